@@ -1,0 +1,66 @@
+#include "sim/SimDash.h"
+#include "sim/LiveScreens.h"
+
+SimDash::SimDash()
+{
+    setLine(0, "<--------------->");
+    setLine(1, "  QUARVELIN DASH");
+    setLine(2, "   Data Screen 1");
+    setLine(3, "<--------------->");
+    addHandler(std::make_unique<LiveScreens>(*this));
+}
+
+SimDash::~SimDash() = default;
+
+void SimDash::setLine(int index, const ByteText& text)
+{
+    ByteText line = text.left(16);
+    line.append(16 - line.size(), ' ');
+    lines[size_t(index)] = line;
+}
+
+ByteText SimDash::frame() const
+{
+    ByteText f;
+    for (const ByteText& line : lines)
+        f += line;
+    f += char(status);
+    f += char(page);
+    f += char(row);
+    f += char(flags);
+    f += '\0';
+    f += '\0';
+    return f;
+}
+
+void SimDash::addHandler(std::unique_ptr<SimHandler> handler) { m_handlers.push_back(std::move(handler)); }
+
+ByteText SimDash::feed(std::uint8_t byte)
+{
+    received += char(byte);
+    ByteText out;
+    SimHandler* target = m_holder;
+    if (!target)
+        for (const auto& h : m_handlers)
+            if (h->accepts(byte)) {
+                target = h.get();
+                break;
+            }
+    if (target)
+        m_holder = target->feed(byte, out) ? target : nullptr;
+    if (faults.silent)
+        return {};
+    if (faults.strayBytes > 0 && !out.isEmpty()) {
+        out.prepend(ByteText(faults.strayBytes, '\x55'));
+        faults.strayBytes = 0;
+    }
+    return out;
+}
+
+ByteText SimDash::feed(const ByteText& bytes)
+{
+    ByteText out;
+    for (char c : bytes)
+        out += feed(std::uint8_t(c));
+    return out;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The simulated dash's logic: bytes in, bytes out, no threads and no devices. DashSimulator
+// carries it over a pseudo-terminal; tests may drive it directly.
+#include "common/ByteText.h"
+#include "sim/SimHandler.h"
+#include <array>
+#include <memory>
+#include <vector>
+
+struct SimFaults {
+    bool silent = false;    // answer nothing at all
+    int strayBytes = 0;     // add this many stray bytes to the next answer
+    bool paceAtBaud = false; // send bytes no faster than the line would carry them
+};
+
+class SimDash {
+public:
+    SimDash();
+    ~SimDash();
+
+    // One byte from the PC; returns what the dash sends back.
+    ByteText feed(std::uint8_t byte);
+    ByteText feed(const ByteText& bytes);
+
+    // The live display: four 16-character lines and the status bytes of every 70-byte frame.
+    std::array<ByteText, 4> lines;
+    std::uint8_t status = 0x80; // bit 7: logger offered; bit 5: programming mode (red display)
+    std::uint8_t page = 0;
+    std::uint8_t row = 0;
+    std::uint8_t flags = 0;     // bit 0: recording
+    ByteText frame() const;     // the 70-byte reply
+    void setLine(int index, const ByteText& text);
+
+    SimFaults faults;
+    ByteText received; // every byte the PC has sent, in order
+
+    void addHandler(std::unique_ptr<SimHandler> handler);
+    template <class T> T* handler() const
+    {
+        for (const auto& h : m_handlers)
+            if (auto* t = dynamic_cast<T*>(h.get()))
+                return t;
+        return nullptr;
+    }
+
+private:
+    std::vector<std::unique_ptr<SimHandler>> m_handlers;
+    SimHandler* m_holder = nullptr;
+};

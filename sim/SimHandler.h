@@ -1,0 +1,18 @@
+#pragma once
+// One area of the simulated dash's behaviour (live screens, log upload, configuration memory,
+// flash). The dash offers each received byte to its handlers; a handler that takes a byte may
+// hold the stream for the bytes that follow (a block write, an upload's acknowledgements).
+#include "common/ByteText.h"
+#include <cstdint>
+
+class SimDash;
+
+class SimHandler {
+public:
+    virtual ~SimHandler() = default;
+    // Whether this handler answers a byte that arrives while no handler holds the stream.
+    virtual bool accepts(std::uint8_t byte) const = 0;
+    // Handles one byte, appending the dash's answer to out. Returns true to hold the stream,
+    // so that the next byte comes here too.
+    virtual bool feed(std::uint8_t byte, ByteText& out) = 0;
+};

@@ -1,0 +1,57 @@
+// dashsim: the simulated dash as a process on a pseudo-terminal.
+#include "sim/DashSimulator.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
+#include <csignal>
+
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+void onSignal(int) { g_stop = 1; }
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("dashsim"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("The simulated Quarvelin dash on a pseudo-terminal."));
+    parser.addHelpOption();
+    QCommandLineOption link(QStringList{QStringLiteral("l"), QStringLiteral("link")},
+                            QStringLiteral("Also make a symbolic link to the device at <path>."), QStringLiteral("path"));
+    QCommandLineOption pace(QStringLiteral("pace"), QStringLiteral("Send bytes no faster than <baud> would carry them."),
+                            QStringLiteral("baud"));
+    parser.addOption(link);
+    parser.addOption(pace);
+    parser.process(app);
+
+    DashSimulator sim;
+    QString error;
+    if (!sim.start(&error)) {
+        QTextStream(stderr) << "dashsim: " << error << '\n';
+        return 1;
+    }
+    if (parser.isSet(pace)) {
+        sim.setBaud(parser.value(pace).toInt() > 0 ? parser.value(pace).toInt() : 500000);
+        sim.withDash([](SimDash& d) { d.faults.paceAtBaud = true; });
+    }
+    const QString linkPath = parser.value(link);
+    if (!linkPath.isEmpty()) {
+        QFile::remove(linkPath);
+        if (!QFile::link(sim.devicePath(), linkPath)) {
+            QTextStream(stderr) << "dashsim: cannot make the link " << linkPath << '\n';
+            return 1;
+        }
+    }
+    QTextStream(stdout) << sim.devicePath() << Qt::endl;
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    while (!g_stop)
+        ::pause();
+    sim.stop();
+    if (!linkPath.isEmpty())
+        QFile::remove(linkPath);
+    return 0;
+}
