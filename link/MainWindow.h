@@ -1,0 +1,169 @@
+#pragma once
+// The main window: owns the link to the dash, mirrors the dash's display, and is the hub from
+// which every other window is reached.
+#include "common/AppState.h"
+#include "common/UserPrompts.h"
+#include "link/MainHandBack.h"
+#include "link/SerialPort.h"
+#include <QMainWindow>
+#include <array>
+#include <functional>
+
+class ClickLabel;
+class DeviceMap;
+class KeyCaptureBox;
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+class ShapeWidget;
+
+// The windows that borrow the port.
+enum class BorrowingWindow { Programmer, Viewer, Updater };
+
+class MainWindow : public QMainWindow, public MainHandBack {
+    Q_OBJECT
+public:
+    // Creates a borrowing window (not shown yet), or nothing while that window is not available.
+    using WindowOpener = std::function<QWidget*(BorrowingWindow)>;
+
+    MainWindow(AppState& state, UserPrompts& prompts, DeviceMap& devices, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    void setWindowOpener(WindowOpener opener) { m_opener = std::move(opener); }
+    // Shows the splash in exit mode and returns when its sound has ended.
+    void setExitSplash(std::function<void()> splash) { m_exitSplash = std::move(splash); }
+    // Shows the splash in about mode.
+    void setAboutSplash(std::function<void()> splash) { m_aboutSplash = std::move(splash); }
+
+    // Placement by the screen width in twips (1/1440 inch).
+    enum class Placement { Centre, TopCentre, Maximise };
+    static Placement placementFor(int screenTwips);
+    static int screenTwips(int pixels, double logicalDpi);
+
+    // The load sequence: timer stopped, placement, key preview, not-connected screen, stored
+    // port values applied (the port stays closed).
+    void load();
+
+    // Routines other parts of the program call.
+    void connectDash();
+    void disconnectDash();
+    void ShowNotConnected();
+    void ShowConnectedHelp();
+    void ResetSessionState();
+    void PollTransaction();
+    void showQuickKeys();
+    void openPortDialog();
+    void openProgrammer(bool fromPauseButton);
+    void openViewer();
+    void openUpdater();
+    void resume();
+    void togglePanel();
+    bool keyPreview() const { return m_keyPreview; }
+    void setKeyPreview(bool on) { m_keyPreview = on; }
+
+    // MainHandBack
+    void showMainWindow() override;
+    void programmerExit() override;
+    void viewerQuit() override;
+    void updaterExit() override;
+
+    // Colours of the window.
+    static constexpr QRgb Blue = 0x0000FF, Red = 0xFF0000, Green = 0x00FF00, DarkGrey = 0x404040, Grey = 0x808080;
+
+    // Elements (object names as the elements' own names).
+    std::array<QLabel*, 5> LCD{}; // items 1..4
+    QWidget* OutPut1;
+    ShapeWidget* led1;
+    ShapeWidget* led2;
+    ShapeWidget* button_up;
+    ShapeWidget* button_down;
+    ShapeWidget* button_left;
+    ShapeWidget* button_right;
+    ShapeWidget* button_prog;
+    ClickLabel* UP_button;
+    ClickLabel* DOWN_button;
+    ClickLabel* LEFT_button;
+    ClickLabel* RIGHT_button;
+    ClickLabel* MODE_button;
+    ShapeWidget* Button_REC;
+    QGroupBox* Frame1;
+    QLabel* HELP_Label1;
+    QLabel* HELP_Label2;
+    QLabel* HELP_Label3;
+    QGroupBox* Frame2;
+    QLabel* DisPage_Label;
+    std::array<ShapeWidget*, 17> PageDIS{};  // 0..16
+    std::array<ShapeWidget*, 17> RowDIS{};   // 1..16
+    std::array<ShapeWidget*, 5> Dis_LED{};   // 1..4
+    std::array<ShapeWidget*, 7> Dis_DATA{};  // 1..6
+    ShapeWidget* Dis_GeaR_7;
+    ShapeWidget* Dis_ChkEng_0;
+    QLabel* BuFFer_Out;
+    QLabel* REFs_OUTput;
+    QPlainTextEdit* BuFFer_Text;
+    KeyCaptureBox* Key_Pressed;
+    QLabel* CAPTure_Label;
+    ClickLabel* Programmer;
+    QPushButton* pause;
+    QPushButton* PauseOFF;
+    QPushButton* Flash;
+    QTimer* UpDATE_Timer;
+
+    QMenu* file;
+    QMenu* ports;
+    QMenu* DashFunctions;
+    QMenu* ECUlogger;
+    QMenu* Help;
+    QAction* ScreenShots;
+    QAction* exit;
+    QAction* COM1;
+    QAction* properties;
+    QAction* disconnect;
+    std::array<QAction*, 5> DispData{}; // 1..4
+    QAction* DispData_Time;
+    QAction* DisplayHAND;
+    QAction* DisplayINFO;
+    QAction* MasterReSet;
+    QAction* LoadLOG;
+    QAction* LoadlastLOG;
+    QAction* ViewLog;
+    QAction* RECstartStop;
+    QAction* hotkeys;
+    QAction* About;
+
+    // The texts of the help panel and the quick-keys box.
+    static ByteText functionKeyHelp();
+    static ByteText connectedHelp1();
+    static ByteText connectedHelp2();
+    static ByteText quickKeysText();
+
+    void setLcdColour(QRgb colour); // the four lines and OutPut1
+    void setArrowColour(QRgb colour);
+    void setLcdLines(const char* l1, const char* l2, const char* l3, const char* l4);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    QWidget* buildDashPanel();
+    QWidget* buildIndicatorPanel();
+    QWidget* buildInfoPanel();
+    void connectFailed(const PortResult& why);
+    // Hides this window and shows a borrowing one, when that window exists yet.
+    void lendTo(BorrowingWindow which);
+    void onPortFailed(const QString& reason);
+
+    AppState& m_state;
+    UserPrompts& m_prompts;
+    DeviceMap& m_devices;
+    SerialPort& m_port;
+    WindowOpener m_opener;
+    std::function<void()> m_exitSplash, m_aboutSplash;
+    bool m_keyPreview = false;
+    bool m_closing = false;
+};
