@@ -1,0 +1,253 @@
+#include "logs/LogDecoder.h"
+#include "logs/NumberReading.h"
+#include <cstring>
+
+namespace {
+
+constexpr char FS = 28, GS = 29, RS = 30, CR = '\r';
+constexpr int kLineTabs = kLogChannels + 1; // a tab after the leading field and after each field
+constexpr int kThirdLineFields = 32;        // the third line's fields 1..32 are read
+
+// Position of the first c at or after from, or -1.
+qsizetype find(const ByteText& text, char c, qsizetype from)
+{
+    if (from < 0 || from >= text.size())
+        return -1;
+    const char* base = text.constData();
+    const void* hit = std::memchr(base + from, c, size_t(text.size() - from));
+    return hit ? static_cast<const char*>(hit) - base : -1;
+}
+
+LogDecodeStatus fault(LogFault kind, qsizetype offset, const QString& message, qsizetype record = -1)
+{
+    LogDecodeStatus s;
+    s.fault = kind;
+    s.offset = offset;
+    s.record = record;
+    s.message = message;
+    return s;
+}
+
+// A header line: the text after a GS up to the next CR, with the positions of its first tabs.
+struct HeaderLine {
+    const char* text = nullptr;
+    std::array<qsizetype, kLineTabs> tabs{}; // offsets from text
+    int tabCount = 0;
+
+    ByteText field(int k) const // k = 1..tabCount-1
+    {
+        return ByteText(text + tabs[size_t(k - 1)] + 1, tabs[size_t(k)] - tabs[size_t(k - 1)] - 1);
+    }
+};
+
+// Reads the line starting at the GS at gs, wanting `wanted` tabs; on a fault returns its status.
+LogDecodeStatus readHeaderLine(const ByteText& log, qsizetype gs, int wanted, const char* what, HeaderLine& line)
+{
+    const qsizetype cr = find(log, CR, gs + 1);
+    if (cr < 0)
+        return fault(LogFault::LineWithoutEnd, gs, QStringLiteral("The %1 has no CR at its end (byte %2)").arg(QLatin1String(what)).arg(gs));
+    line.text = log.constData() + gs;
+    line.tabCount = 0;
+    const char* base = log.constData();
+    for (qsizetype p = gs + 1; line.tabCount < wanted;) {
+        const void* hit = std::memchr(base + p, TAB, size_t(cr - p));
+        if (!hit)
+            break;
+        const qsizetype t = static_cast<const char*>(hit) - base;
+        line.tabs[size_t(line.tabCount++)] = t - gs;
+        p = t + 1;
+    }
+    if (line.tabCount < wanted)
+        return fault(LogFault::TooFewTabs, gs,
+                     QStringLiteral("The %1 has %2 tabs where %3 are needed (byte %4)")
+                         .arg(QLatin1String(what)).arg(line.tabCount).arg(wanted).arg(gs));
+    return {};
+}
+
+// The tabs of the record lines, kept in order of position. Normally each record's tabs are
+// found and used at once; when an RS stands inside an earlier record's line, the tabs already
+// found after it are reused, so no byte is scanned twice and decoding stays linear.
+class TabQueue {
+public:
+    int size() const { return m_count; }
+    qsizetype operator[](int i) const { return m_pos[size_t((m_head + i) & kMask)]; }
+    void push(qsizetype pos) { m_pos[size_t((m_head + m_count++) & kMask)] = pos; }
+    void clear() { m_count = 0; }
+    void dropUpTo(qsizetype pos)
+    {
+        while (m_count > 0 && m_pos[size_t(m_head)] <= pos) {
+            m_head = (m_head + 1) & kMask;
+            --m_count;
+        }
+    }
+
+private:
+    static constexpr int kMask = 63; // holds more than kLineTabs
+    std::array<qsizetype, kMask + 1> m_pos{};
+    int m_head = 0;
+    int m_count = 0;
+};
+
+} // namespace
+
+ByteText channelCaption(int channel, const ByteText& name)
+{
+    if (channel == 0)
+        return "0. " + name;
+    if (channel <= 30)
+        return ByteText::number(channel) + '.' + name;
+    return name;
+}
+
+LogHeaderInfo DecodeHeader(const ByteText& dataLog, LogHeaderState& state, LogSink& sink)
+{
+    LogHeaderInfo info;
+    sink.clear();
+
+    const qsizetype firstRS = find(dataLog, RS, 0);
+    if (firstRS >= 0)
+        info.information = dataLog.left(firstRS + 1);
+
+    const qsizetype fs = find(dataLog, FS, 0);
+    if (fs >= 0) {
+        const qsizetype tab = find(dataLog, TAB, fs + 1);
+        if (tab < 0) {
+            info.status = fault(LogFault::IdentificationWithoutTab, fs,
+                                QStringLiteral("The identification field has no TAB after it (byte %1)").arg(fs));
+            return info;
+        }
+        // Counted from 1 at the FS: characters 5, 6 and 7.
+        auto character = [&](int n) { return fs + n - 1 < tab ? dataLog.mid(fs + n - 1, 1) : ByteText(); };
+        state.TempUnit = character(5);
+        state.PressUnit = character(6);
+        state.LogMode = character(7);
+    }
+
+    const qsizetype gs1 = find(dataLog, GS, 0);
+    if (gs1 < 0)
+        return info;
+    HeaderLine line;
+    if (LogDecodeStatus s = readHeaderLine(dataLog, gs1, kLineTabs, "type line", line); !s) {
+        info.status = s;
+        return info;
+    }
+    std::array<qint16, kLogChannels> types{};
+    for (int k = 1; k <= kLogChannels; ++k) {
+        const char* begin = line.text + line.tabs[size_t(k - 1)] + 1;
+        const char* end = line.text + line.tabs[size_t(k)];
+        const std::optional<qint16> code = readTypeCode(begin, end);
+        if (!code) {
+            info.status = fault(LogFault::TypeCodeOutOfRange, gs1,
+                                QStringLiteral("The type code of channel %1 is outside -32768..32767 (byte %2)")
+                                    .arg(k - 1).arg(gs1 + line.tabs[size_t(k - 1)] + 1));
+            return info;
+        }
+        types[size_t(k - 1)] = *code;
+    }
+    state.ChannelType = types;
+
+    const qsizetype gs2 = find(dataLog, GS, gs1 + 1);
+    if (gs2 < 0)
+        return info;
+    if (LogDecodeStatus s = readHeaderLine(dataLog, gs2, kLineTabs, "name line", line); !s) {
+        info.status = s;
+        return info;
+    }
+    std::array<ByteText, kLogChannels> captions;
+    for (int k = 1; k <= kLogChannels; ++k)
+        captions[size_t(k - 1)] = channelCaption(k - 1, line.field(k));
+    info.captions = std::move(captions);
+
+    const qsizetype gs3 = find(dataLog, GS, gs2 + 1);
+    if (gs3 < 0)
+        return info;
+    // Its fields are read and not used; only its shape can stop the decoding.
+    if (LogDecodeStatus s = readHeaderLine(dataLog, gs3, kThirdLineFields + 1, "third header line", line); !s)
+        info.status = s;
+    return info;
+}
+
+LogRecordsResult LoadRecords(const ByteText& dataLog, const LogHeaderState& state, LogSink& sink)
+{
+    LogRecordsResult result;
+
+    std::array<ChartScale, kLogChannels> scale{}; // channels 31 and 32 keep theirs at Keep
+    const bool bar = state.pressureInBar();
+    const bool lap = state.lapMode();
+    for (int k = 0; k < kScaledChannels; ++k)
+        scale[size_t(k)] = chartScaleFor(state.ChannelType[size_t(k)], bar, lap);
+
+    qsizetype atMost = 0;
+    for (qsizetype p = find(dataLog, RS, 0); p >= 0; p = find(dataLog, RS, p + 1))
+        ++atMost;
+    if (atMost == 0)
+        return result;
+    sink.expectRecords(atMost);
+
+    const char* base = dataLog.constData();
+    std::array<double, kLogChannels> values{};
+    TabQueue tabs;
+    qsizetype scanned = 0; // tabs before this position are in `tabs` or no longer needed
+    qsizetype cr = -1;     // the CR ending the current record's line
+
+    for (qsizetype rs = find(dataLog, RS, 0); rs >= 0; rs = find(dataLog, RS, rs + 1)) {
+        const qsizetype record = result.records;
+        if (cr <= rs) {
+            cr = find(dataLog, CR, rs + 1);
+            if (cr < 0) {
+                result.status = fault(LogFault::LineWithoutEnd, rs,
+                                      QStringLiteral("Record %1 has no CR at its end (byte %2)").arg(record).arg(rs), record);
+                return result;
+            }
+        }
+        if (scanned <= rs) {
+            tabs.clear();
+            scanned = rs + 1;
+        } else {
+            tabs.dropUpTo(rs);
+        }
+        while (tabs.size() < kLineTabs && scanned < cr) {
+            const void* hit = std::memchr(base + scanned, TAB, size_t(cr - scanned));
+            if (!hit) {
+                scanned = cr;
+                break;
+            }
+            const qsizetype t = static_cast<const char*>(hit) - base;
+            tabs.push(t);
+            scanned = t + 1;
+        }
+        if (tabs.size() < kLineTabs) {
+            result.status = fault(LogFault::TooFewTabs, rs,
+                                  QStringLiteral("Record %1 has %2 tabs where %3 are needed (byte %4)")
+                                      .arg(record).arg(tabs.size()).arg(kLineTabs).arg(rs), record);
+            return result;
+        }
+        for (int k = 0; k < kLogChannels; ++k) {
+            const std::optional<double> raw = readNumber(base + tabs[k] + 1, base + tabs[k + 1]);
+            if (!raw) {
+                result.status = fault(LogFault::NumberTooLarge, rs,
+                                      QStringLiteral("Record %1 has a value too large on channel %2 (byte %3)")
+                                          .arg(record).arg(k).arg(tabs[k] + 1), record);
+                return result;
+            }
+            values[size_t(k)] = scale[size_t(k)].apply(*raw);
+        }
+        sink.addRecord(values);
+        ++result.records;
+    }
+    return result;
+}
+
+LogDecodeResult decodeLog(const ByteText& dataLog, LogHeaderState& state, LogSink& sink)
+{
+    LogDecodeResult result;
+    result.header = DecodeHeader(dataLog, state, sink);
+    if (!result.header.status) {
+        result.status = result.header.status;
+        return result;
+    }
+    const LogRecordsResult records = LoadRecords(dataLog, state, sink);
+    result.records = records.records;
+    result.status = records.status;
+    return result;
+}
