@@ -1,0 +1,84 @@
+#include "app/Editor.h"
+#include "app/SplashWindow.h"
+#include "app/WindowOpener.h"
+#include "common/AppSettings.h"
+#include "link/MainWindow.h"
+#include "platform/DeviceMap.h"
+#include "platform/QtPrompts.h"
+#include "platform/QtSerialPort.h"
+#include "platform/SoundPlayer.h"
+#include "sim/DashSimulator.h"
+
+#include <QMessageBox>
+
+Editor::Editor(Options options, UserPrompts* prompts, SoundPlayer* sound) : m_options(options)
+{
+    if (!prompts)
+        m_ownPrompts = std::make_unique<QtPrompts>();
+    if (!sound)
+        m_ownSound = std::make_unique<SoundPlayer>();
+    m_prompts = prompts ? prompts : m_ownPrompts.get();
+    m_sound = sound ? sound : m_ownSound.get();
+
+    devices = std::make_unique<DeviceMap>();
+    devices->load(*openAppSettings());
+    if (m_options.demo) {
+        simulator = std::make_unique<DashSimulator>();
+        QString error;
+        if (simulator->start(&error))
+            devices->setOverride(1, simulator->devicePath());
+        else
+            m_prompts->message(BoxIcon::Stop, QStringLiteral("The simulated dash could not start."), BoxButtons::Ok, {}, error);
+    }
+    port = std::make_unique<QtSerialPort>(*devices);
+    state.MSComm1 = port.get();
+    main = std::make_unique<MainWindow>(state, *m_prompts, *devices);
+    main->setWindowOpener(makeWindowOpener(state, *m_prompts, *main));
+    main->setExitSplash([this] { exitSplash(); });
+    main->setAboutSplash([this] { aboutSplash(); });
+}
+
+Editor::~Editor()
+{
+    main.reset();
+    port.reset();
+    simulator.reset();
+}
+
+void Editor::start()
+{
+    auto* splash = new SplashWindow(
+        state, *m_sound,
+        [this] {
+            main->load();
+            if (m_options.demo) {
+                // The simulated dash sits on Com1 for this run only; nothing is stored.
+                port->setCommPort(1);
+                port->setSettings("500000,n,8,1");
+                port->setHandshaking(0);
+            }
+        },
+        [this] {
+            main->show();
+            if (m_options.demo && simulator && simulator->running())
+                main->connectDash();
+        });
+    splash->run();
+}
+
+void Editor::aboutSplash()
+{
+    if (m_about)
+        return;
+    m_about = new SplashWindow(state, *m_sound);
+    m_about->run();
+}
+
+void Editor::exitSplash()
+{
+    // An About window still open is not loaded again: no sound, the program ends at once.
+    if (m_about)
+        return;
+    auto* splash = new SplashWindow(state, *m_sound);
+    splash->run();
+}

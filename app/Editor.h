@@ -1,0 +1,44 @@
+#pragma once
+// The whole program put together: state, port, prompts, the main window and the splash, and in
+// demo mode the simulated dash on Com1. main() and the end-to-end tests build it the same way.
+#include "common/AppState.h"
+#include <QPointer>
+#include <memory>
+
+class DashSimulator;
+class DeviceMap;
+class MainWindow;
+class QtSerialPort;
+class SoundPlayer;
+class SplashWindow;
+class UserPrompts;
+
+class Editor {
+public:
+    struct Options {
+        bool demo = false;
+    };
+    // prompts and sound may be replaced (tests); null means the real ones.
+    Editor(Options options, UserPrompts* prompts = nullptr, SoundPlayer* sound = nullptr);
+    ~Editor();
+
+    // Start-up: the splash loads the main window, plays its sound and hands over.
+    void start();
+
+    AppState state;
+    std::unique_ptr<DeviceMap> devices;
+    std::unique_ptr<QtSerialPort> port;
+    std::unique_ptr<DashSimulator> simulator; // demo mode only
+    std::unique_ptr<MainWindow> main;
+
+private:
+    void exitSplash();
+    void aboutSplash();
+
+    Options m_options;
+    std::unique_ptr<UserPrompts> m_ownPrompts;
+    std::unique_ptr<SoundPlayer> m_ownSound;
+    UserPrompts* m_prompts;
+    SoundPlayer* m_sound;
+    QPointer<SplashWindow> m_about;
+};

@@ -1,0 +1,16 @@
+#include "app/WindowOpener.h"
+
+MainWindow::WindowOpener makeWindowOpener(AppState& state, UserPrompts& prompts, MainWindow& main)
+{
+    return [&state, &prompts, &main](BorrowingWindow which) -> QWidget* {
+        Q_UNUSED(state);
+        Q_UNUSED(prompts);
+        Q_UNUSED(main);
+        switch (which) {
+        case BorrowingWindow::Programmer: return nullptr;
+        case BorrowingWindow::Viewer: return nullptr;
+        case BorrowingWindow::Updater: return nullptr;
+        }
+        return nullptr;
+    };
+}

@@ -1,0 +1,5 @@
+#pragma once
+// Creates the windows that borrow the port from the main window.
+#include "link/MainWindow.h"
+
+MainWindow::WindowOpener makeWindowOpener(AppState& state, UserPrompts& prompts, MainWindow& main);
