@@ -13,4 +13,9 @@ struct ProgrammingState {
     ByteText SetupType;                     // 9 characters
     ByteText ProgramType;                   // 8 characters
     ByteText DashID;                        // 16 characters
+
+    // Screen snapshot: the row of the current page that the next reply belongs to, and the
+    // pages read so far.
+    std::int16_t ScreenRowNo = 1;
+    ByteText ScreenText;
 };
