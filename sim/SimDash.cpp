@@ -1,5 +1,6 @@
 #include "sim/SimDash.h"
 #include "sim/LiveScreens.h"
+#include "sim/ConfigMemory.h"
 
 SimDash::SimDash()
 {
@@ -7,6 +8,8 @@ SimDash::SimDash()
     setLine(1, "  QUARVELIN DASH");
     setLine(2, "   Data Screen 1");
     setLine(3, "<--------------->");
+    // Before the live screens: the snapshot requests "$", "{" and "}" are printable bytes too.
+    addHandler(std::make_unique<ConfigMemory>(*this));
     addHandler(std::make_unique<LiveScreens>(*this));
 }
 

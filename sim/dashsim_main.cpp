@@ -1,5 +1,6 @@
 // dashsim: the simulated dash as a process on a pseudo-terminal.
 #include "sim/DashSimulator.h"
+#include "sim/ConfigMemory.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -23,8 +24,12 @@ int main(int argc, char** argv)
                             QStringLiteral("Also make a symbolic link to the device at <path>."), QStringLiteral("path"));
     QCommandLineOption pace(QStringLiteral("pace"), QStringLiteral("Send bytes no faster than <baud> would carry them."),
                             QStringLiteral("baud"));
+    QCommandLineOption configMemory(QStringLiteral("config-memory"),
+                                    QStringLiteral("Keep the configuration memory in <file> (a burn survives a restart)."),
+                                    QStringLiteral("file"));
     parser.addOption(link);
     parser.addOption(pace);
+    parser.addOption(configMemory);
     parser.process(app);
 
     DashSimulator sim;
@@ -32,6 +37,14 @@ int main(int argc, char** argv)
     if (!sim.start(&error)) {
         QTextStream(stderr) << "dashsim: " << error << '\n';
         return 1;
+    }
+    if (parser.isSet(configMemory)) {
+        bool ok = true;
+        sim.withDash([&](SimDash& d) { ok = d.handler<ConfigMemory>()->setFile(parser.value(configMemory), &error); });
+        if (!ok) {
+            QTextStream(stderr) << "dashsim: " << error << '\n';
+            return 1;
+        }
     }
     if (parser.isSet(pace)) {
         sim.setBaud(parser.value(pace).toInt() > 0 ? parser.value(pace).toInt() : 500000);
