@@ -49,18 +49,17 @@ void PageRowDisplay::ShowOverlaySelection(int pageCode, int rowCode)
     if (!isOverlayPage(pageCode) || rowCode < 0 || rowCode > 15)
         return;
 
-    // Rows 4..9 are the six fields of one data screen, rows 10..15 those of the next; the
-    // caption is written on the first and last row of a group only.
+    // Rows 0..3 are the lamps and the gear and check-engine lamps, rows 4..9 the six fields of
+    // one data screen and rows 10..15 those of the next. Every row of a group names its screen,
+    // so the caption is right however the row was reached (a page change keeps the row).
     const bool second = pageCode == 17;
     if (rowCode >= 4) {
         m_data[size_t((rowCode - 4) % 6)] = true;
         const bool upper = rowCode >= 10;
-        if (rowCode == 4 || rowCode == 9 || rowCode == 10 || rowCode == 15)
-            m_caption = second ? (upper ? "DaTa 4" : "DaTa 3") : (upper ? "DaTa 2" : "DaTa 1");
+        m_caption = second ? (upper ? "DaTa 4" : "DaTa 3") : (upper ? "DaTa 2" : "DaTa 1");
         return;
     }
-    if (rowCode == 0 || rowCode == 3)
-        m_caption = "R.P.M.";
+    m_caption = "R.P.M.";
     if (!second) {
         m_leds[size_t(rowCode)] = true;
         return;
