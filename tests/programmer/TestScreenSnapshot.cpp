@@ -58,7 +58,7 @@ private slots:
         QCOMPARE(text.count("PAGE No."), 32);
         QVERIFY(text.contains("PAGE No.Q1\r\n Screen No.(xx)\r\n(01) PB row 1....."));
         QVERIFY(text.contains("(04)PF row 4"));
-        QVERIFY(text.endsWith("(16)PF row 16.....  \r\n\r\n"));
+        QVERIFY(text.endsWith("(16)PF row 16.......  \r\n\r\n"));
         QCOMPARE(rig.port.written().size(), 1 + 512);
         QCOMPARE(rig.port.written().left(3), QByteArray("\xFE$}"));
         QCOMPARE(rig.port.written().count('{'), 31);
@@ -82,8 +82,8 @@ private slots:
         snap.readScreens();
         const QByteArray& text = rig.panes.Text_ID.text();
         QCOMPARE(text.count("PAGE No."), 31);
-        QVERIFY(!text.contains("(01) PC row 1"));
-        QVERIFY(text.contains("(16)PB row 16.....  \r\n\r\n(02) PC row 2"));
+        QCOMPARE(text.count("(01) PC row 1"), 1); // page 29 only
+        QVERIFY(text.contains("(16)PB row 16.......  \r\n\r\n(02) PC row 2"));
         QVERIFY(!text.contains("Timed out"));
         QCOMPARE(snap.missingRows(), 1);
         QCOMPARE(rig.panes.messageColour(), ProgPanes::Colour::Red);
