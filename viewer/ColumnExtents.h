@@ -1,0 +1,17 @@
+#pragma once
+// What a trace covers in each pixel column of the key axis, so that a chart of many more samples
+// than columns can be drawn one span per column instead of one line segment per sample.
+#include <cstddef>
+#include <vector>
+
+struct ColumnExtent {
+    double lo;
+    double hi; // lo > hi: the trace does not pass through this column
+    bool empty() const { return lo > hi; }
+};
+
+// The samples lie at pixel keyOffset + i * keyStep (i = 0..count-1, pixels counted from the first
+// column) and are joined by straight lines. For each of the columns, out receives the lowest and
+// highest value the lines take inside it.
+void traceColumnExtents(const double* values, std::size_t count, double keyOffset, double keyStep,
+                        int columns, std::vector<ColumnExtent>& out);
