@@ -1,5 +1,6 @@
 #include "link/MainWindow.h"
 #include "common/AppSettings.h"
+#include "link/KeyMap.h"
 #include "link/PortDialog.h"
 #include "link/PortPreferences.h"
 #include "platform/ClickLabel.h"
@@ -13,7 +14,9 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -58,7 +61,8 @@ constexpr QRgb Yellow = 0xFFFF00;
 } // namespace
 
 MainWindow::MainWindow(AppState& state, UserPrompts& prompts, DeviceMap& devices, QWidget* parent)
-    : QMainWindow(parent), m_state(state), m_prompts(prompts), m_devices(devices), m_port(*state.MSComm1)
+    : QMainWindow(parent), m_state(state), m_prompts(prompts), m_devices(devices), m_port(*state.MSComm1),
+      m_live(state, this)
 {
     setObjectName(QStringLiteral("form1"));
     setWindowTitle(QStringLiteral("Quarvelin Dash Editor v1.2"));
@@ -78,6 +82,25 @@ MainWindow::MainWindow(AppState& state, UserPrompts& prompts, DeviceMap& devices
     top->addWidget(buildIndicatorPanel(), 0);
     top->addWidget(buildInfoPanel(), 1);
     setCentralWidget(central);
+
+    // Live poll: the keypad, the dash menu and the logger menu send commands to the dash.
+    const std::pair<ClickLabel*, const char*> keypad[] = {
+        {UP_button, "A"}, {DOWN_button, "B"}, {LEFT_button, "D"}, {RIGHT_button, "C"}, {MODE_button, "p"}};
+    for (const auto& [label, command] : keypad)
+        connect(label, &ClickLabel::pressed, this, [this, c = ByteText(command)] { SendCommand(c); });
+    const std::pair<QAction*, const char*> dashMenu[] = {
+        {DispData[1], "1"}, {DispData[2], "2"}, {DispData[3], "3"}, {DispData[4], "4"}, {DispData_Time, "5"},
+        {DisplayHAND, "h"}, {DisplayINFO, "i"}, {RECstartStop, "R"}};
+    for (const auto& [action, command] : dashMenu)
+        connect(action, &QAction::triggered, this, [this, c = ByteText(command)] { SendCommand(c); });
+    // The reboot goes out at once, outside any transaction; no reply is read.
+    connect(MasterReSet, &QAction::triggered, this, [this] {
+        if (m_port.portOpen())
+            m_port.output("!");
+    });
+    connect(LoadLOG, &QAction::triggered, this, [this] { startLogUpload(true); });
+    connect(LoadlastLOG, &QAction::triggered, this, [this] { startLogUpload(false); });
+    qApp->installEventFilter(this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -396,6 +419,8 @@ void MainWindow::setLcdLines(const char* l1, const char* l2, const char* l3, con
 
 void MainWindow::connectDash()
 {
+    if (deferWhileBusy([this] { connectDash(); }))
+        return;
     Key_Pressed->setFocus();
     m_port.setByteInput();
     if (m_port.portOpen()) {
@@ -499,10 +524,7 @@ void MainWindow::ResetSessionState()
     // The log upload keeps its page buffer and last received character here.
 }
 
-void MainWindow::PollTransaction()
-{
-    // One live exchange with the dash; the live poll fills this in.
-}
+void MainWindow::PollTransaction() { m_live.PollTransaction(); }
 
 ByteText MainWindow::functionKeyHelp()
 {
@@ -559,6 +581,8 @@ void MainWindow::showQuickKeys()
 
 void MainWindow::openPortDialog()
 {
+    if (deferWhileBusy([this] { openPortDialog(); }))
+        return;
     if (m_state.Connected)
         return;
     auto* dialog = new PortDialog(m_port, m_state, m_prompts, m_devices, this);
@@ -576,6 +600,8 @@ void MainWindow::lendTo(BorrowingWindow which)
 
 void MainWindow::openProgrammer(bool fromPauseButton)
 {
+    if (deferWhileBusy([this, fromPauseButton] { openProgrammer(fromPauseButton); }))
+        return;
     if (fromPauseButton) {
         if (!m_state.Connected)
             return;
@@ -597,6 +623,8 @@ void MainWindow::openProgrammer(bool fromPauseButton)
 
 void MainWindow::openViewer()
 {
+    if (deferWhileBusy([this] { openViewer(); }))
+        return;
     if (m_state.Connected) {
         UpDATE_Timer->stop();
         m_state.PollPaused = true;
@@ -606,6 +634,8 @@ void MainWindow::openViewer()
 
 void MainWindow::openUpdater()
 {
+    if (deferWhileBusy([this] { openUpdater(); }))
+        return;
     if (m_state.Connected) {
         UpDATE_Timer->stop();
         m_state.PollPaused = true;
@@ -687,4 +717,181 @@ void MainWindow::closeEvent(QCloseEvent* event)
     event->accept();
     QApplication::closeAllWindows();
     QApplication::quit();
+}
+
+// ---- Live poll, mirrored display and keys ------------------------------------------------
+
+namespace {
+
+LampColour lampColour(const ShapeWidget* lamp)
+{
+    const QRgb c = lamp->colour().rgb() & 0xFFFFFF;
+    return c == MainWindow::Green ? LampColour::Green : c == MainWindow::Red ? LampColour::Red : LampColour::Other;
+}
+
+void toggleLamp(ShapeWidget* lamp)
+{
+    switch (toggledLamp(lampColour(lamp))) {
+    case LampColour::Green: lamp->setColour(rgb(MainWindow::Green)); break;
+    case LampColour::Red: lamp->setColour(rgb(MainWindow::Red)); break;
+    case LampColour::Other: break;
+    }
+}
+
+DisplayColour displayColour(const QWidget* line)
+{
+    const QRgb c = backgroundOf(line).rgb() & 0xFFFFFF;
+    return c == MainWindow::Blue ? DisplayColour::Blue
+         : c == MainWindow::Red ? DisplayColour::Red
+         : c == MainWindow::DarkGrey ? DisplayColour::DarkGrey
+                                     : DisplayColour::Other;
+}
+
+} // namespace
+
+bool MainWindow::deferWhileBusy(std::function<void()> action)
+{
+    if (!m_live.inTransaction())
+        return false;
+    m_live.whenIdle(std::move(action));
+    return true;
+}
+
+void MainWindow::SendCommand(const ByteText& command)
+{
+    if (m_live.SendCommand(command).end == PollResult::End::Dropped)
+        return;
+    if (isVisible())
+        Key_Pressed->setFocus();
+}
+
+void MainWindow::startLogUpload(bool allLogs)
+{
+    if (deferWhileBusy([this, allLogs] { startLogUpload(allLogs); }))
+        return;
+    if (m_logUpload)
+        m_logUpload(allLogs);
+}
+
+void MainWindow::pollSent()
+{
+    toggleLamp(led1);
+    BuFFer_Text->clear();
+}
+
+void MainWindow::pollReplied(const LiveReply& reply)
+{
+    toggleLamp(led2);
+    for (int i = 1; i <= 4; ++i)
+        LCD[size_t(i)]->setText(toDisplay(reply.lines[size_t(i - 1)]));
+    const DisplayColour before = displayColour(LCD[1]);
+    const DisplayColour after = displayColourAfter(before, reply.StatusByte);
+    if (after != before)
+        setLcdColour(after == DisplayColour::Red ? Red : Blue);
+    LoadLOG->setEnabled(reply.menus.LoadLOG);
+    LoadlastLOG->setEnabled(reply.menus.LoadlastLOG);
+    RECstartStop->setEnabled(reply.menus.RECstartStop);
+    Button_REC->setFilled(reply.recording && !Button_REC->filled());
+    if (Frame1->isHidden()) {
+        BuFFer_Text->setPlainText(toDisplay(reply.dump));
+        REFs_OUTput->setText(toDisplay(reply.refs));
+        BuFFer_Out->setText(toDisplay(reply.summary));
+    }
+    showPageRow(reply.pageRow);
+}
+
+void MainWindow::showPageRow(const PageRowDisplay::Redraw& redraw)
+{
+    const PageRowDisplay& d = m_live.display();
+    if (redraw.pages) {
+        for (int i = 0; i < PageRowDisplay::PageIndicators; ++i)
+            PageDIS[size_t(i)]->setFilled(d.page(i));
+        Frame2->setVisible(d.frame2Visible());
+    }
+    if (redraw.rows)
+        for (int i = 1; i <= PageRowDisplay::RowIndicators; ++i)
+            RowDIS[size_t(i)]->setFilled(d.row(i));
+    if (redraw.overlay) {
+        for (int i = 1; i <= 4; ++i)
+            Dis_LED[size_t(i)]->setFilled(d.led(i));
+        for (int i = 1; i <= 6; ++i)
+            Dis_DATA[size_t(i)]->setFilled(d.data(i));
+        Dis_GeaR_7->setFilled(d.gear());
+        Dis_ChkEng_0->setFilled(d.checkEngine());
+        DisPage_Label->setText(toDisplay(d.caption()));
+    }
+}
+
+void MainWindow::pollTimedOut()
+{
+    UpDATE_Timer->stop();
+    disconnectDash();
+    m_prompts.message(BoxIcon::Stop, QStringLiteral("ECU_Read Data ERROR !!!! "));
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !m_keyPreview)
+        return QMainWindow::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    // The menu bar keeps its own keyboard navigation once Alt has put it in charge.
+    if (!widget || widget->window() != this || qobject_cast<QMenuBar*>(widget))
+        return QMainWindow::eventFilter(watched, event);
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    // Shift, Ctrl and Alt on their own reach the menu bar as usual (Alt opens the menus).
+    const bool modifierKey = key.key() == Qt::Key_Shift || key.key() == Qt::Key_Control ||
+                             key.key() == Qt::Key_Alt || key.key() == Qt::Key_Meta;
+    if (type == QEvent::KeyPress)
+        keyPressed(key);
+    else if (!key.isAutoRepeat())
+        keyReleased();
+    return !modifierKey;
+}
+
+void MainWindow::keyPressed(const QKeyEvent& event)
+{
+    const QString platform = QGuiApplication::platformName();
+    const KeyPress press{event.key(), event.modifiers(), event.nativeScanCode(),
+                         platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"))};
+    const KeyPlan plan = planKey(keyCodeFor(press), {m_state.Connected, bool(m_state.FlagsByte & 0x01), m_state.ViewPending});
+    if (plan.clearViewPending) {
+        m_state.ViewPending = false;
+        if (plan.openViewerFirst) {
+            CAPTure_Label->clear();
+            openViewer();
+        }
+    }
+    Key_Pressed->setText(QString::number(plan.keyCode));
+
+    using Paint = KeyAction::Paint;
+    switch (plan.action.paint) {
+    case Paint::LeftRed: button_left->setColour(rgb(Red)); break;
+    case Paint::UpRed: button_up->setColour(rgb(Red)); break;
+    case Paint::RightRed: button_right->setColour(rgb(Red)); break;
+    case Paint::DownRed: button_down->setColour(rgb(Red)); break;
+    case Paint::ProgGrey: button_prog->setColour(rgb(Grey)); break;
+    case Paint::None: break;
+    }
+
+    using Kind = KeyAction::Kind;
+    switch (plan.action.kind) {
+    case Kind::Command: SendCommand(plan.action.command); break;
+    case Kind::Connect: connectDash(); break;
+    case Kind::Disconnect: disconnectDash(); break;
+    case Kind::UploadLast: startLogUpload(false); break;
+    case Kind::UploadAll: startLogUpload(true); break;
+    case Kind::OpenProgrammer: openProgrammer(false); break;
+    case Kind::OpenViewer: openViewer(); break;
+    case Kind::None: break;
+    }
+}
+
+void MainWindow::keyReleased()
+{
+    if (m_state.Connected) {
+        setArrowColour(Blue);
+        button_prog->setColour(rgb(Red));
+    }
+    Key_Pressed->setFocus();
 }

@@ -3,6 +3,7 @@
 // which every other window is reached.
 #include "common/AppState.h"
 #include "common/UserPrompts.h"
+#include "link/LivePoll.h"
 #include "link/MainHandBack.h"
 #include "link/SerialPort.h"
 #include <QMainWindow>
@@ -14,6 +15,7 @@ class DeviceMap;
 class KeyCaptureBox;
 class QAction;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -24,7 +26,7 @@ class ShapeWidget;
 // The windows that borrow the port.
 enum class BorrowingWindow { Programmer, Viewer, Updater };
 
-class MainWindow : public QMainWindow, public MainHandBack {
+class MainWindow : public QMainWindow, public MainHandBack, private LivePollView {
     Q_OBJECT
 public:
     // Creates a borrowing window (not shown yet), or nothing while that window is not available.
@@ -55,6 +57,7 @@ public:
     void ShowConnectedHelp();
     void ResetSessionState();
     void PollTransaction();
+    void SendCommand(const ByteText& command);
     void showQuickKeys();
     void openPortDialog();
     void openProgrammer(bool fromPauseButton);
@@ -145,8 +148,16 @@ public:
     void setArrowColour(QRgb colour);
     void setLcdLines(const char* l1, const char* l2, const char* l3, const char* l4);
 
+    // The live poll: the exchange, the page and row indicators and the deferred port users.
+    LivePoll& livePoll() { return m_live; }
+    // Starts a log upload (all logs, or the last one); set by the upload's owner.
+    void setLogUpload(std::function<void(bool allLogs)> upload) { m_logUpload = std::move(upload); }
+    void startLogUpload(bool allLogs);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Key preview: every key pressed while this window is active reaches the key handler first.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
@@ -158,6 +169,16 @@ private:
     void lendTo(BorrowingWindow which);
     void onPortFailed(const QString& reason);
 
+    // The live poll's side of the window.
+    void pollSent() override;
+    void pollReplied(const LiveReply& reply) override;
+    void pollTimedOut() override;
+    void showPageRow(const PageRowDisplay::Redraw& redraw);
+    void keyPressed(const QKeyEvent& event);
+    void keyReleased();
+    // True when the action was put off until the running transaction ends.
+    bool deferWhileBusy(std::function<void()> action);
+
     AppState& m_state;
     UserPrompts& m_prompts;
     DeviceMap& m_devices;
@@ -166,4 +187,6 @@ private:
     std::function<void()> m_exitSplash, m_aboutSplash;
     bool m_keyPreview = false;
     bool m_closing = false;
+    LivePoll m_live;
+    std::function<void(bool)> m_logUpload;
 };
