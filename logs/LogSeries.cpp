@@ -2,18 +2,18 @@
 
 void LogSeries::clear()
 {
-    for (QList<double>& c : channels)
+    for (std::vector<double>& c : channels)
         c.clear();
 }
 
 void LogSeries::expectRecords(qsizetype atMost)
 {
-    for (QList<double>& c : channels)
-        c.reserve(c.size() + atMost);
+    for (std::vector<double>& c : channels)
+        c.reserve(c.size() + size_t(atMost));
 }
 
 void LogSeries::addRecord(const std::array<double, kLogChannels>& values)
 {
     for (int k = 0; k < kLogChannels; ++k)
-        channels[size_t(k)].append(values[size_t(k)]);
+        channels[size_t(k)].push_back(values[size_t(k)]);
 }
