@@ -1,5 +1,6 @@
 #include "sim/SimDash.h"
 #include "sim/LiveScreens.h"
+#include "sim/LogUploadSim.h"
 #include "sim/ConfigMemory.h"
 
 SimDash::SimDash()
@@ -11,6 +12,8 @@ SimDash::SimDash()
     // Before the live screens: the snapshot requests "$", "{" and "}" are printable bytes too.
     addHandler(std::make_unique<ConfigMemory>(*this));
     addHandler(std::make_unique<LiveScreens>(*this));
+    // 206 and 207 start an upload; while it runs the upload holds the stream.
+    addHandler(std::make_unique<LogUploadSim>());
 }
 
 SimDash::~SimDash() = default;
