@@ -2,6 +2,7 @@
 #include "sim/LiveScreens.h"
 #include "sim/LogUploadSim.h"
 #include "sim/ConfigMemory.h"
+#include "sim/EcuMemory.h"
 
 SimDash::SimDash()
 {
@@ -9,6 +10,9 @@ SimDash::SimDash()
     setLine(1, "  QUARVELIN DASH");
     setLine(2, "   Data Screen 1");
     setLine(3, "<--------------->");
+    // First the engine-control side: it takes 253 and 252, and between them the updater's
+    // command bytes, which the configuration side answers otherwise.
+    addHandler(std::make_unique<EcuMemory>(*this));
     // Before the live screens: the snapshot requests "$", "{" and "}" are printable bytes too.
     addHandler(std::make_unique<ConfigMemory>(*this));
     addHandler(std::make_unique<LiveScreens>(*this));
