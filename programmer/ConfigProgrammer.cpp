@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -27,7 +29,10 @@ QPlainTextEdit* pane(const char* name, QWidget* parent)
     t->setObjectName(QLatin1String(name));
     t->setReadOnly(true);
     t->setLineWrapMode(QPlainTextEdit::NoWrap); // both scroll bars
-    t->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    t->setFont(fixed);
+    // Five character cells a TAB keeps the sixteen values of a dump line on screen.
+    t->setTabStopDistance(QFontMetricsF(fixed).horizontalAdvance(QLatin1Char('0')) * 5);
     return t;
 }
 
@@ -137,7 +142,12 @@ void ConfigProgrammer::build()
         column->addWidget(b);
     column->addStretch(1);
     column->addWidget(EXIT);
-    grid->addLayout(column, 0, 1, 3, 1);
+    grid->addLayout(column, 0, 1, 4, 1);
+    auto* hint = new QLabel(QStringLiteral("Double-click the status line to switch between the summary and the "
+                                           "image, debug and verify panes."),
+                            this);
+    hint->setStyleSheet(QStringLiteral("color: #606060;"));
+    grid->addWidget(hint, 3, 0);
     grid->setRowStretch(2, 1);
     grid->setColumnStretch(0, 1);
 
