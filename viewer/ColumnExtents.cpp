@@ -6,12 +6,44 @@
 
 namespace {
 
-inline void extend(ColumnExtent& e, double a, double b)
+// Samples running left to right (keyStep > 0). Each column takes the line where it enters and
+// leaves the column and every sample inside it: one tight pass over the samples, however many
+// there are per column.
+void extentsLeftToRight(const double* values, std::size_t count, double keyOffset, double keyStep, int columns,
+                        ColumnExtent* out)
 {
-    if (a > b)
-        std::swap(a, b);
-    e.lo = std::min(e.lo, a);
-    e.hi = std::max(e.hi, b);
+    const double last = double(count - 1);
+    const double traceStart = keyOffset;
+    const double traceEnd = keyOffset + last * keyStep;
+
+    auto valueAtPixel = [&](double x) {
+        const double s = std::clamp((x - keyOffset) / keyStep, 0.0, last);
+        const double below = std::floor(s);
+        const auto i = std::size_t(below);
+        if (below >= last)
+            return values[count - 1];
+        return values[i] + (values[i + 1] - values[i]) * (s - below);
+    };
+
+    const int first = int(std::clamp(std::floor(traceStart), 0.0, double(columns)));
+    const int end = int(std::clamp(std::floor(traceEnd), -1.0, double(columns - 1)));
+    for (int c = first; c <= end; ++c) {
+        const double x0 = std::max(double(c), traceStart);
+        const double x1 = std::min(double(c + 1), traceEnd);
+        if (x0 > x1)
+            continue;
+        const double a = valueAtPixel(x0);
+        const double b = valueAtPixel(x1);
+        double lo = std::min(a, b);
+        double hi = std::max(a, b);
+        const double from = std::clamp(std::ceil((x0 - keyOffset) / keyStep), 0.0, last);
+        const double to = std::clamp(std::floor((x1 - keyOffset) / keyStep), 0.0, last);
+        for (auto i = std::size_t(from); double(i) <= to; ++i) {
+            lo = std::min(lo, values[i]);
+            hi = std::max(hi, values[i]);
+        }
+        out[c] = {lo, hi};
+    }
 }
 
 } // namespace
@@ -20,50 +52,14 @@ void traceColumnExtents(const double* values, std::size_t count, double keyOffse
                         int columns, std::vector<ColumnExtent>& out)
 {
     constexpr double inf = std::numeric_limits<double>::infinity();
-    out.assign(size_t(std::max(columns, 0)), ColumnExtent{inf, -inf});
+    out.assign(std::size_t(std::max(columns, 0)), ColumnExtent{inf, -inf});
     if (count == 0 || columns <= 0 || keyStep == 0 || !std::isfinite(keyStep) || !std::isfinite(keyOffset))
         return;
-
-    // Only the samples whose lines can reach a column: one beyond each end of the visible range.
-    const double a = (0 - keyOffset) / keyStep;
-    const double b = (columns - keyOffset) / keyStep;
-    const double last = double(count - 1);
-    const double from = std::clamp(std::floor(std::min(a, b)) - 1, 0.0, last);
-    const double to = std::clamp(std::ceil(std::max(a, b)) + 1, 0.0, last);
-    const auto first = size_t(from);
-    const auto end = size_t(to);
-
-    if (first == end) {
-        const double p = keyOffset + double(first) * keyStep;
-        if (p >= 0 && p < columns)
-            extend(out[size_t(p)], values[first], values[first]);
+    if (keyStep > 0) {
+        extentsLeftToRight(values, count, keyOffset, keyStep, columns, out.data());
         return;
     }
-    for (size_t i = first; i < end; ++i) {
-        double p0 = keyOffset + double(i) * keyStep;
-        double p1 = p0 + keyStep;
-        double v0 = values[i];
-        double v1 = values[i + 1];
-        if (p0 > p1) {
-            std::swap(p0, p1);
-            std::swap(v0, v1);
-        }
-        if (p1 < 0 || p0 >= columns)
-            continue;
-        const double c0 = std::floor(p0);
-        const double c1 = std::floor(p1);
-        if (c0 == c1) {
-            extend(out[size_t(c0)], v0, v1);
-            continue;
-        }
-        // A segment across several columns: the part of the line inside each one.
-        const double slope = (v1 - v0) / (p1 - p0);
-        const int cFirst = int(std::max(c0, 0.0));
-        const int cLast = int(std::min(c1, double(columns - 1)));
-        for (int c = cFirst; c <= cLast; ++c) {
-            const double xa = std::max(p0, double(c));
-            const double xb = std::min(p1, double(c + 1));
-            extend(out[size_t(c)], v0 + (xa - p0) * slope, v0 + (xb - p0) * slope);
-        }
-    }
+    // Right to left: work on the mirror image and turn the columns round.
+    extentsLeftToRight(values, count, double(columns) - keyOffset, -keyStep, columns, out.data());
+    std::reverse(out.begin(), out.end());
 }

@@ -122,7 +122,10 @@ void TraceImage::render(const Signature& sig)
             const auto& samples = m_data.channel(ch);
             if (samples.empty())
                 continue;
-            traceColumnExtents(samples.data(), samples.size(), keyOffset, keyStep, keyPixels, m_extents);
+            // A trace with a fill has its columns from the fill pass already.
+            auto& extents = m_extents[size_t(ch)];
+            if (fillPass || !style.fill)
+                traceColumnExtents(samples.data(), samples.size(), keyOffset, keyStep, keyPixels, extents);
             anything = true;
 
             if (fillPass) {
@@ -132,7 +135,7 @@ void TraceImage::render(const Signature& sig)
                                     | (quint32(c.green()) * alpha / 255 << 8) | (quint32(c.blue()) * alpha / 255);
                 const quint32 inverse = 255 - alpha;
                 for (int k = 0; k < keyPixels; ++k) {
-                    const ColumnExtent e = m_extents[size_t(k)];
+                    const ColumnExtent e = extents[size_t(k)];
                     if (e.empty())
                         continue;
                     const int a = pixelIndex(valueOffset + e.lo * valueStep, valuePixels);
@@ -147,7 +150,7 @@ void TraceImage::render(const Signature& sig)
                 const quint32 src = 0xff000000u | (style.colour.rgb() & 0x00ffffffu);
                 const int extra = style.width > 1 ? 1 : 0;
                 for (int k = 0; k < keyPixels; ++k) {
-                    const ColumnExtent e = m_extents[size_t(k)];
+                    const ColumnExtent e = extents[size_t(k)];
                     if (e.empty())
                         continue;
                     const int a = pixelIndex(valueOffset + e.lo * valueStep, valuePixels);

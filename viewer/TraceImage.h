@@ -55,5 +55,5 @@ private:
     Signature m_drawn;
     QImage m_image;
     std::vector<quint32> m_buffer;        // key-major: one run of value pixels per key column
-    std::vector<ColumnExtent> m_extents;
+    std::array<std::vector<ColumnExtent>, ChartData::Channels> m_extents; // per trace, per key column
 };

@@ -1,0 +1,163 @@
+// Strip chart drawing speed on a long log: 33 channels x 36,000 samples (an hour at 10 per
+// second) of engine-like noisy traces, drawn offscreen at the size the viewer gives the chart.
+#include "viewer/StripChart.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <random>
+
+namespace {
+
+constexpr int Samples = 36000;
+constexpr int Width = 1200;
+constexpr int Height = 650;
+
+// Slow swings (laps, gear changes) with sensor noise on top, each channel its own level.
+std::vector<std::vector<double>> engineLikeLog()
+{
+    std::mt19937 random(1234);
+    std::normal_distribution<double> noise(0.0, 1.0);
+    std::vector<std::vector<double>> channels(StripChart::Channels, std::vector<double>(Samples));
+    for (int ch = 0; ch < StripChart::Channels; ++ch) {
+        const double level = 10 + (ch * 37) % 110;
+        const double swing = 5 + (ch * 13) % 40;
+        const double period = 300 + ch * 47;
+        const double rough = 0.5 + (ch % 5) * 1.5;
+        for (int i = 0; i < Samples; ++i) {
+            const double wave = std::sin(i * 2 * M_PI / period) + 0.3 * std::sin(i * 2 * M_PI / 37.0);
+            channels[size_t(ch)][size_t(i)] = level + swing * wave + rough * noise(random);
+        }
+    }
+    return channels;
+}
+
+const std::vector<std::vector<double>>& theLog()
+{
+    static const auto log = engineLikeLog();
+    return log;
+}
+
+StripChart& loadedChart()
+{
+    static StripChart* chart = [] {
+        auto* c = new StripChart;
+        c->resize(Width, Height);
+        c->show();
+        for (int ch = 0; ch < StripChart::Channels; ++ch)
+            c->loadChannel(ch, theLog()[size_t(ch)]);
+        c->refresh();
+        return c;
+    }();
+    return *chart;
+}
+
+void setFills(StripChart& chart, bool on)
+{
+    for (int ch = 0; ch < StripChart::Channels; ++ch) {
+        chart.setSelectedChannel(ch);
+        chart.setChannelFill(on);
+    }
+}
+
+// Each redraw moves the window by a hundredth of a sample, so nothing drawn before is reused.
+void redraw(benchmark::State& state, double left, double right, bool fills, const char* target)
+{
+    StripChart& chart = loadedChart();
+    setFills(chart, fills);
+    double nudge = 0;
+    for (auto _ : state) {
+        nudge = nudge == 0 ? 0.01 : 0;
+        chart.setViewLeft(left + nudge);
+        chart.setViewRight(right + nudge);
+        chart.refresh();
+    }
+    setFills(chart, false);
+    state.SetLabel(target);
+}
+
+void BM_LoadPointByPoint(benchmark::State& state)
+{
+    const auto& log = theLog();
+    for (auto _ : state) {
+        StripChart chart;
+        chart.resize(Width, Height);
+        for (int i = 0; i < Samples; ++i)
+            for (int ch = 0; ch < StripChart::Channels; ++ch)
+                chart.addPoint(ch, log[size_t(ch)][size_t(i)]);
+        chart.setLogLength(chart.pointCount());
+        chart.show();
+        chart.refresh();
+    }
+    state.SetLabel("33 x 36,000 AddPoint and the first drawing (no target)");
+}
+
+void BM_LoadWholeChannels(benchmark::State& state)
+{
+    const auto& log = theLog();
+    for (auto _ : state) {
+        StripChart chart;
+        chart.resize(Width, Height);
+        for (int ch = 0; ch < StripChart::Channels; ++ch)
+            chart.loadChannel(ch, log[size_t(ch)]);
+        chart.show();
+        chart.refresh();
+    }
+    state.SetLabel("33 whole channels and the first drawing (no target)");
+}
+
+void BM_RedrawFullRange(benchmark::State& state)
+{
+    redraw(state, 0, Samples, false, "full range, lines only: target < 30 ms");
+}
+
+void BM_RedrawFullRangeAllFills(benchmark::State& state)
+{
+    redraw(state, 0, Samples, true, "full range, every fill on: target < 100 ms");
+}
+
+void BM_RedrawWindow50(benchmark::State& state)
+{
+    redraw(state, 18000, 18050, false, "50-sample window: target < 10 ms");
+}
+
+void BM_RedrawWindow50AllFills(benchmark::State& state)
+{
+    redraw(state, 18000, 18050, true, "50-sample window, every fill on (no target)");
+}
+
+void BM_CursorMove(benchmark::State& state)
+{
+    StripChart& chart = loadedChart();
+    chart.setViewLeft(0);
+    chart.setViewRight(Samples);
+    chart.refresh();
+    double at = 100;
+    for (auto _ : state) {
+        at += 1;
+        chart.setCursorPosition(at);
+        QCoreApplication::sendPostedEvents(&chart);
+    }
+    state.SetLabel("cursor step over a full-range chart (no target)");
+}
+
+} // namespace
+
+BENCHMARK(BM_LoadPointByPoint)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadWholeChannels)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RedrawFullRange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawFullRangeAllFills)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawWindow50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawWindow50AllFills)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CursorMove)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
