@@ -62,7 +62,7 @@ constexpr QRgb Yellow = 0xFFFF00;
 
 MainWindow::MainWindow(AppState& state, UserPrompts& prompts, DeviceMap& devices, QWidget* parent)
     : QMainWindow(parent), m_state(state), m_prompts(prompts), m_devices(devices), m_port(*state.MSComm1),
-      m_live(state, this)
+      m_live(state, this), m_upload(state, *state.MSComm1, this)
 {
     setObjectName(QStringLiteral("form1"));
     setWindowTitle(QStringLiteral("Quarvelin Dash Editor v1.2"));
@@ -100,6 +100,7 @@ MainWindow::MainWindow(AppState& state, UserPrompts& prompts, DeviceMap& devices
     });
     connect(LoadLOG, &QAction::triggered, this, [this] { startLogUpload(true); });
     connect(LoadlastLOG, &QAction::triggered, this, [this] { startLogUpload(false); });
+    setLogUpload([this](bool allLogs) { m_upload.start(allLogs); });
     qApp->installEventFilter(this);
 }
 
@@ -519,12 +520,15 @@ void MainWindow::ShowConnectedHelp()
     HELP_Label2->setText(toDisplay(connectedHelp2()));
 }
 
-void MainWindow::ResetSessionState()
-{
-    // The log upload keeps its page buffer and last received character here.
-}
+void MainWindow::ResetSessionState() { m_upload.ResetSessionState(); }
 
-void MainWindow::PollTransaction() { m_live.PollTransaction(); }
+void MainWindow::PollTransaction()
+{
+    // During an upload the port belongs to the upload's receive handler.
+    if (m_state.UploadActive)
+        return;
+    m_live.PollTransaction();
+}
 
 ByteText MainWindow::functionKeyHelp()
 {
@@ -759,6 +763,9 @@ bool MainWindow::deferWhileBusy(std::function<void()> action)
 
 void MainWindow::SendCommand(const ByteText& command)
 {
+    // A command's transaction would empty the receive queue under a running upload.
+    if (m_state.UploadActive)
+        return;
     if (m_live.SendCommand(command).end == PollResult::End::Dropped)
         return;
     if (isVisible())
@@ -894,4 +901,50 @@ void MainWindow::keyReleased()
         button_prog->setColour(rgb(Red));
     }
     Key_Pressed->setFocus();
+}
+
+// ---- Log upload ---------------------------------------------------------------------------
+
+void MainWindow::stopLivePoll() { UpDATE_Timer->stop(); }
+
+void MainWindow::showUploadDisplay(LogUploadView::Colour colour, const std::array<ByteText, 4>& lines)
+{
+    setLcdColour(colour == LogUploadView::Colour::Red ? Red : Blue);
+    for (int i = 1; i <= 4; ++i)
+        LCD[size_t(i)]->setText(toDisplay(lines[size_t(i - 1)]));
+}
+
+void MainWindow::togglePageLamps()
+{
+    toggleLamp(led1);
+    toggleLamp(led2);
+}
+
+void MainWindow::setUploadMenus(bool ecuLogger, bool dashFunctions)
+{
+    ECUlogger->setEnabled(ecuLogger);
+    DashFunctions->setEnabled(dashFunctions);
+}
+
+void MainWindow::focusKeyBox() { Key_Pressed->setFocus(); }
+
+void MainWindow::uploadFinished(const UploadReport& report)
+{
+    Key_Pressed->setText(QString::number(report.length));
+    BuFFer_Text->setPlainText(toDisplay(report.timing));
+    CAPTure_Label->setText(toDisplay(report.loadTime));
+}
+
+void MainWindow::uploadFailed(int eventCode)
+{
+    m_prompts.beep();
+    disconnectDash();
+    m_prompts.message(BoxIcon::Stop, QStringLiteral("ON Comm Error # %1").arg(eventCode));
+}
+
+void MainWindow::uploadStalled(const QString& message)
+{
+    m_prompts.beep();
+    disconnectDash();
+    m_prompts.message(BoxIcon::Stop, message);
 }

@@ -6,6 +6,7 @@
 #include "link/LivePoll.h"
 #include "link/MainHandBack.h"
 #include "link/SerialPort.h"
+#include "logs/LogUpload.h"
 #include <QMainWindow>
 #include <array>
 #include <functional>
@@ -26,7 +27,7 @@ class ShapeWidget;
 // The windows that borrow the port.
 enum class BorrowingWindow { Programmer, Viewer, Updater };
 
-class MainWindow : public QMainWindow, public MainHandBack, private LivePollView {
+class MainWindow : public QMainWindow, public MainHandBack, private LivePollView, private LogUploadView {
     Q_OBJECT
 public:
     // Creates a borrowing window (not shown yet), or nothing while that window is not available.
@@ -153,6 +154,8 @@ public:
     // Starts a log upload (all logs, or the last one); set by the upload's owner.
     void setLogUpload(std::function<void(bool allLogs)> upload) { m_logUpload = std::move(upload); }
     void startLogUpload(bool allLogs);
+    // The log upload: fed by the port's receive notification, painted by this window.
+    LogUpload& logUpload() { return m_upload; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -179,6 +182,16 @@ private:
     // True when the action was put off until the running transaction ends.
     bool deferWhileBusy(std::function<void()> action);
 
+    // The log upload's side of the window.
+    void stopLivePoll() override;
+    void showUploadDisplay(LogUploadView::Colour colour, const std::array<ByteText, 4>& lines) override;
+    void togglePageLamps() override;
+    void setUploadMenus(bool ecuLogger, bool dashFunctions) override;
+    void focusKeyBox() override;
+    void uploadFinished(const UploadReport& report) override;
+    void uploadFailed(int eventCode) override;
+    void uploadStalled(const QString& message) override;
+
     AppState& m_state;
     UserPrompts& m_prompts;
     DeviceMap& m_devices;
@@ -189,4 +202,5 @@ private:
     bool m_closing = false;
     LivePoll m_live;
     std::function<void(bool)> m_logUpload;
+    LogUpload m_upload;
 };

@@ -4,7 +4,7 @@
 namespace {
 constexpr std::uint8_t AllLogs = 207, LastLog = 206;
 constexpr char PageStart = 2, PageEnd = 3, TransferEnd = 4;
-constexpr int SessionLaps = 2;
+constexpr int SessionLaps = 1;
 } // namespace
 
 const QList<ByteText>& LogUploadSim::logs()
