@@ -327,6 +327,25 @@ private slots:
         QVERIFY(!rig.panes.busy());
     }
 
+    // A failing parse beeps and leaves IOmemBuf updated up to the failing value.
+    void sectionIntoIOmemBuf()
+    {
+        Rig rig;
+        rig.config.read();
+        rig.app.prog.IOmemBuf.fill(0xAA);
+        rig.panes.Text1.clear();
+        QVERIFY(rig.config.TextBlock_to_IOmemBuf(2));
+        QCOMPARE(int(rig.app.prog.IOmemBuf[9]), int(rig.memory().at(2, 9)));
+        QCOMPARE(rig.panes.Text1.text(), QByteArray("\r\n"));
+        rig.app.prog.IOmemBuf.fill(0xAA);
+        rig.panes.LogText.set(replaceValue(rig.panes.LogText.text(), 2, 9, 999));
+        QVERIFY(!rig.config.TextBlock_to_IOmemBuf(2));
+        QCOMPARE(int(rig.app.prog.IOmemBuf[8]), int(rig.memory().at(2, 8)));
+        QCOMPARE(int(rig.app.prog.IOmemBuf[9]), 0xAA);
+        QCOMPARE(rig.prompts.beeps, 1);
+        QCOMPARE(rig.panes.Text1.text(), QByteArray("\r\n"));
+    }
+
     void notesStackNewestFirst()
     {
         Rig rig;
