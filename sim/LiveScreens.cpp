@@ -21,7 +21,7 @@ ByteText text(const char* format, ...)
 
 // Page titles by page index (0 is code 37, then codes 16..31).
 const char* const kPageTitles[LiveScreens::Pages] = {
-    "SETUP MODE", "SCREEN 1-2 FACE", "SCREEN 3-4 FACE", "ALARMS", "OUTPUT 1", "OUTPUT 2",
+    "SETUP MODE", "SCREENS 1-2", "SCREENS 3-4", "ALARMS", "OUTPUT 1", "OUTPUT 2",
     "SHIFT LIGHTS", "LOGGER", "LAP TIMING", "GEAR TABLE", "ANALOG IN 1", "ANALOG IN 2",
     "SPEED INPUT", "RPM INPUT", "CAN SETUP", "UNITS", "DISPLAY"};
 
@@ -163,7 +163,7 @@ void LiveScreens::programmingKey(std::uint8_t byte)
     case 'C': m_adjust = true; break;
     case '<': m_page = (m_page + Pages - 1) % Pages; break;
     case '>': m_page = (m_page + 1) % Pages; break;
-    case '=': cell = std::min(99999, cell + step()); break;
+    case '=': cell = std::min(channelField() ? 12 : 99999, cell + step()); break;
     case '-': cell = std::max(0, cell - step()); break;
     case '+': m_copy = cell; break;
     case 'c': cell = m_copy; break;
@@ -172,10 +172,14 @@ void LiveScreens::programmingKey(std::uint8_t byte)
     }
 }
 
+bool LiveScreens::channelField() const { return (m_page == 1 || m_page == 2) && m_row >= 4; }
+
 int LiveScreens::step() const
 {
-    const int v = m_values[size_t(m_page)][size_t(m_row)];
-    return v >= 1000 ? 100 : 10;
+    // A data field picks one of twelve channels (0 shows nothing); limits move in tens or hundreds.
+    if (channelField())
+        return 1;
+    return m_values[size_t(m_page)][size_t(m_row)] >= 1000 ? 100 : 10;
 }
 
 void LiveScreens::show(Screen screen)
@@ -270,7 +274,7 @@ void LiveScreens::drawProgramming()
     m_dash.setLine(0, text("P%02d %s", pageCode(m_page), kPageTitles[m_page]));
     m_dash.setLine(1, text("%02d %s", m_row + 1, functionName(m_page, m_row).constData()));
     m_dash.setLine(2, m_adjust ? " Func   [ADJ]" : "[Func]   ADJ");
-    if (m_page == 1 && m_row >= 4)
+    if (channelField())
         m_dash.setLine(3, text("Ch %2d %s", v, v >= 1 && v <= 12 ? kChannels[v - 1] : "---"));
     else if ((m_page == 1 && m_row < 4) || (m_page == 2 && m_row == 0))
         m_dash.setLine(3, text("Value %5d rpm", v));

@@ -35,6 +35,7 @@ private:
     void draw();
     void drawProgramming();
     int step() const;
+    bool channelField() const;
 
     SimDash& m_dash;
     Screen m_screen = Screen::Startup;

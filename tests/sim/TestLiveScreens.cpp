@@ -148,6 +148,14 @@ private slots:
         QCOMPARE(live->value(1, 1), 0);
         send(dash, "c");
         QCOMPARE(live->value(1, 1), 5900);
+        // The data fields pick one of twelve channels.
+        Frame f4 = send(dash, "BBB");
+        QCOMPARE(live->row(), 4);
+        QVERIFY(f4.line(3).contains("RPM"));
+        f4 = send(dash, "=");
+        QVERIFY(f4.line(3).contains("Speed"));
+        send(dash, QByteArray(20, '='));
+        QCOMPARE(live->value(1, 4), 12);
     }
 
     void recordingTogglesWhileTheLoggerIsOffered()
