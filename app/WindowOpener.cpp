@@ -1,4 +1,5 @@
 #include "app/WindowOpener.h"
+#include "updater/FirmwareUpdater.h"
 
 MainWindow::WindowOpener makeWindowOpener(AppState& state, UserPrompts& prompts, MainWindow& main)
 {
@@ -9,7 +10,7 @@ MainWindow::WindowOpener makeWindowOpener(AppState& state, UserPrompts& prompts,
         switch (which) {
         case BorrowingWindow::Programmer: return nullptr;
         case BorrowingWindow::Viewer: return nullptr;
-        case BorrowingWindow::Updater: return nullptr;
+        case BorrowingWindow::Updater: return new FirmwareUpdater(state, prompts, main);
         }
         return nullptr;
     };
