@@ -64,7 +64,7 @@ LiveReply decodeReply(const ByteText& frame, qint64 polls, const ByteText& comma
 PollResult LivePoll::SendCommand(const ByteText& command)
 {
     SerialPort* port = m_state.MSComm1;
-    if (!port || !port->portOpen() || inTransaction())
+    if (!port || !port->portOpen() || inTransaction() || m_state.UploadActive)
         return {};
     m_state.PendingCommand = command;
     return PollTransaction();
@@ -73,8 +73,10 @@ PollResult LivePoll::SendCommand(const ByteText& command)
 PollResult LivePoll::PollTransaction()
 {
     PollResult result;
-    if (inTransaction())
-        return result; // a tick or a command during a wait does nothing
+    // A tick or a command during a wait does nothing; during a log upload the port carries the
+    // log's pages and an exchange would empty them from the receive queue.
+    if (inTransaction() || m_state.UploadActive)
+        return result;
     ++m_depth;
     m_state.TransactionBusy = true;
     if (m_state.PendingCommand.isEmpty())

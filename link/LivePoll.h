@@ -84,7 +84,8 @@ public:
     // One exchange: PendingCommand (or the poll command "&") out, 70 bytes back.
     PollResult PollTransaction();
     // Runs a command at once when the port is open and no transaction is busy; otherwise drops
-    // it without a word (a key pressed during a pending reply is not queued).
+    // it without a word (a key pressed during a pending reply is not queued). Nothing is sent
+    // while a log upload has the port.
     PollResult SendCommand(const ByteText& command);
 
     // True while a transaction is on the stack (even after a disconnect inside its wait has

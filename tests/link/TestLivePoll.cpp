@@ -178,6 +178,22 @@ private slots:
         QVERIFY(f.port.written().isEmpty());
     }
 
+    // During a log upload the port carries the log: neither keys nor ticks may empty its queue.
+    void nothingIsSentDuringAnUpload()
+    {
+        Fixture f;
+        f.state.UploadActive = true;
+        f.port.arrive("\x02page text");
+        QCOMPARE(f.poll.SendCommand("1").end, PollResult::End::Dropped);
+        QCOMPARE(f.poll.PollTransaction().end, PollResult::End::Dropped);
+        QVERIFY(f.port.written().isEmpty());
+        QCOMPARE(f.port.inBufferCount(), 10);
+        QVERIFY(!f.state.TransactionBusy);
+        f.state.UploadActive = false;
+        f.port.replyNext(frame("x"));
+        QCOMPARE(f.poll.SendCommand("1").end, PollResult::End::Reply);
+    }
+
     // A disconnect inside the wait clears TransactionBusy, yet the transaction is still on the
     // stack: nothing may start another one there.
     void disconnectInsideAWaitKeepsTheGuard()
