@@ -3,6 +3,7 @@
 #include "common/ByteText.h"
 #include "common/ProgrammingState.h"
 #include "common/UpdaterState.h"
+#include "viewer/ViewerState.h"
 
 class SerialPort;
 
@@ -28,4 +29,5 @@ struct AppState {
 
     ProgrammingState prog;
     UpdaterState updater;
+    ViewerState viewer;
 };
