@@ -1,5 +1,6 @@
 #include "logs/LogDecoder.h"
 #include "logs/NumberReading.h"
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -87,6 +88,34 @@ private:
     int m_head = 0;
     int m_count = 0;
 };
+
+// A record field's number and where reading stopped. Fields as the dash writes them ("-12.5"
+// and a TAB: at most 18 digits, nothing else) are read right here; anything else goes to
+// readFieldNumber, which gives the same value for these, so this is only a shortcut.
+inline std::optional<double> fieldValue(const char* begin, const char* lineEnd, const char** stop)
+{
+    static constexpr double kTenths[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
+                                         1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    const char* p = begin;
+    const bool negative = p != lineEnd && *p == '-';
+    p += negative;
+    std::uint64_t mantissa = 0;
+    int digits = 0, decimals = 0;
+    for (; p != lineEnd && unsigned(*p - '0') < 10u && digits < 18; ++p, ++digits)
+        mantissa = mantissa * 10 + unsigned(*p - '0');
+    if (p != lineEnd && *p == '.')
+        for (++p; p != lineEnd && unsigned(*p - '0') < 10u && digits < 18; ++p, ++digits, ++decimals)
+            mantissa = mantissa * 10 + unsigned(*p - '0');
+    // Below 2^53 the mantissa is exact, and one division by an exact power of ten rounds once.
+    if (digits > 0 && p != lineEnd && *p == TAB && mantissa <= (std::uint64_t(1) << 53)) {
+        *stop = p;
+        if (mantissa == 0)
+            return 0.0;
+        const double v = double(mantissa) / kTenths[decimals];
+        return negative ? -v : v;
+    }
+    return readFieldNumber(begin, lineEnd, stop);
+}
 
 } // namespace
 
@@ -200,21 +229,46 @@ LogRecordsResult LoadRecords(const ByteText& dataLog, const LogHeaderState& stat
                 return result;
             }
         }
+        int tooLarge = -1; // the first channel whose value is too large for a double
         if (scanned <= rs) {
+            // The usual case, a line of its own: read each field's number and find the TAB after
+            // it in one pass.
             tabs.clear();
-            scanned = rs + 1;
-        } else {
-            tabs.dropUpTo(rs);
-        }
-        while (tabs.size() < kLineTabs && scanned < cr) {
-            const void* hit = std::memchr(base + scanned, TAB, size_t(cr - scanned));
-            if (!hit) {
-                scanned = cr;
-                break;
+            const char* lineEnd = base + cr;
+            const char* tab = static_cast<const char*>(std::memchr(base + rs + 1, TAB, size_t(cr - rs - 1)));
+            for (int k = 0; tab; ++k) {
+                tabs.push(tab - base);
+                if (k == kLogChannels)
+                    break;
+                const char* stop = nullptr;
+                const std::optional<double> raw = fieldValue(tab + 1, lineEnd, &stop);
+                if (!raw && tooLarge < 0)
+                    tooLarge = k;
+                values[size_t(k)] = scale[size_t(k)].apply(raw.value_or(0.0));
+                tab = stop != lineEnd && *stop == TAB
+                          ? stop
+                          : static_cast<const char*>(std::memchr(stop, TAB, size_t(lineEnd - stop)));
             }
-            const qsizetype t = static_cast<const char*>(hit) - base;
-            tabs.push(t);
-            scanned = t + 1;
+            scanned = tabs.size() == kLineTabs ? tabs[kLineTabs - 1] + 1 : cr;
+        } else {
+            // An RS inside an earlier record's line: reuse the tabs already found after it.
+            tabs.dropUpTo(rs);
+            while (tabs.size() < kLineTabs && scanned < cr) {
+                const void* hit = std::memchr(base + scanned, TAB, size_t(cr - scanned));
+                if (!hit) {
+                    scanned = cr;
+                    break;
+                }
+                const qsizetype t = static_cast<const char*>(hit) - base;
+                tabs.push(t);
+                scanned = t + 1;
+            }
+            for (int k = 0; k < kLogChannels && k + 1 < tabs.size(); ++k) {
+                const std::optional<double> raw = readNumber(base + tabs[k] + 1, base + tabs[k + 1]);
+                if (!raw && tooLarge < 0)
+                    tooLarge = k;
+                values[size_t(k)] = scale[size_t(k)].apply(raw.value_or(0.0));
+            }
         }
         if (tabs.size() < kLineTabs) {
             result.status = fault(LogFault::TooFewTabs, rs,
@@ -222,15 +276,11 @@ LogRecordsResult LoadRecords(const ByteText& dataLog, const LogHeaderState& stat
                                       .arg(record).arg(tabs.size()).arg(kLineTabs).arg(rs), record);
             return result;
         }
-        for (int k = 0; k < kLogChannels; ++k) {
-            const std::optional<double> raw = readNumber(base + tabs[k] + 1, base + tabs[k + 1]);
-            if (!raw) {
-                result.status = fault(LogFault::NumberTooLarge, rs,
-                                      QStringLiteral("Record %1 has a value too large on channel %2 (byte %3)")
-                                          .arg(record).arg(k).arg(tabs[k] + 1), record);
-                return result;
-            }
-            values[size_t(k)] = scale[size_t(k)].apply(*raw);
+        if (tooLarge >= 0) {
+            result.status = fault(LogFault::NumberTooLarge, rs,
+                                  QStringLiteral("Record %1 has a value too large for a number on channel %2 (byte %3)")
+                                      .arg(record).arg(tooLarge).arg(tabs[tooLarge] + 1), record);
+            return result;
         }
         sink.addRecord(values);
         ++result.records;

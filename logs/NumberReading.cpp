@@ -6,7 +6,9 @@
 
 namespace {
 
-inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
+// A TAB is a blank inside a number, except in a line's field, where it ends the field.
+template <bool TabEnds>
+inline bool isBlank(char c) { return c == ' ' || (!TabEnds && c == '\t'); }
 inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Exact powers of ten: a whole mantissa below 2^53 times or divided by one of these is a single
@@ -18,11 +20,23 @@ constexpr int kMaxDigits = 19; // a uint64 holds any 19 decimal digits
 
 } // namespace
 
-std::optional<double> readNumber(const char* begin, const char* end)
+namespace {
+
+template <bool TabEnds>
+std::optional<double> parseNumber(const char* begin, const char* end, const char** stop)
 {
     const char* p = begin;
+    struct StopAt {
+        const char*& p;
+        const char** stop;
+        ~StopAt()
+        {
+            if (stop)
+                *stop = p;
+        }
+    } stopAt{p, stop};
     auto skipBlanks = [&] {
-        while (p != end && isBlank(*p))
+        while (p != end && isBlank<TabEnds>(*p))
             ++p;
     };
 
@@ -74,18 +88,18 @@ std::optional<double> readNumber(const char* begin, const char* end)
     // An exponent counts only when digits follow the letter and its sign.
     if (p != end && (*p == 'e' || *p == 'E')) {
         const char* q = p + 1;
-        while (q != end && isBlank(*q))
+        while (q != end && isBlank<TabEnds>(*q))
             ++q;
         bool expNegative = false;
         if (q != end && (*q == '+' || *q == '-')) {
             expNegative = *q == '-';
             ++q;
         }
-        while (q != end && isBlank(*q))
+        while (q != end && isBlank<TabEnds>(*q))
             ++q;
         if (q != end && isDigit(*q)) {
             std::int64_t e = 0;
-            for (; q != end && (isDigit(*q) || isBlank(*q)); ++q)
+            for (; q != end && (isDigit(*q) || isBlank<TabEnds>(*q)); ++q)
                 if (isDigit(*q) && e < 1'000'000'000)
                     e = e * 10 + (*q - '0');
             exponent += expNegative ? -e : e;
@@ -105,7 +119,7 @@ std::optional<double> readNumber(const char* begin, const char* end)
     // standard library's correctly rounded reader.
     std::string text;
     for (const char* c = begin; c != p; ++c)
-        if (!isBlank(*c) && *c != '+')
+        if (!isBlank<TabEnds>(*c) && *c != '+')
             text += *c;
     double v = 0.0;
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -120,6 +134,18 @@ std::optional<double> readNumber(const char* begin, const char* end)
     if (!std::isfinite(v))
         return std::nullopt;
     return v;
+}
+
+} // namespace
+
+std::optional<double> readNumber(const char* begin, const char* end)
+{
+    return parseNumber<false>(begin, end, nullptr);
+}
+
+std::optional<double> readFieldNumber(const char* begin, const char* lineEnd, const char** stop)
+{
+    return parseNumber<true>(begin, lineEnd, stop);
 }
 
 std::optional<double> readNumber(const ByteText& text)

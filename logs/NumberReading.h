@@ -13,6 +13,12 @@
 std::optional<double> readNumber(const char* begin, const char* end);
 std::optional<double> readNumber(const ByteText& text);
 
+// The same reading for a field of a log line, where a TAB ends the field: reads from begin up to
+// the field's TAB (or lineEnd) and sets *stop to where reading stopped, which is the TAB itself
+// when the field holds nothing but the number and blanks. Gives what readNumber gives for the
+// field's text alone.
+std::optional<double> readFieldNumber(const char* begin, const char* lineEnd, const char** stop);
+
 // A type code: the number rounded to the nearest whole number (halves away from zero), held in
 // 16 bits. Returns nothing when it lies outside -32768..32767.
 std::optional<qint16> readTypeCode(const char* begin, const char* end);

@@ -89,6 +89,31 @@ private slots:
         QCOMPARE(readNumber(text.constData(), text.constData() + 2), std::optional<double>(12.0));
     }
 
+    // A record's field reads exactly as the same text read on its own, whatever its shape.
+    void fieldsReadLikeNumbers_data()
+    {
+        QTest::addColumn<QByteArray>("field");
+        for (const char* f : {"12", "-12.5", "0.1", "0.85", "13.8", " 7", "7 ", "1 2", "1e3", "x", "", "-", "-0", ".",
+                              "5.", "+4", "00012.50", "123456789012345678", "1234567890123456789",
+                              "9007199254740993", "0.000000000000000000000001", "1e999"})
+            QTest::newRow(f) << QByteArray(f);
+    }
+    void fieldsReadLikeNumbers()
+    {
+        QFETCH(QByteArray, field);
+        QList<ByteText> values = same("1");
+        values[32] = field;
+        LogHeaderState state;
+        LogSeries chart;
+        const LogDecodeResult r = decodeLog(record(0, values), state, chart);
+        const std::optional<double> expected = readNumber(field);
+        QCOMPARE(r.status.ok(), expected.has_value());
+        if (expected) {
+            QCOMPARE(chart.channels[32].front(), *expected);
+            QCOMPARE(std::signbit(chart.channels[32].front()), std::signbit(*expected));
+        }
+    }
+
     void typeCodes_data()
     {
         QTest::addColumn<QByteArray>("text");

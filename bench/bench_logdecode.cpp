@@ -1,0 +1,65 @@
+// Decoding a one-hour log (36,000 records of 33 channels, as the simulated dash writes it):
+// both passes into 33 columns of chart values, and the record pass alone into a sink that
+// keeps nothing. Bytes per second are the log text's size; the target is >= 250 MB/s.
+#include "logs/LogDecoder.h"
+#include "logs/LogSeries.h"
+#include "sim/LogGenerator.h"
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const ByteText& hourLog()
+{
+    static const ByteText log = LogGenerator().hourLog();
+    return log;
+}
+
+struct Discard : LogSink {
+    double sum = 0;
+    void addRecord(const std::array<double, kLogChannels>& values) override { sum += values[0]; }
+};
+
+void report(benchmark::State& state, qsizetype records)
+{
+    const double bytes = double(hourLog().size());
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes));
+    state.counters["records"] = double(records);
+    state.counters["log_MB"] = bytes / 1e6;
+    state.counters["target_MB/s"] = 250;
+}
+
+void BM_DecodeHourLog(benchmark::State& state)
+{
+    const ByteText& log = hourLog();
+    qsizetype records = 0;
+    for (auto _ : state) {
+        LogHeaderState header;
+        LogSeries chart;
+        const LogDecodeResult r = decodeLog(log, header, chart);
+        records = r.records;
+        benchmark::DoNotOptimize(chart.channels[32].data());
+    }
+    report(state, records);
+    state.SetLabel("header + records into 33 columns: target >= 250 MB/s");
+}
+BENCHMARK(BM_DecodeHourLog)->Unit(benchmark::kMillisecond);
+
+void BM_LoadRecordsOnly(benchmark::State& state)
+{
+    const ByteText& log = hourLog();
+    LogHeaderState header;
+    Discard sink;
+    DecodeHeader(log, header, sink);
+    qsizetype records = 0;
+    for (auto _ : state) {
+        records = LoadRecords(log, header, sink).records;
+        benchmark::DoNotOptimize(sink.sum);
+    }
+    report(state, records);
+    state.SetLabel("record pass, points discarded (no target)");
+}
+BENCHMARK(BM_LoadRecordsOnly)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
