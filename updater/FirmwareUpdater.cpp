@@ -25,13 +25,25 @@ using Colour = ProgPanes::Colour;
 
 namespace {
 
-QPlainTextEdit* pane(const char* name, QWidget* parent)
+// A read-only pane under a short caption. tabChars: the width of a tab stop in characters, so
+// that a line of 16 values fits the pane.
+QPlainTextEdit* pane(const char* name, const QString& caption, int tabChars, QWidget* parent)
 {
-    auto* t = new QPlainTextEdit(parent);
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    auto* title = new QLabel(caption, box);
+    title->setStyleSheet(QStringLiteral("color: #404040; font-weight: bold;"));
+    auto* t = new QPlainTextEdit(box);
     t->setObjectName(QLatin1String(name));
     t->setReadOnly(true);
     t->setLineWrapMode(QPlainTextEdit::NoWrap); // both scroll bars
     t->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    t->setTabStopDistance(t->fontMetrics().horizontalAdvance(QString(tabChars, QLatin1Char('0'))));
+    title->setBuddy(t);
+    column->addWidget(title);
+    column->addWidget(t, 1);
     return t;
 }
 
@@ -166,14 +178,14 @@ void FirmwareUpdater::build()
     auto* texts = new QSplitter(Qt::Horizontal, this);
     texts->setObjectName(QStringLiteral("texts"));
     auto* left = new QSplitter(Qt::Vertical, texts);
-    LogText = pane("LogText", left);
-    LogText_Verify = pane("LogText_Verify", left);
+    LogText = pane("LogText", QStringLiteral("Map text"), 4, left);
+    LogText_Verify = pane("LogText_Verify", QStringLiteral("Flash hex dump / burn read-back"), 4, left);
     auto* right = new QSplitter(Qt::Vertical, texts);
-    Text_ID = pane("Text_ID", right);
-    Text1 = pane("Text1", right);
+    Text_ID = pane("Text_ID", QStringLiteral("Map description"), 8, right);
+    Text1 = pane("Text1", QStringLiteral("E.C.U. exchanges"), 8, right);
     left->setSizes({330, 200});
     right->setSizes({200, 330});
-    texts->setSizes({640, 420});
+    texts->setSizes({700, 360});
     LogText->setToolTip(QStringLiteral("Map text: a flash read, a map read or an opened map file"));
     LogText_Verify->setToolTip(QStringLiteral("Hex dump of a flash read, or the read-back of a burn"));
     Text1->setToolTip(QStringLiteral("Exchanges with the E.C.U."));
@@ -297,7 +309,11 @@ void FirmwareUpdater::place()
     }
 }
 
-void FirmwareUpdater::toggleDescription() { Text_ID->setVisible(!Text_ID->isVisibleTo(this)); }
+void FirmwareUpdater::toggleDescription()
+{
+    QWidget* box = Text_ID->parentWidget(); // the pane with its caption
+    box->setVisible(!box->isVisibleTo(this));
+}
 
 void FirmwareUpdater::exitCommand()
 {
