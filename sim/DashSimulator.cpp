@@ -109,6 +109,9 @@ void DashSimulator::run()
 void DashSimulator::send(const ByteText& bytes, bool paced)
 {
     const int chunk = paced ? 64 : int(bytes.size());
+    // Paced against a schedule rather than chunk by chunk: a sleep that overshoots is made up
+    // by the next one, so a long transfer keeps the line's rate.
+    auto due = std::chrono::steady_clock::now();
     for (qsizetype at = 0; at < bytes.size() && m_running; at += chunk) {
         const ByteText part = bytes.mid(at, chunk);
         qsizetype done = 0;
@@ -121,7 +124,9 @@ void DashSimulator::send(const ByteText& bytes, bool paced)
             else
                 return;
         }
-        if (paced)
-            std::this_thread::sleep_for(std::chrono::microseconds(qint64(part.size()) * 10'000'000 / m_baud));
+        if (paced) {
+            due += std::chrono::microseconds(qint64(part.size()) * 10'000'000 / m_baud);
+            std::this_thread::sleep_until(due);
+        }
     }
 }
