@@ -16,8 +16,8 @@ double coordAt(const QCPAxis* axis, const QCPRange& range, double pixel)
     return range.lower + part * range.size();
 }
 
-constexpr double GripLength = 10;
-constexpr double GripDepth = 12;
+constexpr double GripLength = 12;
+constexpr double GripDepth = 8;
 
 // Draws the four span grips over the axes.
 class SpanGrips : public QCPLayerable {
@@ -70,15 +70,16 @@ QRectF ChartPlot::gripRect(Grip grip) const
     const bool low = grip == Grip::KeyLow || grip == Grip::ValueLow;
     const double at = axis->coordToPixel(low ? axis->range().lower : axis->range().upper);
     const QRect rect = axis->axisRect()->rect();
+    // Across the axis line, clear of the tick labels.
     switch (axis->axisType()) {
     case QCPAxis::atBottom:
-        return {at - GripLength / 2, double(rect.bottom() + 1), GripLength, GripDepth};
+        return {at - GripLength / 2, rect.bottom() + 1 - GripDepth / 2, GripLength, GripDepth};
     case QCPAxis::atTop:
-        return {at - GripLength / 2, double(rect.top()) - GripDepth, GripLength, GripDepth};
+        return {at - GripLength / 2, rect.top() - GripDepth / 2, GripLength, GripDepth};
     case QCPAxis::atLeft:
-        return {double(rect.left()) - GripDepth, at - GripLength / 2, GripDepth, GripLength};
+        return {rect.left() - GripDepth / 2, at - GripLength / 2, GripDepth, GripLength};
     case QCPAxis::atRight:
-        return {double(rect.right() + 1), at - GripLength / 2, GripDepth, GripLength};
+        return {rect.right() + 1 - GripDepth / 2, at - GripLength / 2, GripDepth, GripLength};
     }
     return {};
 }

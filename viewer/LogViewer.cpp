@@ -76,6 +76,10 @@ void paint(QWidget* widget, const QColor& back, const QColor& text)
     pal.setColor(QPalette::ButtonText, text);
     pal.setColor(QPalette::Text, text);
     widget->setPalette(pal);
+    // The style draws a check box's label on the parent's background unless told otherwise.
+    if (qobject_cast<QCheckBox*>(widget))
+        widget->setStyleSheet(QStringLiteral("QCheckBox { background-color: %1; color: %2; padding-left: 2px; }")
+                                  .arg(back.name(), text.name()));
 }
 
 // A check box caption shows a channel name as it stands ("&" is not a shortcut here).
@@ -131,6 +135,7 @@ void LogViewer::build()
 
     Strip1 = new StripChart(central);
     Strip1->setObjectName(QStringLiteral("Strip1"));
+    Strip1->setSamplesPerSecond(10); // records are 0.1 s apart
     left->addWidget(Strip1, 1);
     left->addWidget(buildOptions());
     columns->addLayout(left, 1);

@@ -17,6 +17,21 @@ bool isDark(const QColor& colour)
     return colour.lightness() < 128;
 }
 
+// Ticks placed in samples, labelled in seconds.
+class SecondsTicker : public QCPAxisTicker {
+public:
+    explicit SecondsTicker(double rate) : m_rate(rate) {}
+
+protected:
+    QString getTickLabel(double tick, const QLocale& locale, QChar formatChar, int precision) override
+    {
+        return QCPAxisTicker::getTickLabel(tick / m_rate, locale, formatChar, precision + 1);
+    }
+
+private:
+    double m_rate;
+};
+
 } // namespace
 
 StripChart::StripChart(QWidget* parent) : QWidget(parent)
@@ -263,12 +278,22 @@ void StripChart::setOrientation(int orientation)
     schedule(DirtyAll);
 }
 
+void StripChart::setSamplesPerSecond(double rate)
+{
+    m_samplesPerSecond = rate > 0 ? rate : 0;
+    applyOrientation();
+    schedule(DirtyAll);
+}
+
 void StripChart::applyOrientation()
 {
     QCPAxis* key = keyAxis();
     QCPAxis* value = valueAxis();
     // Rotated, the samples run down the page like a paper recorder.
     m_plot->yAxis->setRangeReversed(m_orientation == 1);
+    key->setTicker(m_samplesPerSecond > 0 ? QSharedPointer<QCPAxisTicker>(new SecondsTicker(m_samplesPerSecond))
+                                          : QSharedPointer<QCPAxisTicker>(new QCPAxisTicker));
+    value->setTicker(QSharedPointer<QCPAxisTicker>(new QCPAxisTicker));
     m_plot->setKeyValueAxes(key, value);
     m_traces->setAxes(key, value);
     for (TraceGraph* graph : m_graphs) {

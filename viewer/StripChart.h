@@ -74,6 +74,9 @@ public:
     // 0: samples across, values up; 1: samples down, values across.
     void setOrientation(int orientation);
     int orientation() const { return m_orientation; }
+    // With a sample rate the sample axis is labelled in seconds; 0 labels it in samples.
+    void setSamplesPerSecond(double rate);
+    double samplesPerSecond() const { return m_samplesPerSecond; }
 
     // Cursor and visible window, in samples (fractional).
     void setCursorPosition(double position);
@@ -159,6 +162,7 @@ private:
     double m_yMin = -25;
     double m_yMax = 150;
     int m_orientation = 0;
+    double m_samplesPerSecond = 0;
     QColor m_markColour = Qt::black;
     int m_markStyle = 4;
     int m_textStyle = 0;
