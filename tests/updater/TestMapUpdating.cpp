@@ -1,4 +1,5 @@
 #include "UpdaterRig.h"
+#include "sim/ConfigMemory.h"
 #include "updater/FlashText.h"
 #include <QFile>
 #include <QTemporaryDir>
@@ -403,6 +404,36 @@ private slots:
                 commands += char(0xF0 + n) + QByteArray("\xC1\xC2");
             QCOMPARE(rig.port.written(), commands);
         }
+    }
+
+    void engineSideOnlyBetween253And252()
+    {
+        QTemporaryDir dir;
+        SimDash dash;
+        EcuMemory& ecu = *dash.handler<EcuMemory>();
+        const QByteArray config = dash.handler<ConfigMemory>()->block(1);
+        QVERIFY(config != ecu.mapBlock(1));
+        QCOMPARE(dash.feed(0xE1).left(256), config);
+        QVERIFY(dash.feed(0xE9).isEmpty()); // no flash outside the engine-control side
+        dash.feed(253);
+        QVERIFY(ecu.engaged());
+        QCOMPARE(dash.feed(0xE1).left(256), ecu.mapBlock(1));
+        QCOMPARE(dash.feed(0xFE).size(), 51); // the identity and the screens stay with the dash
+        QCOMPARE(dash.feed('$').size(), 30);
+
+        // A map block burned on the engine side is kept in the unit's file.
+        QVERIFY(ecu.setFile(dir.filePath("ecu.bin")));
+        QByteArray block(256, '\0');
+        for (int i = 0; i < 256; ++i)
+            block[i] = char(255 - i);
+        QCOMPARE(dash.feed("\xF1" + block + "\xC1\xC2"), "\xF1" + block + "\xC1\xC2");
+        SimDash again;
+        QVERIFY(again.handler<EcuMemory>()->setFile(dir.filePath("ecu.bin")));
+        QCOMPARE(again.handler<EcuMemory>()->mapBlock(1), block);
+
+        dash.feed(252);
+        QVERIFY(!ecu.engaged());
+        QCOMPARE(dash.feed(0xE1).left(256), config);
     }
 
     void commandsWaitTheirTurn()

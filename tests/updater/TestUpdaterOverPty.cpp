@@ -8,6 +8,7 @@
 #include "sim/DashSimulator.h"
 #include "sim/EcuMemory.h"
 #include "updater/FirmwareUpdater.h"
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -61,7 +62,10 @@ private slots:
                 map += d.handler<EcuMemory>()->mapBlock(b);
         });
 
+        QElapsedTimer clock;
+        clock.start();
         w->READflash_ECU->click();
+        qInfo("flash read, 32 blocks of 1026 bytes with their address setups: %lld ms", clock.elapsed());
         const QByteArray& text = w->panes().LogText.text();
         QCOMPARE(text.count("<CheckSum GOOD>"), 32);
         QVERIFY(!app.prog.LinkFail);
@@ -91,7 +95,9 @@ private slots:
                 for (int i = 0; i < EcuMemory::MapBlockSize; ++i)
                     d.handler<EcuMemory>()->setMap(b, i, std::uint8_t(i ^ b));
         });
+        clock.restart();
         w->SENDecu_FILE->click();
+        qInfo("map burn and verify: %lld ms", clock.elapsed());
         QCOMPARE(w->panes().message(), QByteArray("<- Programming O.K. ->"));
         QCOMPARE(w->Bar32->value(), 32);
         QCOMPARE(w->panes().Text1.text().count(" = O.K. !!!!!!\r\n"), 8);
