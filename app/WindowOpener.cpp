@@ -1,5 +1,6 @@
 #include "app/WindowOpener.h"
 #include "updater/FirmwareUpdater.h"
+#include "viewer/LogViewer.h"
 
 MainWindow::WindowOpener makeWindowOpener(AppState& state, UserPrompts& prompts, MainWindow& main)
 {
@@ -9,7 +10,7 @@ MainWindow::WindowOpener makeWindowOpener(AppState& state, UserPrompts& prompts,
         Q_UNUSED(main);
         switch (which) {
         case BorrowingWindow::Programmer: return nullptr;
-        case BorrowingWindow::Viewer: return nullptr;
+        case BorrowingWindow::Viewer: return new LogViewer(state, prompts, main);
         case BorrowingWindow::Updater: return new FirmwareUpdater(state, prompts, main);
         }
         return nullptr;
