@@ -182,9 +182,12 @@ LogHeaderInfo DecodeHeader(const ByteText& dataLog, LogHeaderState& state, LogSi
         info.status = s;
         return info;
     }
-    std::array<ByteText, kLogChannels> captions;
-    for (int k = 1; k <= kLogChannels; ++k)
-        captions[size_t(k - 1)] = channelCaption(k - 1, line.field(k));
+    std::array<ByteText, kLogChannels> names, captions;
+    for (int k = 1; k <= kLogChannels; ++k) {
+        names[size_t(k - 1)] = line.field(k);
+        captions[size_t(k - 1)] = channelCaption(k - 1, names[size_t(k - 1)]);
+    }
+    info.names = std::move(names);
     info.captions = std::move(captions);
 
     const qsizetype gs3 = find(dataLog, GS, gs2 + 1);

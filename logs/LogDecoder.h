@@ -68,6 +68,8 @@ struct LogHeaderInfo {
     // The 33 check-box captions, present only when the name line was decoded: channel 0
     // "0. " + name, channels 1..30 "1." + name .. "30." + name, channels 31 and 32 the bare name.
     std::optional<std::array<ByteText, kLogChannels>> captions;
+    // The bare names of the name line, present with the captions.
+    std::optional<std::array<ByteText, kLogChannels>> names;
     LogDecodeStatus status;
 };
 

@@ -1,0 +1,380 @@
+#include "cli/DeviceCommands.h"
+#include "cli/CliOutput.h"
+#include "cli/CliPrompts.h"
+#include "common/AppSettings.h"
+#include "logs/LogFile.h"
+#include "logs/LogUpload.h"
+#include "platform/DeviceMap.h"
+#include "platform/QtSerialPort.h"
+#include "programmer/ConfigImage.h"
+#include "programmer/ConfigProgramming.h"
+#include "programmer/ProgrammingLink.h"
+#include "updater/MapFile.h"
+#include "updater/MapUpdating.h"
+
+#include <QCommandLineParser>
+#include <QEventLoop>
+#include <QRegularExpression>
+
+namespace DeviceCommands {
+
+namespace {
+
+// The port, the program state and the prompts one command needs.
+struct DashSession {
+    DeviceMap devices;
+    QtSerialPort port{devices};
+    AppState state;
+    CliPrompts prompts;
+
+    ~DashSession()
+    {
+        if (port.portOpen()) {
+            port.output("q");
+            port.setPortOpen(false);
+        }
+    }
+};
+
+QCommandLineOption portOption()
+{
+    return QCommandLineOption(QStringList{QStringLiteral("p"), QStringLiteral("port")},
+                              QStringLiteral("The dash's port: a device path (/dev/ttyUSB0) or a Com number (Com3, 3) mapped "
+                                             "as the editor maps it."),
+                              QStringLiteral("PORT"));
+}
+QCommandLineOption settingsOption()
+{
+    return QCommandLineOption(QStringLiteral("settings"),
+                              QStringLiteral("speed,parity,data bits,stop bits (default: the editor's stored settings, "
+                                             "else 500000,n,8,1)."),
+                              QStringLiteral("SETTINGS"));
+}
+QCommandLineOption outputOption(const QString& what)
+{
+    return QCommandLineOption(QStringList{QStringLiteral("o"), QStringLiteral("output")}, what, QStringLiteral("FILE"));
+}
+
+// Parses the arguments of one command; returns false with the exit status in *status.
+bool parse(QCommandLineParser& p, const QString& name, const QStringList& args, int* status)
+{
+    p.addHelpOption();
+    if (!p.parse(QStringList{QStringLiteral("dashctl ") + name} + args)) {
+        CliOutput::error(p.errorText());
+        *status = Exit::Usage;
+        return false;
+    }
+    if (p.isSet(QStringLiteral("help"))) {
+        CliOutput::out(p.helpText().toLocal8Bit());
+        *status = Exit::Ok;
+        return false;
+    }
+    return true;
+}
+
+bool require(const QCommandLineParser& p, const QString& option, const QString& command, int* status)
+{
+    if (!p.value(option).isEmpty())
+        return true;
+    CliOutput::error(QStringLiteral("%1 needs --%2 (see dashctl %1 --help)").arg(command, option));
+    *status = Exit::Usage;
+    return false;
+}
+
+// Opens the dash's port as the main window's connect does, and sets it to byte input.
+bool openDash(DashSession& s, const QString& portArg, const QString& settingsArg, int* status)
+{
+    auto store = openAppSettings();
+    s.devices.load(*store);
+    const QString stored = store->value(QStringLiteral("Properties/Settings")).toString();
+    const ByteText settings = fromDisplay(!settingsArg.isEmpty() ? settingsArg : !stored.isEmpty() ? stored : QStringLiteral("500000,n,8,1"));
+    if (const PortResult r = s.port.setSettings(settings); !r) {
+        CliOutput::error(r.message);
+        *status = Exit::Usage;
+        return false;
+    }
+    const int flow = store->value(QStringLiteral("Properties/Handshaking")).toString().toInt();
+    s.port.setHandshaking(settingsArg.isEmpty() ? flow : 0);
+    static const QRegularExpression com(QStringLiteral("^(?:com)?(\\d{1,2})$"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = com.match(portArg);
+    if (m.hasMatch()) {
+        if (const PortResult r = s.port.setCommPort(m.captured(1).toInt()); !r) {
+            CliOutput::error(r.message);
+            *status = Exit::Usage;
+            return false;
+        }
+    } else {
+        s.devices.setOverride(1, portArg);
+        s.port.setCommPort(1);
+    }
+    s.port.setByteInput();
+    if (const PortResult r = s.port.setPortOpen(true); !r) {
+        CliOutput::error(r.reason.isEmpty() ? r.message : r.message + QStringLiteral(": ") + r.reason);
+        *status = Exit::Failed;
+        return false;
+    }
+    s.state.MSComm1 = &s.port;
+    s.state.Connected = true;
+    return true;
+}
+
+// The upload's view on the command line: progress on a terminal, the end as a result.
+class UploadProgress : public LogUploadView {
+public:
+    QEventLoop loop;
+    bool ok = false;
+    QString failure;
+    int pages = 0;
+
+    void stopLivePoll() override {}
+    void showUploadDisplay(Colour, const std::array<ByteText, 4>&) override {}
+    void togglePageLamps() override { CliOutput::progress(QStringLiteral("page %1").arg(++pages)); }
+    void setUploadMenus(bool, bool) override {}
+    void focusKeyBox() override {}
+    void uploadFinished(const UploadReport& report) override
+    {
+        CliOutput::endProgress();
+        ok = true;
+        pages = report.pages;
+        loop.quit();
+    }
+    void uploadFailed(int code) override
+    {
+        failure = QStringLiteral("receive error during the upload (ON Comm Error # %1)").arg(code);
+        loop.quit();
+    }
+    void uploadStalled(const QString& message) override
+    {
+        failure = message;
+        loop.quit();
+    }
+};
+
+} // namespace
+
+int upload(const QStringList& args)
+{
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("Pull every log (or the last one) from the dash into a log file."));
+    p.addOption(portOption());
+    p.addOption(settingsOption());
+    p.addOption(QCommandLineOption(QStringLiteral("last"), QStringLiteral("Only the last log.")));
+    p.addOption(outputOption(QStringLiteral("The log file to write (*.KXL).")));
+    int status = Exit::Ok;
+    if (!parse(p, QStringLiteral("upload"), args, &status) || !require(p, QStringLiteral("port"), QStringLiteral("upload"), &status) ||
+        !require(p, QStringLiteral("output"), QStringLiteral("upload"), &status))
+        return status;
+    DashSession s;
+    if (!openDash(s, p.value(QStringLiteral("port")), p.value(QStringLiteral("settings")), &status))
+        return status;
+    s.port.output("*");
+    s.port.output(ByteText(1, char(252)));
+
+    UploadProgress view;
+    LogUpload upload(s.state, s.port, &view);
+    QObject::connect(&s.port, &SerialPort::received, &upload, &LogUpload::onReceived);
+    QObject::connect(&s.port, &SerialPort::failed, &view.loop, [&](const QString& why) {
+        view.failure = QStringLiteral("the port failed: %1").arg(why);
+        view.loop.quit();
+    });
+    if (!upload.start(!p.isSet(QStringLiteral("last")))) {
+        CliOutput::error(QStringLiteral("the upload did not start"));
+        return Exit::Failed;
+    }
+    view.loop.exec();
+    if (!view.ok) {
+        CliOutput::error(view.failure.isEmpty() ? QStringLiteral("the upload did not finish") : view.failure);
+        return Exit::Failed;
+    }
+    const QString out = p.value(QStringLiteral("output"));
+    if (const LogFileResult r = writeLogFile(out, s.state.DataLog); !r) {
+        CliOutput::error(r.message);
+        return Exit::Failed;
+    }
+    CliOutput::note(QStringLiteral("%1 pages, %2 bytes written to %3").arg(view.pages).arg(s.state.DataLog.size()).arg(out));
+    return Exit::Ok;
+}
+
+namespace {
+
+int configRead(const QStringList& args)
+{
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("Read the dash's configuration into a configuration file."));
+    p.addOption(portOption());
+    p.addOption(settingsOption());
+    p.addOption(outputOption(QStringLiteral("The configuration file to write (*.KXC).")));
+    int status = Exit::Ok;
+    if (!parse(p, QStringLiteral("config read"), args, &status) || !require(p, QStringLiteral("port"), QStringLiteral("config read"), &status) ||
+        !require(p, QStringLiteral("output"), QStringLiteral("config read"), &status))
+        return status;
+    DashSession s;
+    if (!openDash(s, p.value(QStringLiteral("port")), p.value(QStringLiteral("settings")), &status))
+        return status;
+    ProgPanes panes;
+    ConfigProgramming prog(s.state, panes, s.prompts);
+    prog.read();
+    if (panes.message() != "<- Read Dash Config O.K. ->") {
+        CliOutput::error(QStringLiteral("the read failed: %1").arg(toDisplay(panes.message())));
+        return Exit::Failed;
+    }
+    const ConfigImage::FileResult w = ConfigImage::writeFile(p.value(QStringLiteral("output")), panes.LogText.text());
+    if (!w.ok) {
+        CliOutput::error(w.error);
+        return Exit::Failed;
+    }
+    return Exit::Ok;
+}
+
+// The eight blocks of a configuration file, or a message saying which one cannot be read.
+bool readBlocks(const QString& path, std::array<std::array<std::uint8_t, 256>, 8>& blocks, ByteText* text = nullptr)
+{
+    const ConfigImage::FileResult f = ConfigImage::readFile(path);
+    if (!f.ok) {
+        CliOutput::error(QStringLiteral("%1: %2").arg(path, f.error));
+        return false;
+    }
+    for (int n = 1; n <= 8; ++n) {
+        const ConfigImage::SectionParse s = ConfigImage::parseSection(f.text, startMarker(n), endMarker(n));
+        if (!s.ok) {
+            CliOutput::error(QStringLiteral("%1: section %2 (%3): %4").arg(path).arg(n).arg(toDisplay(startMarker(n)), toDisplay(s.error)));
+            return false;
+        }
+        blocks[size_t(n - 1)] = s.bytes;
+    }
+    if (text)
+        *text = f.text;
+    return true;
+}
+
+int configBurn(const QStringList& args)
+{
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("Burn a configuration file into the dash and verify it."));
+    p.addOption(portOption());
+    p.addOption(settingsOption());
+    p.addPositionalArgument(QStringLiteral("FILE.KXC"), QStringLiteral("The configuration file."));
+    int status = Exit::Ok;
+    if (!parse(p, QStringLiteral("config burn"), args, &status) || !require(p, QStringLiteral("port"), QStringLiteral("config burn"), &status))
+        return status;
+    if (p.positionalArguments().size() != 1) {
+        CliOutput::error(QStringLiteral("config burn takes one configuration file"));
+        return Exit::Usage;
+    }
+    // Every section parses before the dash is touched.
+    std::array<std::array<std::uint8_t, 256>, 8> blocks;
+    ByteText text;
+    if (!readBlocks(p.positionalArguments().first(), blocks, &text))
+        return Exit::Failed;
+    DashSession s;
+    if (!openDash(s, p.value(QStringLiteral("port")), p.value(QStringLiteral("settings")), &status))
+        return status;
+    ProgPanes panes;
+    ConfigProgramming prog(s.state, panes, s.prompts);
+    panes.LogText.set(text);
+    QObject::connect(&panes, &ProgPanes::barChanged, [](int v) { CliOutput::progress(QStringLiteral("burn %1/32").arg(v)); });
+    prog.burn();
+    CliOutput::endProgress();
+    if (panes.message() != "<- Programming O.K. ->") {
+        CliOutput::error(QStringLiteral("the burn failed: %1").arg(toDisplay(panes.message())));
+        return Exit::Failed;
+    }
+    CliOutput::note(QStringLiteral("burned and verified"));
+    return Exit::Ok;
+}
+
+int configDiff(const QStringList& args)
+{
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("Compare two configuration files byte by byte. Status 0 when equal, 1 when "
+                                               "they differ or a file cannot be read."));
+    p.addPositionalArgument(QStringLiteral("A.KXC"), QStringLiteral("The old file."));
+    p.addPositionalArgument(QStringLiteral("B.KXC"), QStringLiteral("The new file."));
+    int status = Exit::Ok;
+    if (!parse(p, QStringLiteral("config diff"), args, &status))
+        return status;
+    if (p.positionalArguments().size() != 2) {
+        CliOutput::error(QStringLiteral("config diff takes two configuration files"));
+        return Exit::Usage;
+    }
+    std::array<std::array<std::uint8_t, 256>, 8> a, b;
+    if (!readBlocks(p.positionalArguments()[0], a) || !readBlocks(p.positionalArguments()[1], b))
+        return Exit::Failed;
+    bool differ = false;
+    for (int n = 0; n < 8; ++n)
+        for (int i = 0; i < 256; ++i)
+            if (a[size_t(n)][size_t(i)] != b[size_t(n)][size_t(i)]) {
+                differ = true;
+                CliOutput::outLine("block " + QByteArray::number(n + 1) + " offset " + QByteArray::number(i) + ": " +
+                                   QByteArray::number(a[size_t(n)][size_t(i)]) + " -> " + QByteArray::number(b[size_t(n)][size_t(i)]));
+            }
+    return differ ? Exit::Failed : Exit::Ok;
+}
+
+} // namespace
+
+int config(const QStringList& args)
+{
+    const QString sub = args.value(0);
+    if (sub == QLatin1String("read"))
+        return configRead(args.mid(1));
+    if (sub == QLatin1String("burn"))
+        return configBurn(args.mid(1));
+    if (sub == QLatin1String("diff"))
+        return configDiff(args.mid(1));
+    const char* usage = "usage: dashctl config read --port PORT -o FILE.KXC\n"
+                        "       dashctl config burn FILE.KXC --port PORT\n"
+                        "       dashctl config diff A.KXC B.KXC\n";
+    if (sub == QLatin1String("--help") || sub == QLatin1String("-h")) {
+        CliOutput::out(usage);
+        return Exit::Ok;
+    }
+    CliOutput::error((sub.isEmpty() ? QStringLiteral("config needs a command") : QStringLiteral("unknown config command \"%1\"").arg(sub)) +
+                     QStringLiteral(" (see dashctl config --help)"));
+    return Exit::Usage;
+}
+
+int map(const QStringList& args)
+{
+    const QString sub = args.value(0);
+    const char* usage = "usage: dashctl map read --port PORT -o FILE.KXM\n";
+    if (sub == QLatin1String("--help") || sub == QLatin1String("-h")) {
+        CliOutput::out(usage);
+        return Exit::Ok;
+    }
+    if (sub != QLatin1String("read")) {
+        CliOutput::error((sub.isEmpty() ? QStringLiteral("map needs a command") : QStringLiteral("unknown map command \"%1\"").arg(sub)) +
+                         QStringLiteral(" (see dashctl map --help)"));
+        return Exit::Usage;
+    }
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("Read the engine-control map into a map file (4097 bytes)."));
+    p.addOption(portOption());
+    p.addOption(settingsOption());
+    p.addOption(outputOption(QStringLiteral("The map file to write (*.KXM).")));
+    int status = Exit::Ok;
+    if (!parse(p, QStringLiteral("map read"), args.mid(1), &status) || !require(p, QStringLiteral("port"), QStringLiteral("map read"), &status) ||
+        !require(p, QStringLiteral("output"), QStringLiteral("map read"), &status))
+        return status;
+    DashSession s;
+    if (!openDash(s, p.value(QStringLiteral("port")), p.value(QStringLiteral("settings")), &status))
+        return status;
+    s.port.output(ByteText(1, char(253))); // over to the engine-control side
+    UpdaterPanes panes;
+    MapUpdating updating(s.state, panes, s.prompts);
+    updating.readMap();
+    s.port.output(ByteText(1, char(252)));
+    s.port.output("d");
+    if (panes.message() != "<- Read Dash MAP O.K. ->") {
+        CliOutput::error(QStringLiteral("the map read failed: %1").arg(toDisplay(panes.message())));
+        return Exit::Failed;
+    }
+    const MapFile::Result w = MapFile::write(p.value(QStringLiteral("output")), s.state.updater.IO_Buf);
+    if (!w.ok) {
+        CliOutput::error(w.error);
+        return Exit::Failed;
+    }
+    return Exit::Ok;
+}
+
+} // namespace DeviceCommands

@@ -1,0 +1,231 @@
+#include "cli/LogCommands.h"
+#include "cli/CliOutput.h"
+#include "cli/CsvWriter.h"
+#include "common/TextFormat.h"
+#include "logs/FormatReading.h"
+#include "logs/LogDecoder.h"
+#include "logs/LogFile.h"
+#include "logs/LogMarkers.h"
+#include "logs/LogSeries.h"
+#include "viewer/ChartData.h"
+
+#include <QCommandLineParser>
+#include <QSaveFile>
+
+namespace LogCommands {
+
+namespace {
+
+const char* const kUsage =
+    "usage: dashctl log info FILE.KXL\n"
+    "       dashctl log csv FILE.KXL [-o OUT.csv] [--raw]\n"
+    "       dashctl log stats FILE.KXL\n";
+
+// A log file read and decoded: what every log command starts from.
+struct LoadedLog {
+    ByteText dataLog;
+    LogHeaderState state;
+    LogHeaderInfo header;
+    LogSeries series; // chart values (or raw values when asked)
+};
+
+bool load(const QString& path, bool raw, LoadedLog& log)
+{
+    const LogFileRead read = readLogFile(path);
+    if (!read.result) {
+        CliOutput::error(read.result.message);
+        return false;
+    }
+    log.dataLog = read.dataLog;
+    if (raw) {
+        // The header gives the types; the records are then read with type 0, which keeps them raw.
+        LogSeries ignore;
+        log.header = DecodeHeader(log.dataLog, log.state, ignore);
+        LogHeaderState unscaled = log.state;
+        unscaled.ChannelType.fill(0);
+        const LogDecodeStatus status =
+            log.header.status.ok() ? LoadRecords(log.dataLog, unscaled, log.series).status : log.header.status;
+        if (!status.ok()) {
+            CliOutput::error(QStringLiteral("%1: %2").arg(path, status.message));
+            return false;
+        }
+        return true;
+    }
+    const LogDecodeResult r = decodeLog(log.dataLog, log.state, log.series);
+    log.header = r.header;
+    if (!r.status.ok()) {
+        CliOutput::error(QStringLiteral("%1: %2").arg(path, r.status.message));
+        return false;
+    }
+    return true;
+}
+
+ByteText channelName(const LoadedLog& log, int k)
+{
+    if (log.header.names)
+        return (*log.header.names)[size_t(k)].trimmed();
+    return "channel " + QByteArray::number(k);
+}
+
+ByteText seconds(double samples) { return formatNumber(samples / 10.0, "0.0"); }
+
+int info(const QString& path)
+{
+    LoadedLog log;
+    if (!load(path, false, log))
+        return Exit::Failed;
+    // Notes and the upload header: everything before the dash's own content.
+    const qsizetype fs = log.dataLog.indexOf('\x1c');
+    ByteText front = fs < 0 ? log.header.information : log.dataLog.left(fs);
+    front.replace("\r\n", "\n");
+    CliOutput::out(front.trimmed() + "\n\n");
+
+    const bool lap = log.state.lapMode();
+    CliOutput::outLine("Temperature unit: " + (log.state.TempUnit.isEmpty() ? ByteText("-") : log.state.TempUnit));
+    CliOutput::outLine("Pressure unit:    " + ByteText(log.state.pressureInBar() ? "bar" : "not bar (") +
+                       (log.state.pressureInBar() ? "" : (log.state.PressUnit.isEmpty() ? ByteText("-") : log.state.PressUnit) + ")"));
+    CliOutput::outLine("Mode:             " + ByteText(lap ? "lap" : "drag strip"));
+    const qsizetype samples = log.series.count();
+    CliOutput::outLine("Samples:          " + QByteArray::number(samples) + " (" + seconds(double(samples)) + " s)");
+    CliOutput::outLine("");
+    CliOutput::outLine("Channels:");
+    for (int k = 0; k < kLogChannels; ++k)
+        CliOutput::outLine(formatNumber(k, "#0") + "  " + channelName(log, k) + "  (type " +
+                           QByteArray::number(log.state.ChannelType[size_t(k)]) + ")");
+
+    CliOutput::outLine("");
+    CliOutput::outLine("Markers:");
+    double last = 0;
+    double lapStart = -1;
+    bool any = false;
+    const std::vector<double>& markers = log.series.channels[kMarkerChannel];
+    for (size_t n = 0; n < markers.size(); ++n) {
+        const auto mark = markerStep(markers[n], last, lap);
+        if (!mark)
+            continue;
+        any = true;
+        ByteText line = "  " + seconds(double(n)) + " s  " + mark->text.value_or("marker " + plainNumber(mark->value));
+        if (!lap && mark->value == 1)
+            lapStart = double(n); // the run's start
+        else if (!lap && lapStart >= 0)
+            line += "  (" + formatNumber((double(n) - lapStart) / 10.0, "0.0") + " s from Start)";
+        if (lap) {
+            if (lapStart >= 0)
+                line += "  (previous lap " + formatNumber((double(n) - lapStart) / 10.0, "0.0") + " s)";
+            lapStart = double(n);
+        }
+        CliOutput::outLine(line);
+    }
+    if (!any)
+        CliOutput::outLine("  none");
+    return Exit::Ok;
+}
+
+int csv(const QString& path, const QString& outPath, bool raw)
+{
+    LoadedLog log;
+    if (!load(path, raw, log))
+        return Exit::Failed;
+    const bool bar = log.state.pressureInBar(), lap = log.state.lapMode();
+    QList<ByteText> fields{"time_s"};
+    for (int k = 0; k < kLogChannels; ++k)
+        fields.append(channelName(log, k));
+    ByteText text = Csv::row(fields);
+    const qsizetype samples = log.series.count();
+    text.reserve(text.size() + samples * 34 * 8);
+    for (qsizetype n = 0; n < samples; ++n) {
+        fields.clear();
+        fields.append(seconds(double(n)));
+        for (int k = 0; k < kLogChannels; ++k) {
+            const double v = log.series.channels[size_t(k)][size_t(n)];
+            fields.append(raw ? plainNumber(v) : FormatReading(log.state.ChannelType[size_t(k)], v, bar, lap));
+        }
+        text += Csv::row(fields);
+    }
+    if (outPath.isEmpty()) {
+        CliOutput::out(text);
+        return Exit::Ok;
+    }
+    QSaveFile file(outPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        CliOutput::error(QStringLiteral("cannot write %1: %2").arg(outPath, file.errorString()));
+        return Exit::Failed;
+    }
+    return Exit::Ok;
+}
+
+int statsCommand(const QString& path);
+
+} // namespace
+
+int run(const QStringList& args)
+{
+    const QString sub = args.value(0);
+    if (sub.isEmpty() || sub == QLatin1String("--help") || sub == QLatin1String("-h")) {
+        CliOutput::out(kUsage);
+        return sub.isEmpty() ? Exit::Usage : Exit::Ok;
+    }
+    QCommandLineParser p;
+    p.addHelpOption();
+    QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")},
+                              QStringLiteral("Write the CSV to <file> instead of standard output."), QStringLiteral("file"));
+    QCommandLineOption raw(QStringLiteral("raw"), QStringLiteral("Raw sample values instead of readings."));
+    if (sub == QLatin1String("csv")) {
+        p.setApplicationDescription(QStringLiteral("One row per sample: time_s and the 33 channels' readings."));
+        p.addOption(output);
+        p.addOption(raw);
+    } else if (sub == QLatin1String("info")) {
+        p.setApplicationDescription(QStringLiteral("The log's header, notes, identification, channels and markers."));
+    } else if (sub == QLatin1String("stats")) {
+        p.setApplicationDescription(QStringLiteral("Maximum, minimum and average of every channel."));
+    } else {
+        CliOutput::error(QStringLiteral("unknown log command \"%1\" (see dashctl log --help)").arg(sub));
+        return Exit::Usage;
+    }
+    p.addPositionalArgument(QStringLiteral("FILE.KXL"), QStringLiteral("The log file."));
+    if (!p.parse(QStringList{QStringLiteral("dashctl log ") + sub} + args.mid(1))) {
+        CliOutput::error(p.errorText());
+        return Exit::Usage;
+    }
+    if (p.isSet(QStringLiteral("help"))) {
+        CliOutput::out(p.helpText().toLocal8Bit());
+        return Exit::Ok;
+    }
+    if (p.positionalArguments().size() != 1) {
+        CliOutput::error(QStringLiteral("log %1 takes one log file").arg(sub));
+        return Exit::Usage;
+    }
+    const QString path = p.positionalArguments().first();
+    if (sub == QLatin1String("info"))
+        return info(path);
+    if (sub == QLatin1String("csv"))
+        return csv(path, p.value(output), p.isSet(raw));
+    return statsCommand(path);
+}
+
+namespace {
+int statsCommand(const QString& path)
+{
+    LoadedLog log;
+    if (!load(path, false, log))
+        return Exit::Failed;
+    ChartData chart;
+    for (int k = 0; k < kLogChannels; ++k)
+        chart.setChannel(k, log.series.channels[size_t(k)]);
+    std::array<ByteText, kLogChannels> captions;
+    for (int k = 0; k < kLogChannels; ++k)
+        captions[size_t(k)] = log.header.captions ? (*log.header.captions)[size_t(k)] : channelCaption(k, channelName(log, k));
+    ByteText table;
+    for (int k = 0; k < kLogChannels; ++k) {
+        const ChartData::Figures f = chart.logFigures(k);
+        const qint16 t = log.state.ChannelType[size_t(k)];
+        const bool bar = log.state.pressureInBar(), lap = log.state.lapMode();
+        table += "--> " + captions[size_t(k)] + "\t\tMax " + FormatReading(t, f.max, bar, lap) + "\t\tMin " +
+                 FormatReading(t, f.min, bar, lap) + "\t\tAvg " + FormatReading(t, f.avg, bar, lap) + "\r\n";
+    }
+    CliOutput::out(table);
+    return Exit::Ok;
+}
+} // namespace
+
+} // namespace LogCommands

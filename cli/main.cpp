@@ -1,0 +1,50 @@
+// dashctl: the dash from the command line, and logs as CSV.
+#include "cli/CliOutput.h"
+#include "cli/DeviceCommands.h"
+#include "cli/LogCommands.h"
+
+#include <QCoreApplication>
+
+namespace {
+const char* const kUsage =
+    "usage: dashctl COMMAND ...\n"
+    "\n"
+    "Logs\n"
+    "  log info FILE.KXL                      header, notes, channels, markers\n"
+    "  log csv FILE.KXL [-o OUT.csv] [--raw]  one row per sample (time_s and 33 channels)\n"
+    "  log stats FILE.KXL                     maximum, minimum and average per channel\n"
+    "The dash (PORT is a device path or a Com number; --settings 500000,n,8,1)\n"
+    "  upload --port PORT [--last] -o FILE.KXL\n"
+    "  config read --port PORT -o FILE.KXC\n"
+    "  config burn FILE.KXC --port PORT\n"
+    "  config diff A.KXC B.KXC                status 1 when they differ\n"
+    "  map read --port PORT -o FILE.KXM\n"
+    "\n"
+    "Every command has --help. Exit status: 0 success, 1 the dash or a file failed, 2 bad usage.\n";
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("dashctl"));
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    const QString command = args.value(0);
+    if (command.isEmpty()) {
+        CliOutput::note(QString::fromLatin1(kUsage).trimmed());
+        return Exit::Usage;
+    }
+    if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
+        CliOutput::out(kUsage);
+        return Exit::Ok;
+    }
+    if (command == QLatin1String("log"))
+        return LogCommands::run(args.mid(1));
+    if (command == QLatin1String("upload"))
+        return DeviceCommands::upload(args.mid(1));
+    if (command == QLatin1String("config"))
+        return DeviceCommands::config(args.mid(1));
+    if (command == QLatin1String("map"))
+        return DeviceCommands::map(args.mid(1));
+    CliOutput::error(QStringLiteral("unknown command \"%1\" (see dashctl --help)").arg(command));
+    return Exit::Usage;
+}
