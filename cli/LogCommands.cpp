@@ -7,6 +7,7 @@
 #include "logs/LogFile.h"
 #include "logs/LogMarkers.h"
 #include "logs/LogSeries.h"
+#include "logs/LogStatistics.h"
 #include "viewer/ChartData.h"
 
 #include <QCommandLineParser>
@@ -215,14 +216,12 @@ int statsCommand(const QString& path)
     std::array<ByteText, kLogChannels> captions;
     for (int k = 0; k < kLogChannels; ++k)
         captions[size_t(k)] = log.header.captions ? (*log.header.captions)[size_t(k)] : channelCaption(k, channelName(log, k));
-    ByteText table;
+    std::array<ChannelStatistics, kLogChannels> figures;
     for (int k = 0; k < kLogChannels; ++k) {
         const ChartData::Figures f = chart.logFigures(k);
-        const qint16 t = log.state.ChannelType[size_t(k)];
-        const bool bar = log.state.pressureInBar(), lap = log.state.lapMode();
-        table += "--> " + captions[size_t(k)] + "\t\tMax " + FormatReading(t, f.max, bar, lap) + "\t\tMin " +
-                 FormatReading(t, f.min, bar, lap) + "\t\tAvg " + FormatReading(t, f.avg, bar, lap) + "\r\n";
+        figures[size_t(k)] = {f.max, f.min, f.avg};
     }
+    const ByteText table = statisticsTable(QDateTime::currentDateTime(), captions, figures, log.state);
     CliOutput::out(table);
     return Exit::Ok;
 }
