@@ -24,6 +24,16 @@ void ServiceCommands::clearAndArm()
     m_app.prog.LinkFail = false;
 }
 
+bool ServiceCommands::noPort()
+{
+    if (m_app.MSComm1 && m_app.MSComm1->portOpen())
+        return false;
+    // Nothing is sent: every echo would only time out.
+    m_panes.Text1.set("<- No Connection to Dash ->");
+    m_panes.setText1Colour(Colour::Red);
+    return true;
+}
+
 void ServiceCommands::raw(const ByteText& bytes)
 {
     if (m_app.MSComm1 && m_app.MSComm1->portOpen())
@@ -34,6 +44,8 @@ bool ServiceCommands::Command1()
 {
     if (m_updating.refuseWhileBusy())
         return false;
+    if (noPort())
+        return true;
     BusyScope busy(m_panes);
     clearAndArm();
     m_link.eepromCMD(0xF9);
@@ -46,6 +58,8 @@ bool ServiceCommands::Command2()
 {
     if (m_updating.refuseWhileBusy())
         return false;
+    if (noPort())
+        return true;
     BusyScope busy(m_panes);
     clearAndArm();
     for (std::uint8_t b : {0xFA, 0x01, 0x14, 0x1F, 0x20, 0xC7})
@@ -57,6 +71,8 @@ bool ServiceCommands::Command3()
 {
     if (m_updating.refuseWhileBusy())
         return false;
+    if (noPort())
+        return true;
     BusyScope busy(m_panes);
     clearAndArm();
     m_link.blockAddressSetup(0xC0);
@@ -67,6 +83,8 @@ bool ServiceCommands::Command4()
 {
     if (m_updating.refuseWhileBusy())
         return false;
+    if (noPort())
+        return true;
     BusyScope busy(m_panes);
     m_link.eepromCMD(0xEF);
     return true;
@@ -76,6 +94,8 @@ bool ServiceCommands::Command5()
 {
     if (m_updating.refuseWhileBusy())
         return false;
+    if (noPort())
+        return true;
     BusyScope busy(m_panes);
     m_link.eepromCMD(0xED);
     return true;
@@ -104,6 +124,8 @@ bool ServiceCommands::Command8()
 {
     if (m_updating.refuseWhileBusy())
         return false;
+    if (noPort())
+        return true;
     BusyScope busy(m_panes);
     m_panes.Text1.clear();
     m_link.eepromCMD(0xC1);

@@ -38,6 +38,8 @@ private:
     // Empty Text1, Text1 blue, LinkFail cleared.
     void clearAndArm();
     void raw(const ByteText& bytes);
+    // With the port closed: says so in Text1 (true), and the command sends nothing.
+    bool noPort();
     // One framed block read (passes 0..blockNumber) into IO_Buf from byteNo on.
     void framedBlockRead(std::uint8_t cmd, int rowAddress, int replyLength, int blockNumber);
 

@@ -174,6 +174,14 @@ private slots:
         }
         if (command == 3)
             QCOMPARE(rig.ecu().page(), 0xC0);
+
+        // With the port closed nothing goes out and Text1 says why.
+        rig.port.setPortOpen(false);
+        rig.port.clearWritten();
+        rig.app.prog.LinkFail = false;
+        QVERIFY((rig.service.*commands[command])());
+        QCOMPARE(rig.panes.Text1.text(), QByteArray("<- No Connection to Dash ->"));
+        QVERIFY(!rig.app.prog.LinkFail);
     }
 
     void massEraseAndEpage()
