@@ -14,7 +14,7 @@ ChartScale chartScaleFor(qint16 type, bool pressureInBar, bool lapMode)
     case 2: case 32: case 33: case 34: case 35: case 36: case 37: case 38: case 39: case 58: case 61:
         return {Op::Divide, 10.0};
     case 4: case 5: case 24: case 25:
-        return {Op::Divide, 2.0};
+        return {Op::Multiply, 0.5}; // the same bits as raw / 2, and cheaper
     case 10: case 21: case 22: case 23: case 40: case 41:
         return {Op::Multiply, 10.0};
     case 11:

@@ -1,5 +1,6 @@
 #include "logs/LogDecoder.h"
 #include "logs/NumberReading.h"
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -65,18 +66,32 @@ LogDecodeStatus readHeaderLine(const ByteText& log, qsizetype gs, int wanted, co
     return {};
 }
 
-// The tabs of the record lines, kept in order of position. Normally each record's tabs are
-// found and used at once; when an RS stands inside an earlier record's line, the tabs already
-// found after it are reused, so no byte is scanned twice and decoding stays linear.
+// The tabs of the record lines, in order of position, each with the raw number of the field
+// that follows it. Normally each record's tabs are found and used at once; when an RS stands
+// inside an earlier record's line, the tabs and numbers already read after it are reused, so no
+// byte is scanned or read twice and decoding stays linear on any text.
 class TabQueue {
 public:
+    struct Tab {
+        qsizetype pos = 0;
+        double raw = 0;         // the number of the field after this tab
+        bool tooLarge = false;  // that number does not fit a double
+        bool known = false;     // raw and tooLarge are set (the field's end has been found)
+    };
+
     int size() const { return m_count; }
-    qsizetype operator[](int i) const { return m_pos[size_t((m_head + i) & kMask)]; }
-    void push(qsizetype pos) { m_pos[size_t((m_head + m_count++) & kMask)] = pos; }
+    Tab& operator[](int i) { return m_tabs[size_t((m_head + i) & kMask)]; }
+    Tab& back() { return (*this)[m_count - 1]; }
+    void push(qsizetype pos)
+    {
+        Tab& t = m_tabs[size_t((m_head + m_count++) & kMask)];
+        t.pos = pos;
+        t.known = false;
+    }
     void clear() { m_count = 0; }
     void dropUpTo(qsizetype pos)
     {
-        while (m_count > 0 && m_pos[size_t(m_head)] <= pos) {
+        while (m_count > 0 && m_tabs[size_t(m_head)].pos <= pos) {
             m_head = (m_head + 1) & kMask;
             --m_count;
         }
@@ -84,37 +99,44 @@ public:
 
 private:
     static constexpr int kMask = 63; // holds more than kLineTabs
-    std::array<qsizetype, kMask + 1> m_pos{};
+    std::array<Tab, kMask + 1> m_tabs{};
     int m_head = 0;
     int m_count = 0;
 };
 
-// A record field's number and where reading stopped. Fields as the dash writes them ("-12.5"
-// and a TAB: at most 18 digits, nothing else) are read right here; anything else goes to
-// readFieldNumber, which gives the same value for these, so this is only a shortcut.
-inline std::optional<double> fieldValue(const char* begin, const char* lineEnd, const char** stop)
+// A record field's number and where reading stopped; false when it is too large for a double.
+// Fields as the dash writes them ("-12.5" and a TAB: at most 18 digits, nothing else) are read
+// right here; anything else goes to readFieldNumber, which gives the same value for these, so
+// this is only a shortcut. lineEnd points at the line's CR, which stops every loop below without
+// a bounds check. (A plain double out, not an optional: the hot loop keeps it in a register.)
+inline bool fieldValue(const char* begin, const char* lineEnd, const char** stop, double& value)
 {
     static constexpr double kTenths[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
                                          1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
     const char* p = begin;
-    const bool negative = p != lineEnd && *p == '-';
+    const bool negative = *p == '-';
     p += negative;
-    std::uint64_t mantissa = 0;
-    int digits = 0, decimals = 0;
-    for (; p != lineEnd && unsigned(*p - '0') < 10u && digits < 18; ++p, ++digits)
+    std::uint64_t mantissa = 0; // may wrap past 19 digits; such a field takes the long way
+    const char* digitsFrom = p;
+    for (; unsigned(*p - '0') < 10u; ++p)
         mantissa = mantissa * 10 + unsigned(*p - '0');
-    if (p != lineEnd && *p == '.')
-        for (++p; p != lineEnd && unsigned(*p - '0') < 10u && digits < 18; ++p, ++digits, ++decimals)
+    const char* point = p;
+    if (*p == '.')
+        for (++p; unsigned(*p - '0') < 10u; ++p)
             mantissa = mantissa * 10 + unsigned(*p - '0');
+    const std::ptrdiff_t decimals = *point == '.' ? p - point - 1 : 0;
+    const std::ptrdiff_t digits = (p - digitsFrom) - (*point == '.');
     // Below 2^53 the mantissa is exact, and one division by an exact power of ten rounds once.
-    if (digits > 0 && p != lineEnd && *p == TAB && mantissa <= (std::uint64_t(1) << 53)) {
+    if (*p == TAB && digits > 0 && digits <= 18 && mantissa <= (std::uint64_t(1) << 53)) {
         *stop = p;
-        if (mantissa == 0)
-            return 0.0;
-        const double v = double(mantissa) / kTenths[decimals];
-        return negative ? -v : v;
+        const double m = double(mantissa);
+        const double v = decimals == 0 ? m : m / kTenths[decimals];
+        value = negative && mantissa != 0 ? -v : v; // "-0" reads 0
+        return true;
     }
-    return readFieldNumber(begin, lineEnd, stop);
+    const std::optional<double> slow = readFieldNumber(begin, lineEnd, stop);
+    value = slow.value_or(0.0);
+    return slow.has_value();
 }
 
 } // namespace
@@ -244,17 +266,20 @@ LogRecordsResult LoadRecords(const ByteText& dataLog, const LogHeaderState& stat
                 if (k == kLogChannels)
                     break;
                 const char* stop = nullptr;
-                const std::optional<double> raw = fieldValue(tab + 1, lineEnd, &stop);
-                if (!raw && tooLarge < 0)
+                TabQueue::Tab& t = tabs.back();
+                t.tooLarge = !fieldValue(tab + 1, lineEnd, &stop, t.raw);
+                t.known = true;
+                if (t.tooLarge && tooLarge < 0)
                     tooLarge = k;
-                values[size_t(k)] = scale[size_t(k)].apply(raw.value_or(0.0));
+                values[size_t(k)] = scale[size_t(k)].apply(t.raw);
                 tab = stop != lineEnd && *stop == TAB
                           ? stop
                           : static_cast<const char*>(std::memchr(stop, TAB, size_t(lineEnd - stop)));
             }
-            scanned = tabs.size() == kLineTabs ? tabs[kLineTabs - 1] + 1 : cr;
+            scanned = tabs.size() == kLineTabs ? tabs[kLineTabs - 1].pos + 1 : cr;
         } else {
-            // An RS inside an earlier record's line: reuse the tabs already found after it.
+            // An RS inside an earlier record's line: reuse the tabs and numbers already read
+            // after it.
             tabs.dropUpTo(rs);
             while (tabs.size() < kLineTabs && scanned < cr) {
                 const void* hit = std::memchr(base + scanned, TAB, size_t(cr - scanned));
@@ -262,15 +287,22 @@ LogRecordsResult LoadRecords(const ByteText& dataLog, const LogHeaderState& stat
                     scanned = cr;
                     break;
                 }
-                const qsizetype t = static_cast<const char*>(hit) - base;
-                tabs.push(t);
-                scanned = t + 1;
+                const qsizetype pos = static_cast<const char*>(hit) - base;
+                if (tabs.size() > 0 && !tabs.back().known) {
+                    TabQueue::Tab& before = tabs.back();
+                    const std::optional<double> raw = readNumber(base + before.pos + 1, base + pos);
+                    before.raw = raw.value_or(0.0);
+                    before.tooLarge = !raw;
+                    before.known = true;
+                }
+                tabs.push(pos);
+                scanned = pos + 1;
             }
             for (int k = 0; k < kLogChannels && k + 1 < tabs.size(); ++k) {
-                const std::optional<double> raw = readNumber(base + tabs[k] + 1, base + tabs[k + 1]);
-                if (!raw && tooLarge < 0)
+                const TabQueue::Tab& t = tabs[k];
+                if (t.tooLarge && tooLarge < 0)
                     tooLarge = k;
-                values[size_t(k)] = scale[size_t(k)].apply(raw.value_or(0.0));
+                values[size_t(k)] = scale[size_t(k)].apply(t.raw);
             }
         }
         if (tabs.size() < kLineTabs) {
@@ -282,7 +314,7 @@ LogRecordsResult LoadRecords(const ByteText& dataLog, const LogHeaderState& stat
         if (tooLarge >= 0) {
             result.status = fault(LogFault::NumberTooLarge, rs,
                                   QStringLiteral("Record %1 has a value too large for a number on channel %2 (byte %3)")
-                                      .arg(record).arg(tooLarge).arg(tabs[tooLarge] + 1), record);
+                                      .arg(record).arg(tooLarge).arg(tabs[tooLarge].pos + 1), record);
             return result;
         }
         sink.addRecord(values);
