@@ -13,11 +13,12 @@ SimDash::SimDash()
     // First the engine-control side: it takes 253 and 252, and between them the updater's
     // command bytes, which the configuration side answers otherwise.
     addHandler(std::make_unique<EcuMemory>(*this));
+    // 206 and 207 start an upload, whatever the live screens would make of them; while it runs
+    // the upload holds the stream.
+    addHandler(std::make_unique<LogUploadSim>());
     // Before the live screens: the snapshot requests "$", "{" and "}" are printable bytes too.
     addHandler(std::make_unique<ConfigMemory>(*this));
     addHandler(std::make_unique<LiveScreens>(*this));
-    // 206 and 207 start an upload; while it runs the upload holds the stream.
-    addHandler(std::make_unique<LogUploadSim>());
 }
 
 SimDash::~SimDash() = default;
