@@ -10,6 +10,7 @@
 #include "sim/LogGenerator.h"
 #include "sim/LogUploadSim.h"
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -86,6 +87,15 @@ private slots:
         d.key(Qt::Key_Right);
         QVERIFY(!d.state().ViewPending);
         QVERIFY(d.w().CAPTure_Label->text().isEmpty());
+        QWidget* viewer = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("Form4"))
+                viewer = top;
+        if (viewer) { // the viewer is part of this build: it took over from the main window
+            QVERIFY(viewer->isVisible());
+            QVERIFY(d.w().isHidden());
+            viewer->close();
+        }
         d.w().disconnectDash();
     }
 
@@ -136,6 +146,24 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(d.state().ViewPending, 30000);
         QCOMPARE(d.state().DataLog, logHeader(d.w().logUpload().uploadStartTime()) + LogGenerator().dragStripLog());
         d.w().disconnectDash();
+    }
+
+    void pulledCableEndsTheUpload()
+    {
+        Demo d;
+        QVERIFY(d.connectAndWaitForLogger());
+        d.withUploadSim([](LogUploadSim& sim) { sim.silentAfterPage = 1; });
+        d.state().DataLog = "previous log";
+        d.key(Qt::Key_L);
+        QTRY_COMPARE_WITH_TIMEOUT(d.line(3), QStringLiteral("Page # 1"), 5000);
+        d.editor.simulator->pullCable();
+        QTRY_VERIFY_WITH_TIMEOUT(!d.state().Connected, 5000);
+        QVERIFY(!d.state().UploadActive);
+        QCOMPARE(d.state().DataLog, ByteText("previous log"));
+        QVERIFY(d.w().ECUlogger->isEnabled());
+        QCOMPARE(d.editor.port->inputMode(), SerialPort::InputMode::Binary);
+        QCOMPARE(d.prompts.boxes.size(), 1);
+        QCOMPARE(d.prompts.boxes[0].text, QStringLiteral(" Dash not Connected to computer "));
     }
 
     void silentDashEndsTheUploadWithAMessage()
