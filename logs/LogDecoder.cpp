@@ -67,16 +67,17 @@ LogDecodeStatus readHeaderLine(const ByteText& log, qsizetype gs, int wanted, co
 }
 
 // The tabs of the record lines, in order of position, each with the raw number of the field
-// that follows it. Normally each record's tabs are found and used at once; when an RS stands
-// inside an earlier record's line, the tabs and numbers already read after it are reused, so no
-// byte is scanned or read twice and decoding stays linear on any text.
+// that follows it once that has been read for a record that shares the line. Normally each
+// record's tabs are found and used at once; when an RS stands inside an earlier record's line,
+// the tabs and numbers already found after it are reused, so that decoding stays linear on any
+// text however many records share a line.
 class TabQueue {
 public:
     struct Tab {
         qsizetype pos = 0;
         double raw = 0;         // the number of the field after this tab
         bool tooLarge = false;  // that number does not fit a double
-        bool known = false;     // raw and tooLarge are set (the field's end has been found)
+        bool known = false;     // raw and tooLarge are set
     };
 
     int size() const { return m_count; }
@@ -266,12 +267,10 @@ LogRecordsResult LoadRecords(const ByteText& dataLog, const LogHeaderState& stat
                 if (k == kLogChannels)
                     break;
                 const char* stop = nullptr;
-                TabQueue::Tab& t = tabs.back();
-                t.tooLarge = !fieldValue(tab + 1, lineEnd, &stop, t.raw);
-                t.known = true;
-                if (t.tooLarge && tooLarge < 0)
+                double raw = 0;
+                if (!fieldValue(tab + 1, lineEnd, &stop, raw) && tooLarge < 0)
                     tooLarge = k;
-                values[size_t(k)] = scale[size_t(k)].apply(t.raw);
+                values[size_t(k)] = scale[size_t(k)].apply(raw);
                 tab = stop != lineEnd && *stop == TAB
                           ? stop
                           : static_cast<const char*>(std::memchr(stop, TAB, size_t(lineEnd - stop)));
@@ -288,18 +287,17 @@ LogRecordsResult LoadRecords(const ByteText& dataLog, const LogHeaderState& stat
                     break;
                 }
                 const qsizetype pos = static_cast<const char*>(hit) - base;
-                if (tabs.size() > 0 && !tabs.back().known) {
-                    TabQueue::Tab& before = tabs.back();
-                    const std::optional<double> raw = readNumber(base + before.pos + 1, base + pos);
-                    before.raw = raw.value_or(0.0);
-                    before.tooLarge = !raw;
-                    before.known = true;
-                }
                 tabs.push(pos);
                 scanned = pos + 1;
             }
             for (int k = 0; k < kLogChannels && k + 1 < tabs.size(); ++k) {
-                const TabQueue::Tab& t = tabs[k];
+                TabQueue::Tab& t = tabs[k];
+                if (!t.known) { // read once, however many records share it
+                    const std::optional<double> raw = readNumber(base + t.pos + 1, base + tabs[k + 1].pos);
+                    t.raw = raw.value_or(0.0);
+                    t.tooLarge = !raw;
+                    t.known = true;
+                }
                 if (t.tooLarge && tooLarge < 0)
                     tooLarge = k;
                 values[size_t(k)] = scale[size_t(k)].apply(t.raw);

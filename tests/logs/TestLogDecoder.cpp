@@ -470,6 +470,13 @@ private slots:
         QCOMPARE(chart.channels[0], (std::vector<double>{0, 100})); // "RS 7" does not start with a number
         QCOMPARE(chart.channels[1], (std::vector<double>{100, 101}));
         QCOMPARE(chart.channels[32], (std::vector<double>{131, 132}));
+
+        // Three records in one line, the first two with RS bytes for their leading field.
+        const ByteText shared = ByteText(3, RS) + TAB + same("2.5").join(TAB) + TAB + CRLF;
+        LogSeries three;
+        QVERIFY(decodeLog(shared, state, three).status.ok());
+        QCOMPARE(three.count(), qsizetype(3));
+        QCOMPARE(three.channels[32], (std::vector<double>{2.5, 2.5, 2.5}));
     }
 
     void anyBytesAreSafe()
