@@ -1,11 +1,14 @@
 #pragma once
 // The strip chart as the decoder's record sink: one point per channel per record.
 #include "logs/LogDecoder.h"
+#include "logs/LogMarkers.h"
 #include "viewer/StripChart.h"
+#include "viewer/ViewerState.h"
 
 class ChartSink : public LogSink {
 public:
-    explicit ChartSink(StripChart& chart) : m_chart(chart) {}
+    // state: the log's mode and the last marker value, kept from one load to the next.
+    ChartSink(StripChart& chart, ViewerState& state) : m_chart(chart), m_state(state) {}
 
     void clear() override
     {
@@ -16,8 +19,14 @@ public:
     {
         for (int ch = 0; ch < kLogChannels; ++ch)
             m_chart.addPoint(ch, values[size_t(ch)]);
-        // The timing marks of the marker channel (kMarkerChannel) are added here, with the
-        // record as the newest sample, when the viewer's time points are built.
+        // The dash's timing marks, with this record as the newest sample.
+        if (auto mark = markerStep(values[kMarkerChannel], m_state.LastMarker, m_state.header.lapMode())) {
+            m_chart.setMarkColour(Qt::black);
+            m_chart.setMarkStyle(4);
+            m_chart.addMark(mark->value);
+            if (mark->text)
+                m_chart.addText(mark->textHeight, toDisplay(*mark->text));
+        }
     }
     // After the last record: the log length, once the chart holds more than two points.
     void finish()
@@ -28,4 +37,5 @@ public:
 
 private:
     StripChart& m_chart;
+    ViewerState& m_state;
 };

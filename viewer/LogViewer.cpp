@@ -1,6 +1,7 @@
 #include "viewer/LogViewer.h"
 
 #include "link/MainWindow.h"
+#include "logs/FormatReading.h"
 #include "platform/ClickLabel.h"
 #include "platform/ShapeWidget.h"
 #include "viewer/ChannelTable.h"
@@ -98,7 +99,7 @@ LogViewer::LogViewer(AppState& app, UserPrompts& prompts, MainHandBack& main, QW
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Quarvelin LOG Viewer v1.2"));
     build();
-    m_sink = std::make_unique<ChartSink>(*Strip1);
+    m_sink = std::make_unique<ChartSink>(*Strip1, m_app.viewer);
     bind();
     formLoad();
 }
@@ -314,10 +315,7 @@ void LogViewer::bind()
     connect(Quit, &QPushButton::clicked, this, &LogViewer::quitViewer);
     connect(EXITlog, &QAction::triggered, this, &LogViewer::quitViewer);
 
-    // Still to be bound, with the cursor, statistics, time points, notes and printing: the page,
-    // zoom and view buttons (Command3, PageBACK, PageNext, PageSTart, PageEND, Zoom_Sel,
-    // Saved_View), the View menu's statistics and LOGinfo, Notes_Ins, Insert_Stats, ClearLOGfile,
-    // PrintChart, Quick_Keys, the quick keys and the chart's CursorMoved and ChartMouse.
+    bindCommands();
 }
 
 void LogViewer::place()
@@ -449,8 +447,8 @@ void LogViewer::loadButtonClicked()
         BUFFERload->setText(QStringLiteral("&View Info"));
         paintButton(BUFFERload, QColor(PromptYellow));
     }
-    // With a log loaded the button switches between the chart and the information text; that
-    // switch comes with the graph and information views.
+    else
+        switchLayout(); // with a log loaded it switches between the chart and the information text
     focusInformation();
 }
 
@@ -469,12 +467,20 @@ void LogViewer::loadPromptTick()
 
 void LogViewer::ShowCursorReadout()
 {
-    // Statistics and file opening lighten the chart; the read-out turns it back. The cursor's
-    // time and the channel readings come with the cursor commands.
+    // Statistics and file opening lighten the chart; the read-out turns it back.
     if (Strip1->backColour() == rgb(ChannelTable::BusyBack)) {
         Strip1->setBackColour(rgb(ChannelTable::LightBack));
         Strip1->setGridColour(rgb(ChannelTable::LightGrid));
     }
+    const double cursor = Strip1->cursorPosition();
+    setCaptionText(7, ChartNavigation::minutesCaption(cursor));
+    setCaptionText(8, ChartNavigation::secondsCaption(cursor));
+    setCaptionText(9, "(Cursor)");
+    setCaptionText(5, ChartNavigation::fromZeroCaption(cursor, m_app.viewer.ZeroMark));
+    const LogHeaderState& header = m_app.viewer.header;
+    for (int ch = 0; ch < Channels; ++ch)
+        DaTa[size_t(ch + 1)]->setText(toDisplay(FormatReading(header.ChannelType[size_t(ch)], Strip1->valueAtCursor(ch),
+                                                              header.pressureInBar(), header.lapMode())));
 }
 
 void LogViewer::showChannelCaptions(const std::array<ByteText, kLogChannels>& captions)

@@ -8,14 +8,19 @@
 #include "programmer/ByteTextModel.h"
 #include "viewer/ChartSink.h"
 #include "viewer/LogLoading.h"
+#include "viewer/ChartNavigation.h"
+#include "viewer/QuickKeys.h"
 #include <QMainWindow>
 #include <array>
+#include <functional>
 #include <memory>
 
 class ClickLabel;
 class QAction;
 class QCheckBox;
 class QGroupBox;
+class QKeyEvent;
+class QPrinter;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -97,8 +102,23 @@ public:
     // The colour a button is painted (the load prompt flashes "&LOAD Log").
     static QColor buttonColour(const QPushButton* button);
 
+    // How the information box and the chart share the window: the box as a band over the chart
+    // (as it opens), collapsed over the chart (graph view), or filling the window (information view).
+    enum class Layout { Opening, Graph, Information };
+    Layout layout() const { return m_layout; }
+
+    // Picks the printer for "&Print Chart"; nullptr when the user cancels. The window's own shows
+    // the printer dialog.
+    using PrinterChooser = std::function<std::unique_ptr<QPrinter>(QWidget* parent)>;
+    void setPrinterChooser(PrinterChooser chooser) { m_choosePrinter = std::move(chooser); }
+
+    // One quick key, as if pressed (false when the key is not one of the viewer's).
+    bool quickKey(QuickKey key);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The quick keys act whichever control of the window has the focus.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
@@ -123,6 +143,37 @@ private:
     void rotateChart();
     void paintButton(QPushButton* button, const QColor& colour);
 
+    // Cursor, pages, zooms, marks, statistics, time points, notes, printing (ViewerCommands.cpp).
+    void bindCommands();
+    ChartView chartView() const;
+    void applyView(const ChartView& view);
+    void resetVerticalRange();
+    void setCaptionText(int slot, const ByteText& text);
+    bool graphView() const { return m_layout == Layout::Graph; }
+    void pageCommand(void (*move)(ChartView&));
+    void startOrEnd(void (*move)(ChartView&));
+    void redrawFullLog();
+    void stepCursor(double step, bool forward);
+    void zoomAround(double halfWidth);
+    void markStart();
+    void markFinish();
+    void viewMarked();
+    enum class Figure { Avg, Max, Min };
+    void showVisibleStatistics(Figure figure);
+    void insertStatistics();
+    void zeroMarker();
+    void timePoint1();
+    void timePoint2();
+    void setLayout(Layout layout);
+    void switchLayout();
+    void logInfoSwitch();
+    void insertNotes();
+    void printChart();
+    void clearLogFile();
+    void showQuickKeys();
+    void chartCursorMoved();
+    void chartMouse();
+
     // LogLoadingView
     LogSink& chartSink() override { return *m_sink; }
     void recordsLoaded() override { m_sink->finish(); }
@@ -142,4 +193,6 @@ private:
     std::unique_ptr<ChartSink> m_sink;
     LogLoading m_loading;
     bool m_busyCursor = false;
+    Layout m_layout = Layout::Opening;
+    PrinterChooser m_choosePrinter;
 };
