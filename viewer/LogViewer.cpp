@@ -446,9 +446,9 @@ void LogViewer::loadButtonClicked()
         LoadFromMemory();
         BUFFERload->setText(QStringLiteral("&View Info"));
         paintButton(BUFFERload, QColor(PromptYellow));
-    }
-    else
+    } else {
         switchLayout(); // with a log loaded it switches between the chart and the information text
+    }
     focusInformation();
 }
 

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -26,7 +27,6 @@ namespace {
 constexpr double PageHalf = 25;  // the Space key's zoom: one page around the cursor
 constexpr double ZoomHalf = 10;  // the zoom button's
 constexpr int GraphViewTwips = 49;
-constexpr int InformationMarginTwips = 90;
 constexpr int OpeningHeight = 110; // pixels, as the window is built
 
 constexpr char ZoomHint[] = "Vertical & Horizontal side handles can also be used to modify Graph Span";
@@ -330,17 +330,15 @@ void LogViewer::setLayout(Layout layout)
         LogText->setFixedHeight(pixels(GraphViewTwips));
         Strip1->show();
         break;
-    case Layout::Information: {
-        // The window's inner height less a margin; the chart gives up its place.
+    case Layout::Information:
+        // The chart gives up its place and the box takes the window's inner height.
         Strip1->hide();
-        const int inner = centralWidget() ? centralWidget()->height() : height();
         LogText->setMinimumHeight(0);
         LogText->setMaximumHeight(QWIDGETSIZE_MAX);
-        LogText->setMinimumHeight(std::max(pixels(GraphViewTwips) + 1, inner - pixels(InformationMarginTwips) -
-                                                                            BUFFERload->sizeHint().height()));
         break;
     }
-    }
+    if (QLayout* columns = centralWidget() ? centralWidget()->layout() : nullptr)
+        columns->activate();
 }
 
 // The "&LOAD Log" button's switch with a log loaded: a box taller than graph view collapses
