@@ -100,9 +100,11 @@ void TraceImage::render(const Signature& sig)
     const double keyStart = sig.keyHorizontal ? rect.left() : rect.top();
     const double valueStart = sig.keyHorizontal ? rect.top() : rect.left();
 
-    const double keyOffset = m_keyAxis->coordToPixel(0) - keyStart;
+    // Half a pixel on, so that a coordinate falls in the pixel Qt's aliased drawing gives it and
+    // the image meets the lines QCustomPlot draws when the window narrows.
+    const double keyOffset = m_keyAxis->coordToPixel(0) - keyStart + 0.5;
     const double keyStep = m_keyAxis->coordToPixel(1) - m_keyAxis->coordToPixel(0);
-    const double valueOffset = m_valueAxis->coordToPixel(0) - valueStart;
+    const double valueOffset = m_valueAxis->coordToPixel(0) - valueStart + 0.5;
     const double valueStep = m_valueAxis->coordToPixel(1) - m_valueAxis->coordToPixel(0);
     const bool lines = linesFromImage(m_keyAxis, m_data.pointCount());
 

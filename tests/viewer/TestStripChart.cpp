@@ -26,7 +26,9 @@ class TestStripChart : public QObject {
     static QPoint pixelOf(const StripChart& chart, double key, double value)
     {
         const ChartPlot* plot = chart.plot();
-        return QPointF(plot->keyAxis()->coordToPixel(key), plot->valueAxis()->coordToPixel(value)).toPoint();
+        const double k = plot->keyAxis()->coordToPixel(key);
+        const double v = plot->valueAxis()->coordToPixel(value);
+        return (plot->keyAxis()->orientation() == Qt::Horizontal ? QPointF(k, v) : QPointF(v, k)).toPoint();
     }
 
 private slots:
@@ -225,15 +227,20 @@ private slots:
     void fillLiesBetweenTheTraceAndZero_data()
     {
         QTest::addColumn<int>("points");
-        QTest::newRow("dense") << 5000;
-        QTest::newRow("sparse") << 40;
+        QTest::addColumn<int>("orientation");
+        QTest::newRow("dense") << 5000 << 0;
+        QTest::newRow("sparse") << 40 << 0;
+        QTest::newRow("dense, rotated") << 5000 << 1;
+        QTest::newRow("sparse, rotated") << 40 << 1;
     }
     void fillLiesBetweenTheTraceAndZero()
     {
         QFETCH(int, points);
+        QFETCH(int, orientation);
         StripChart chart;
         chart.resize(600, 400);
         chart.show();
+        chart.setOrientation(orientation);
         for (int ch = 0; ch < StripChart::Channels; ++ch) {
             chart.setSelectedChannel(ch);
             chart.setChannelVisible(ch == 1);
@@ -245,7 +252,7 @@ private slots:
         chart.refresh();
         const QImage image = chart.plot()->toPixmap().toImage();
         auto at = [&](double value) {
-            return image.pixelColor(pixelOf(chart, points / 2.0, value));
+            return image.pixelColor(pixelOf(chart, points * 0.37, value)); // clear of the grid lines
         };
         const QColor back(0xC0, 0xC0, 0xC0);
         QVERIFY2(at(63).blue() > at(63).red() + 40, qPrintable(at(63).name())); // filled: bluish
