@@ -488,6 +488,14 @@ private slots:
         trigger("Notes_Ins");
         QCOMPARE(app.DataLog, noted);
         QVERIFY(prompts.boxes.isEmpty());
+
+        // Saved, the notes come ahead of the log and read back whole.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("noted.KXL"));
+        prompts.saveNames = {path};
+        button("BufferSave")->click();
+        QCOMPARE(readLogFile(path).dataLog, noted);
+        QVERIFY(readLogFile(path).dataLog.startsWith("NOTES: second run\r\n\r\nNOTES: fuel map 2\r\n\r\nNOTE LINE"));
     }
 
     void noteWithAQuoteIsRefused()
