@@ -26,7 +26,12 @@ ByteText LogUploadSim::allLogsContent()
 
 ByteText LogUploadSim::lastLogContent() { return logs().isEmpty() ? ByteText() : logs().last(); }
 
-bool LogUploadSim::accepts(std::uint8_t byte) const { return byte == AllLogs || byte == LastLog; }
+bool LogUploadSim::accepts(std::uint8_t byte) const
+{
+    // The PC leaving ends a transfer even when the stream is no longer held for it.
+    const bool leaving = byte == 'q' || byte == '*' || byte == 252;
+    return byte == AllLogs || byte == LastLog || (m_active && leaving);
+}
 
 bool LogUploadSim::feed(std::uint8_t byte, ByteText& out)
 {

@@ -4,7 +4,8 @@
 // the next page, and ends the last page with 4 instead of 3. All logs are the recorded logs one
 // after the other, oldest first, each complete with its own identification and channel lines, so
 // they travel as one log content. While it waits for a request the dash holds the stream: only
-// 207 moves it on; "q", "*" or 252 (the PC leaving or taking the live link again) end the upload.
+// 207 moves it on; "q", "*" or 252 (the PC leaving or taking the live link again) end the upload,
+// and they reach it even once the stream is no longer held.
 #include "sim/SimHandler.h"
 #include <QList>
 #include <optional>

@@ -73,8 +73,11 @@ private slots:
         auto* sim = dash.handler<LogUploadSim>();
         sim->setLogs({"ABCDEFGH"});
         sim->setPageSize(2);
+        QVERIFY(!sim->accepts('q'));
         dash.feed(Request);
         QVERIFY(sim->active());
+        // Should the stream no longer be held, the PC's leaving still reaches the upload.
+        QVERIFY(sim->accepts('q') && sim->accepts('*') && sim->accepts(252));
         dash.feed("q");
         QVERIFY(!sim->active());
         QCOMPARE(dash.feed("&").size(), 70);
