@@ -95,12 +95,21 @@ void DashSimulator::run()
         if (n <= 0)
             continue;
         ByteText out;
-        bool paced = false;
+        bool paced = false, hangUp = false;
         {
             std::lock_guard lock(m_mutex);
             for (ssize_t i = 0; i < n; ++i)
                 out += m_dash.feed(buf[i]);
             paced = m_dash.faults.paceAtBaud;
+            hangUp = m_dash.hungUp;
+        }
+        if (hangUp) {
+            // The line goes dead in the middle of an exchange, as a pulled cable does.
+            m_running = false;
+            ::close(m_master);
+            ::close(m_slave);
+            m_master = m_slave = -1;
+            return;
         }
         send(out, paced);
     }

@@ -4,6 +4,8 @@
 #include "sim/ConfigMemory.h"
 #include "sim/EcuMemory.h"
 
+#include <algorithm>
+
 SimDash::SimDash()
 {
     setLine(0, "<--------------->");
@@ -50,6 +52,11 @@ ByteText SimDash::feed(std::uint8_t byte)
 {
     received += char(byte);
     ByteText out;
+    // A dash gives up on a transfer the PC abandoned: after a pause the stream is free again.
+    const auto now = std::chrono::steady_clock::now();
+    if (m_holder && now - m_lastByte > HoldTimeout)
+        m_holder = nullptr;
+    m_lastByte = now;
     SimHandler* target = m_holder;
     if (!target)
         for (const auto& h : m_handlers)
@@ -59,8 +66,21 @@ ByteText SimDash::feed(std::uint8_t byte)
             }
     if (target)
         m_holder = target->feed(byte, out) ? target : nullptr;
+    if (faults.after > 0 && !out.isEmpty()) {
+        --faults.after;
+        return out;
+    }
+    if (faults.hangUp && !out.isEmpty()) {
+        faults.hangUp = false;
+        hungUp = true;
+        return {};
+    }
     if (faults.silent)
         return {};
+    if (faults.shortBy > 0 && !out.isEmpty()) {
+        out.chop(std::min<qsizetype>(faults.shortBy, out.size()));
+        faults.shortBy = 0;
+    }
     if (faults.strayBytes > 0 && !out.isEmpty()) {
         out.prepend(ByteText(faults.strayBytes, '\x55'));
         faults.strayBytes = 0;

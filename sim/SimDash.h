@@ -4,12 +4,16 @@
 #include "common/ByteText.h"
 #include "sim/SimHandler.h"
 #include <array>
+#include <chrono>
 #include <memory>
 #include <vector>
 
 struct SimFaults {
     bool silent = false;    // answer nothing at all
     int strayBytes = 0;     // add this many stray bytes to the next answer
+    int shortBy = 0;        // drop this many bytes from the end of the next answer
+    bool hangUp = false;    // the cable is pulled at the dash's end instead of the next answer
+    int after = 0;          // let this many answers through untouched before the faults above act
     bool paceAtBaud = false; // send bytes no faster than the line would carry them
 };
 
@@ -32,6 +36,7 @@ public:
     void setLine(int index, const ByteText& text);
 
     SimFaults faults;
+    bool hungUp = false; // the hang-up fault has acted: the carrier closes the line
     ByteText received; // every byte the PC has sent, in order
 
     void addHandler(std::unique_ptr<SimHandler> handler);
@@ -46,4 +51,6 @@ public:
 private:
     std::vector<std::unique_ptr<SimHandler>> m_handlers;
     SimHandler* m_holder = nullptr;
+    std::chrono::steady_clock::time_point m_lastByte;
+    static constexpr std::chrono::milliseconds HoldTimeout{100};
 };
