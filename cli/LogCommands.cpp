@@ -11,7 +11,7 @@
 #include "viewer/ChartData.h"
 
 #include <QCommandLineParser>
-#include <QSaveFile>
+#include "common/SaveWhole.h"
 
 namespace LogCommands {
 
@@ -147,9 +147,8 @@ int csv(const QString& path, const QString& outPath, bool raw)
         CliOutput::out(text);
         return Exit::Ok;
     }
-    QSaveFile file(outPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        CliOutput::error(QStringLiteral("cannot write %1: %2").arg(outPath, file.errorString()));
+    if (const QString reason = saveWhole(outPath, text); !reason.isEmpty()) {
+        CliOutput::error(QStringLiteral("cannot write %1: %2").arg(outPath, reason));
         return Exit::Failed;
     }
     return Exit::Ok;

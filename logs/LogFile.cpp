@@ -1,6 +1,6 @@
 #include "logs/LogFile.h"
 #include <QFile>
-#include <QSaveFile>
+#include "common/SaveWhole.h"
 
 namespace {
 constexpr char kQuote = '"';
@@ -61,17 +61,9 @@ bool logFileCanCarry(const ByteText& dataLog) { return !dataLog.contains(kQuote)
 
 LogFileResult writeLogFile(const QString& path, const ByteText& dataLog)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return LogFileResult::failure(QStringLiteral("Cannot write the log file %1: %2").arg(path, file.errorString()));
-    const ByteText bytes = encodeLogFile(dataLog);
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return LogFileResult::failure(QStringLiteral("Cannot write the log file %1: %2").arg(path, reason));
-    }
-    if (!file.commit())
-        return LogFileResult::failure(QStringLiteral("Cannot save the log file %1: %2").arg(path, file.errorString()));
+    const QString reason = saveWhole(path, encodeLogFile(dataLog));
+    if (!reason.isEmpty())
+        return LogFileResult::failure(QStringLiteral("Cannot save the log file %1: %2").arg(path, reason));
     return LogFileResult::success();
 }
 

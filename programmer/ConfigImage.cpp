@@ -2,7 +2,7 @@
 
 #include "common/TextFormat.h"
 #include <QFile>
-#include <QSaveFile>
+#include "common/SaveWhole.h"
 
 namespace ConfigImage {
 
@@ -109,33 +109,35 @@ FileResult readFile(const QString& path)
         r.error = f.errorString();
         return r;
     }
-    r.text.reserve(raw.size() + 64);
+    r.text = textFromFileBytes(raw);
+    r.ok = true;
+    return r;
+}
+
+ByteText textFromFileBytes(const ByteText& raw)
+{
+    ByteText text;
+    text.reserve(raw.size() + 64);
     qsizetype i = 0;
     while (i < raw.size()) {
         qsizetype j = i;
         while (j < raw.size() && raw[j] != '\r' && raw[j] != '\n')
             ++j;
-        r.text += raw.mid(i, j - i);
-        r.text += CRLF;
+        text += raw.mid(i, j - i);
+        text += CRLF;
         if (j < raw.size() && raw[j] == '\r' && j + 1 < raw.size() && raw[j + 1] == '\n')
             ++j;
         i = j + 1;
     }
-    r.ok = true;
-    return r;
+    return text;
 }
 
 FileResult writeFile(const QString& path, const ByteText& text)
 {
     FileResult r;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        r.error = f.errorString();
-        return r;
-    }
-    if (f.write(text + CRLF) != text.size() + 2 || !f.commit()) {
-        r.error = f.errorString();
-        f.cancelWriting();
+    // The path with the reason: the command line shows nothing else.
+    if (const QString reason = saveWhole(path, text + CRLF); !reason.isEmpty()) {
+        r.error = QStringLiteral("Cannot save %1: %2").arg(path, reason);
         return r;
     }
     r.ok = true;

@@ -42,6 +42,8 @@ struct FileResult {
 
 // Every line of the file followed by CR LF (lines may end with CR LF, LF or CR).
 FileResult readFile(const QString& path);
+// The same over the file's bytes already in memory.
+ByteText textFromFileBytes(const ByteText& raw);
 // The text followed by one CR LF, written whole or not at all.
 FileResult writeFile(const QString& path, const ByteText& text);
 

@@ -13,15 +13,17 @@ cmake --build build-asan -j "$jobs"
 if [ -f fuzz/CMakeLists.txt ]; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DDASH_FUZZ=ON -DDASH_TESTS=OFF -DDASH_BENCH=OFF
-  cmake --build build-fuzz -j "$jobs"
+  cmake --build build-fuzz -j "$jobs" --target fuzzers
+  # 15 s each keeps the step near three minutes; a finding stops the run with its reproducer.
   for f in build-fuzz/bin/fuzz_*; do
     [ -x "$f" ] || continue
-    corpus="fuzz/corpus/$(basename "$f" | sed 's/^fuzz_//')"
-    echo "== $(basename "$f"): 20 s"
-    if [ -d "$corpus" ]; then
-      "$f" -max_total_time=20 -rss_limit_mb=2048 "$corpus" 2>&1 | tail -n 3
-    else
-      "$f" -max_total_time=20 -rss_limit_mb=2048 2>&1 | tail -n 3
-    fi
+    name=$(basename "$f" | sed 's/^fuzz_//')
+    echo "== fuzz_$name: 15 s"
+    work=$(mktemp -d)
+    [ -d "fuzz/corpus/$name" ] && cp fuzz/corpus/"$name"/* "$work"/
+    "$f" -max_total_time=15 -rss_limit_mb=2048 -artifact_prefix="build-fuzz/" "$work" >"$work.log" 2>&1 ||
+      { tail -n 40 "$work.log"; exit 1; }
+    grep -E '^#[0-9]+.*DONE' "$work.log" | tail -n 1 || true
+    rm -rf "$work" "$work.log"
   done
 fi

@@ -1,22 +1,16 @@
 #include "updater/MapFile.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include "common/SaveWhole.h"
 
 namespace MapFile {
 
 Result write(const QString& path, const std::array<std::uint8_t, Size>& image)
 {
     Result r;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        r.error = f.errorString();
-        return r;
-    }
     const ByteText bytes(reinterpret_cast<const char*>(image.data()), Size);
-    if (f.write(bytes) != Size || !f.commit()) {
-        r.error = f.errorString();
-        f.cancelWriting();
+    if (const QString reason = saveWhole(path, bytes); !reason.isEmpty()) {
+        r.error = QStringLiteral("Cannot save %1: %2").arg(path, reason);
         return r;
     }
     r.ok = true;

@@ -1,0 +1,37 @@
+// The stored settings file (INI) over arbitrary bytes: the port values applied at start-up and
+// the Com number map both read it.
+#include "common/RecordingPrompts.h"
+#include "link/PortPreferences.h"
+#include "link/ScriptedPort.h"
+#include "platform/DeviceMap.h"
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("DashEditor.ini"));
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            std::abort();
+        f.write(reinterpret_cast<const char*>(data), qint64(size));
+    }
+    QSettings store(path, QSettings::IniFormat);
+
+    ScriptedPort port;
+    AppState state;
+    state.MSComm1 = &port;
+    RecordingPrompts prompts;
+    PortPreferences::applyStored(store, port, state, prompts);
+    (void)PortPreferences::selectionFor(port, state.EchoEnabled);
+
+    DeviceMap map;
+    map.load(store);
+    for (int com = 0; com <= 17; ++com)
+        (void)map.explicitPath(com); // pathFor would also ask the system for its devices
+    return 0;
+}
