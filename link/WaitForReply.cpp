@@ -8,6 +8,9 @@ WaitResult waitForReply(SerialPort& port, int n, qint64 pollLimit, std::chrono::
     WaitResult r;
     QElapsedTimer clock;
     clock.start();
+    // The port returns from its slice as soon as a byte arrives, so a longer slice while the
+    // line is quiet costs no latency, only the empty passes through the event loop.
+    int lastCount = -1, quiet = 0;
     for (;;) {
         ++r.polls;
         QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -17,8 +20,10 @@ WaitResult waitForReply(SerialPort& port, int n, qint64 pollLimit, std::chrono::
             return r;
         }
         r.waiting = port.inBufferCount();
+        quiet = r.waiting == lastCount ? quiet + 1 : 0;
+        lastCount = r.waiting;
         if (r.waiting != n) {
-            port.waitForBytes(WaitLimits::SliceMs);
+            port.waitForBytes(quiet >= WaitLimits::QuietAfterPolls ? WaitLimits::QuietSliceMs : WaitLimits::SliceMs);
             r.waiting = port.portOpen() ? port.inBufferCount() : 0;
         }
         if (r.polls >= pollLimit) {

@@ -12,7 +12,9 @@ inline constexpr qint64 LivePollLimit = 6'000'000;  // the live poll of the main
 inline constexpr qint64 ProgPollLimit = 80'000;     // every programming exchange
 inline constexpr std::chrono::milliseconds LiveCeiling = 3000ms;
 inline constexpr std::chrono::milliseconds ProgCeiling = 2000ms;
-inline constexpr int SliceMs = 1;
+inline constexpr int SliceMs = 1;      // while bytes are coming in
+inline constexpr int QuietSliceMs = 4; // once nothing has come for a few polls
+inline constexpr int QuietAfterPolls = 5;
 } // namespace WaitLimits
 
 struct WaitResult {
