@@ -1,5 +1,7 @@
 // Strip chart drawing speed on a long log: 33 channels x 36,000 samples (an hour at 10 per
 // second) of engine-like noisy traces, drawn offscreen at the size the viewer gives the chart.
+#include "sim/LogGenerator.h"
+#include "viewer/ChartSink.h"
 #include "viewer/StripChart.h"
 
 #include <QApplication>
@@ -141,8 +143,30 @@ void BM_CursorMove(benchmark::State& state)
     state.SetLabel("cursor step over a full-range chart (no target)");
 }
 
+// What the viewer does on "LOAD Log" with an hour in DataLog: decode it straight into the
+// chart, point by point with the timing marks, and draw it once.
+void BM_DecodeAndLoadHourLog(benchmark::State& state)
+{
+    static const ByteText log = LogGenerator().hourLog();
+    StripChart chart;
+    chart.resize(Width, Height);
+    chart.show();
+    ViewerState viewer;
+    ChartSink sink(chart, viewer);
+    qsizetype records = 0;
+    for (auto _ : state) {
+        viewer = ViewerState();
+        records = decodeLog(log, viewer.header, sink).records;
+        sink.finish();
+        chart.refresh();
+    }
+    state.counters["records"] = double(records);
+    state.SetLabel("decode an hour's log into the chart and draw it: target < 300 ms");
+}
+
 } // namespace
 
+BENCHMARK(BM_DecodeAndLoadHourLog)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadPointByPoint)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadWholeChannels)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RedrawFullRange)->Unit(benchmark::kMillisecond);
