@@ -2,6 +2,7 @@
 // The configuration programmer's workflows: read the dash into the image text, burn an image
 // and verify it, open and save the *.KXC file, notes. The window only binds widgets to this.
 #include "common/AppState.h"
+#include "programmer/BlockVerify.h"
 #include "common/UserPrompts.h"
 #include "programmer/ConfigImage.h"
 #include "programmer/ProgPanes.h"
@@ -39,6 +40,7 @@ public:
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
 private:
+    BlockVerify verifier();
     bool refuseWhileBusy();
     void noConnection();
     void fail(const ByteText& caption);

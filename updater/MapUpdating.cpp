@@ -225,57 +225,18 @@ bool MapUpdating::burn()
 
 bool MapUpdating::VERIFY_Config()
 {
-    if (m_panes.LogText.isEmpty())
-        return false;
-    m_panes.setEnabled(Button::READecu_EEPROM, false);
-    m_panes.LogText_Verify.set(ByteText(kHeader) + CRLF + CRLF + dateCreatedLine(now()) + CRLF + CRLF);
-    bool good = true;
-    for (int n = 1; n <= 8; ++n) {
-        const BlockResult r = m_link.VERifYeeprom_ECU_msComm(std::uint8_t(0xE0 + n), startMarker(n), endMarker(n));
-        if (r.good())
-            continue;
-        good = false;
-        if (r.outcome == BlockResult::Outcome::BadChecksum)
-            m_reasons.append("block " + number(n) + " read back with a bad checksum");
-        else if (r.outcome == BlockResult::Outcome::TimedOut)
-            m_reasons.append("block " + number(n) + " was not read back: no reply");
-        else if (r.outcome == BlockResult::Outcome::PortClosed)
-            m_reasons.append("block " + number(n) + " was not read back: the port is closed");
-    }
-    for (int n = 1; n <= 8; ++n)
-        if (!Verify_Block(n))
-            good = false;
-    m_panes.setEnabled(Button::READecu_EEPROM, true);
-    return good;
+    return verifier().all(ByteText(kHeader) + CRLF + CRLF + dateCreatedLine(now()) + CRLF + CRLF);
 }
 
 bool MapUpdating::Verify_Block(int n)
 {
-    if (m_app.prog.LinkFail || m_panes.LogText_Verify.isEmpty())
-        return false;
-    const ByteText start = startMarker(n), end = endMarker(n);
-    const ConfigImage::SectionParse image = ConfigImage::parseSection(m_panes.LogText.text(), start, end);
-    std::copy_n(image.bytes.begin(), image.count, m_app.prog.IOmemBuf.begin());
-    if (!image.ok) {
-        m_prompts.beep();
-        m_reasons.append("block " + number(n) + " of the map text cannot be read: " + image.error);
-        return false;
-    }
-    const ConfigImage::SectionParse back = ConfigImage::parseSection(m_panes.LogText_Verify.text(), start, end);
-    std::copy_n(back.bytes.begin(), back.count, m_app.prog.VerifyBuf.begin());
-    if (!back.ok) {
-        m_prompts.beep();
-        m_reasons.append("block " + number(n) + " was not read back whole: " + back.error);
-        return false;
-    }
-    for (int i = 0; i < 256; ++i)
-        if (m_app.prog.VerifyBuf[size_t(i)] != m_app.prog.IOmemBuf[size_t(i)]) {
-            m_link.failLine("Block Verify ERROR !!!!!! " + start + " Byte # = " + number(i) + CRLF);
-            m_reasons.append("block " + number(n) + " differs from the map text at byte " + number(i));
-            return false;
-        }
-    m_panes.Text1.append("Verify Program Block " + start + " = O.K. !!!!!!" + CRLF);
-    return true;
+    return verifier().block(n);
+}
+
+BlockVerify MapUpdating::verifier()
+{
+    return {m_app, m_panes, m_prompts, m_link, m_reasons, "map text",
+            [this](const ByteText& line) { m_link.failLine(line); }};
 }
 
 bool MapUpdating::saveMap()

@@ -3,6 +3,7 @@
 // image to a *.KXM file and list one, notes, burn a map and verify it. The window only binds
 // widgets to this; tests drive it directly.
 #include "common/AppState.h"
+#include "programmer/BlockVerify.h"
 #include "common/UserPrompts.h"
 #include "updater/UpdaterLink.h"
 #include "updater/UpdaterPanes.h"
@@ -46,6 +47,7 @@ public:
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
 private:
+    BlockVerify verifier();
     bool portOpen() const;
     void noConnection();
     void fail(const ByteText& caption);
