@@ -1,4 +1,5 @@
 #include "updater/MapUpdating.h"
+#include "programmer/BlockRead.h"
 
 #include "common/TextFormat.h"
 #include "programmer/ConfigImage.h"
@@ -102,39 +103,9 @@ bool MapUpdating::readMap()
     m_link.READ_DashID();
     m_panes.LogText.append(ConfigImage::identityLines(m_app.prog));
 
-    QList<int> bad;
-    int lost = 0;
-    ByteText lostWhy;
-    for (int n = 1; n <= 8; ++n) {
-        const BlockResult r = m_link.readMapBlock(std::uint8_t(0xE0 + n), startMarker(n), endMarker(n));
-        if (r.outcome == BlockResult::Outcome::BadChecksum)
-            bad.append(n);
-        else if (!lost && r.outcome == BlockResult::Outcome::TimedOut)
-            lost = n, lostWhy = "did not answer";
-        else if (!lost && r.outcome == BlockResult::Outcome::PortClosed)
-            lost = n, lostWhy = "could not be read: the port is closed";
-        m_panes.setBar(4 * n);
-    }
-
-    if (lost) {
-        // The map text is gone (a time-out empties it): say which block stopped the read.
-        const ByteText why = "Block " + number(lost) + " (" + startMarker(lost) + ") " + lostWhy;
-        m_panes.Text_ID.set(ByteText("MAP Description") + CRLF + CRLF + why + CRLF);
-        fail("<- Read Dash MAP FAIL: " + why + " ->");
-    } else {
-        const ByteText summary = ConfigImage::summary(m_panes.LogText.text()).value_or(ByteText());
-        m_panes.Text1.append(summary);
-        m_panes.Text_ID.set(summary);
-        if (bad.isEmpty()) {
-            m_panes.setMessage("<- Read Dash MAP O.K. ->", Colour::Blue);
-        } else {
-            ByteText blocks;
-            for (int n : bad)
-                blocks += (blocks.isEmpty() ? "" : ", ") + number(n);
-            fail("<- Read Dash MAP FAIL: CheckSum BAD in block" + ByteText(bad.size() > 1 ? "s " : " ") + blocks +
-                 " ->");
-        }
-    }
+    readEightBlocks(m_panes, "MAP", [this](int n) {
+        return m_link.readMapBlock(std::uint8_t(0xE0 + n), startMarker(n), endMarker(n));
+    });
     m_panes.setEnabled(Button::READecu_EEPROM, true);
     return true;
 }
