@@ -6,10 +6,6 @@
 void readEightBlocks(ProgPanes& panes, const char* what, const std::function<BlockResult(int n)>& read)
 {
     auto number = [](qint64 v) { return ByteText::number(v); };
-    auto fail = [&panes](const ByteText& caption) {
-        panes.setMessage(caption, ProgPanes::Colour::Red);
-        panes.setBar(0);
-    };
     QList<int> bad;
     int lost = 0;
     ByteText lostWhy;
@@ -28,7 +24,7 @@ void readEightBlocks(ProgPanes& panes, const char* what, const std::function<Blo
         // The text is gone (a time-out empties it): say which block stopped the read.
         const ByteText why = "Block " + number(lost) + " (" + startMarker(lost) + ") " + lostWhy;
         panes.Text_ID.set(ByteText(what) + " Description" + CRLF + CRLF + why + CRLF);
-        fail("<- Read Dash " + ByteText(what) + " FAIL: " + why + " ->");
+        panes.showFailure("<- Read Dash " + ByteText(what) + " FAIL: " + why + " ->");
         return;
     }
     const ByteText summary = ConfigImage::summary(panes.LogText.text()).value_or(ByteText());
@@ -41,5 +37,5 @@ void readEightBlocks(ProgPanes& panes, const char* what, const std::function<Blo
     ByteText blocks;
     for (int n : bad)
         blocks += (blocks.isEmpty() ? "" : ", ") + number(n);
-    fail("<- Read Dash " + ByteText(what) + " FAIL: CheckSum BAD in block" + ByteText(bad.size() > 1 ? "s " : " ") + blocks + " ->");
+    panes.showFailure("<- Read Dash " + ByteText(what) + " FAIL: CheckSum BAD in block" + ByteText(bad.size() > 1 ? "s " : " ") + blocks + " ->");
 }

@@ -9,7 +9,6 @@ using Colour = ProgPanes::Colour;
 
 namespace {
 const char kFilter[] = "Config files (*.KXC)|*.KXC";
-const char kNoConnection[] = "<- No Connection to Dash ->";
 ByteText number(qint64 v) { return ByteText::number(v); }
 } // namespace
 
@@ -26,19 +25,6 @@ bool ConfigProgramming::refuseWhileBusy()
     return true;
 }
 
-void ConfigProgramming::noConnection()
-{
-    m_panes.Text1.set(kNoConnection);
-    m_panes.setMessage(kNoConnection, Colour::Red);
-    m_panes.setBar(0);
-}
-
-void ConfigProgramming::fail(const ByteText& caption)
-{
-    m_panes.setMessage(caption, Colour::Red);
-    m_panes.setBar(0);
-}
-
 void ConfigProgramming::clear()
 {
     m_panes.setMessage("Quarvelin Dash Status", Colour::Blue);
@@ -53,7 +39,7 @@ bool ConfigProgramming::read()
     if (refuseWhileBusy())
         return false;
     if (!m_app.MSComm1 || !m_app.MSComm1->portOpen()) {
-        noConnection();
+        m_panes.showNoConnection();
         return true;
     }
     BusyScope busy(m_panes);
@@ -91,7 +77,7 @@ bool ConfigProgramming::burn()
         return false;
     clear();
     if (!m_app.MSComm1 || !m_app.MSComm1->portOpen()) {
-        noConnection();
+        m_panes.showNoConnection();
         return true;
     }
     BusyScope busy(m_panes);
@@ -114,7 +100,7 @@ bool ConfigProgramming::burn()
             m_prompts.beep();
             m_panes.Text1.append("Section " + number(n) + " cannot be read: " + p.error + CRLF +
                                  "Nothing was sent to the dash." + CRLF);
-            fail("<- BURN stopped: section " + number(n) + " (" + startMarker(n) + ") cannot be read ->");
+            m_panes.showFailure("<- BURN stopped: section " + number(n) + " (" + startMarker(n) + ") cannot be read ->");
             m_panes.setEnabled(Button::SENDecu_FILE, true);
             return true;
         }
@@ -163,7 +149,7 @@ bool ConfigProgramming::burn()
         for (const ByteText& why : std::as_const(m_reasons))
             m_panes.Text1.append("FAIL: " + why + CRLF);
         m_panes.Text1.append("Programming FAIL !!!!");
-        fail("Programming FAIL !!!!");
+        m_panes.showFailure("Programming FAIL !!!!");
     } else {
         m_panes.Text1.append("Programming O.K.");
         m_panes.setMessage("<- Programming O.K. ->", Colour::Blue);

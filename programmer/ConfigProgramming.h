@@ -42,8 +42,6 @@ public:
 private:
     BlockVerify verifier();
     bool refuseWhileBusy();
-    void noConnection();
-    void fail(const ByteText& caption);
 
     AppState& m_app;
     ProgPanes& m_panes;

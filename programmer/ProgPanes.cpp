@@ -51,3 +51,16 @@ void ProgPanes::setBusy(bool on)
     m_busy = on;
     emit busyChanged(on);
 }
+
+void ProgPanes::showFailure(const ByteText& caption)
+{
+    setMessage(caption, Colour::Red);
+    setBar(0);
+}
+
+void ProgPanes::showNoConnection()
+{
+    static const char kNoConnection[] = "<- No Connection to Dash ->";
+    Text1.set(kNoConnection);
+    showFailure(kNoConnection);
+}

@@ -28,6 +28,10 @@ public:
     // Bar32: progress, 0..32.
     int bar() const { return m_bar; }
     void setBar(int value);
+    // A workflow failed: the status line in red with this caption, Bar32 at 0.
+    void showFailure(const ByteText& caption);
+    // A workflow found the port closed: says so in Text1 and the status line.
+    void showNoConnection();
 
     // The window caption (it may carry a file name).
     const QString& caption() const { return m_caption; }

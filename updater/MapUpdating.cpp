@@ -14,7 +14,6 @@ using Colour = ProgPanes::Colour;
 
 namespace {
 const char kFilter[] = "Map files (*.KXM)|*.KXM";
-const char kNoConnection[] = "<- No Connection to Dash ->";
 ByteText number(qint64 v) { return ByteText::number(v); }
 } // namespace
 
@@ -31,19 +30,6 @@ bool MapUpdating::refuseWhileBusy()
         return false;
     m_prompts.beep();
     return true;
-}
-
-void MapUpdating::noConnection()
-{
-    m_panes.Text1.set(kNoConnection);
-    m_panes.setMessage(kNoConnection, Colour::Red);
-    m_panes.setBar(0);
-}
-
-void MapUpdating::fail(const ByteText& caption)
-{
-    m_panes.setMessage(caption, Colour::Red);
-    m_panes.setBar(0);
 }
 
 void MapUpdating::clear()
@@ -89,7 +75,7 @@ bool MapUpdating::readMap()
     if (refuseWhileBusy())
         return false;
     if (!portOpen()) {
-        noConnection();
+        m_panes.showNoConnection();
         return true;
     }
     BusyScope busy(m_panes);
@@ -116,7 +102,7 @@ bool MapUpdating::burn()
         return false;
     clear();
     if (!portOpen()) {
-        noConnection();
+        m_panes.showNoConnection();
         return true;
     }
     BusyScope busy(m_panes);
@@ -139,7 +125,7 @@ bool MapUpdating::burn()
             m_prompts.beep();
             m_link.failLine("Section " + number(n) + " cannot be read: " + p.error + CRLF +
                             "Nothing was sent to the E.C.U." + CRLF);
-            fail("<- BURN stopped: section " + number(n) + " (" + startMarker(n) + ") cannot be read ->");
+            m_panes.showFailure("<- BURN stopped: section " + number(n) + " (" + startMarker(n) + ") cannot be read ->");
             m_panes.setEnabled(Button::SENDecu_FILE, true);
             return true;
         }
@@ -184,7 +170,7 @@ bool MapUpdating::burn()
         for (const ByteText& why : std::as_const(m_reasons))
             m_link.failLine("FAIL: " + why + CRLF);
         m_panes.Text1.append("Programming FAIL !!!!");
-        fail("Programming FAIL !!!!");
+        m_panes.showFailure("Programming FAIL !!!!");
     } else {
         m_panes.Text1.append("Programming O.K.");
         m_panes.setMessage("<- Programming O.K. ->", Colour::Blue);

@@ -49,8 +49,6 @@ public:
 private:
     BlockVerify verifier();
     bool portOpen() const;
-    void noConnection();
-    void fail(const ByteText& caption);
 
     AppState& m_app;
     UpdaterPanes& m_panes;
