@@ -1,7 +1,7 @@
 #pragma once
 // The whole program put together: state, port, prompts, the main window and the splash, and in
 // demo mode the simulated dash on Com1. main() and the end-to-end tests build it the same way.
-#include "common/AppState.h"
+#include "core/base/AppState.h"
 #include <QPointer>
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "app/WindowOpener.h"
-#include "programmer/ConfigProgrammer.h"
-#include "updater/FirmwareUpdater.h"
-#include "viewer/LogViewer.h"
+#include "ui/programmer/ConfigProgrammer.h"
+#include "ui/updater/FirmwareUpdater.h"
+#include "ui/viewer/LogViewer.h"
 
 MainWindow::WindowOpener makeWindowOpener(AppState& state, UserPrompts& prompts, MainWindow& main)
 {

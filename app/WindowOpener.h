@@ -1,5 +1,5 @@
 #pragma once
 // Creates the windows that borrow the port from the main window.
-#include "link/MainWindow.h"
+#include "ui/shell/MainWindow.h"
 
 MainWindow::WindowOpener makeWindowOpener(AppState& state, UserPrompts& prompts, MainWindow& main);

@@ -1,10 +1,10 @@
 // A full configuration burn and verify against the simulated dash on a pseudo-terminal that
 // answers at once: exchanges per second, and the time our side adds to each round trip over a
 // bare write-and-read on the same kind of terminal (target: under 0.3 ms).
-#include "common/RecordingPrompts.h"
-#include "platform/DeviceMap.h"
-#include "platform/QtSerialPort.h"
-#include "programmer/ConfigProgramming.h"
+#include "support/RecordingPrompts.h"
+#include "core/port/DeviceMap.h"
+#include "core/port/QtSerialPort.h"
+#include "core/config/ConfigProgramming.h"
 #include "sim/ConfigMemory.h"
 #include "sim/DashSimulator.h"
 

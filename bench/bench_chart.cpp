@@ -1,8 +1,8 @@
 // Strip chart drawing speed on a long log: 33 channels x 36,000 samples (an hour at 10 per
 // second) of engine-like noisy traces, drawn offscreen at the size the viewer gives the chart.
 #include "sim/LogGenerator.h"
-#include "viewer/ChartSink.h"
-#include "viewer/StripChart.h"
+#include "ui/viewer/ChartSink.h"
+#include "ui/viewer/StripChart.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

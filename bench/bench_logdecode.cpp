@@ -2,8 +2,8 @@
 // both passes into 33 columns of chart values, and the record pass alone into a sink that
 // keeps nothing. Bytes per second are the log text's size over CPU time; the target is
 // >= 250 MB/s.
-#include "logs/LogDecoder.h"
-#include "logs/LogSeries.h"
+#include "core/logs/LogDecoder.h"
+#include "core/logs/LogSeries.h"
 #include "sim/LogGenerator.h"
 #include <benchmark/benchmark.h>
 

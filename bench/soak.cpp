@@ -3,9 +3,9 @@
 // goes; built with the sanitizers, LeakSanitizer reports at exit whatever was never freed.
 //   dash_soak [minutes]        (default 10; QT_QPA_PLATFORM=offscreen is set when unset)
 #include "app/Editor.h"
-#include "common/RecordingPrompts.h"
-#include "link/MainWindow.h"
-#include "platform/SoundPlayer.h"
+#include "support/RecordingPrompts.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/widgets/SoundPlayer.h"
 #include "sim/DashSimulator.h"
 
 #include <QApplication>

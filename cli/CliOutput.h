@@ -1,6 +1,6 @@
 #pragma once
 // Standard output and standard error for dashctl: byte text goes out as it is.
-#include "common/ByteText.h"
+#include "core/base/ByteText.h"
 #include <QString>
 
 namespace CliOutput {

@@ -1,7 +1,7 @@
 #pragma once
 // UserPrompts for the command line: nothing is asked. Messages go to standard error, file
 // dialogs answer with the names the command was given, input boxes are cancelled.
-#include "common/UserPrompts.h"
+#include "core/base/UserPrompts.h"
 #include <QStringList>
 
 class CliPrompts : public UserPrompts {

@@ -1,7 +1,7 @@
 #pragma once
 // Comma-separated values as RFC 4180 has them: CR LF line ends, a field holding a comma, a
 // double quote or a line break in double quotes with its quotes doubled.
-#include "common/ByteText.h"
+#include "core/base/ByteText.h"
 #include <QList>
 
 namespace Csv {

@@ -1,17 +1,17 @@
 #include "cli/LogCommands.h"
 #include "cli/CliOutput.h"
 #include "cli/CsvWriter.h"
-#include "common/TextFormat.h"
-#include "logs/FormatReading.h"
-#include "logs/LogDecoder.h"
-#include "logs/LogFile.h"
-#include "logs/LogMarkers.h"
-#include "logs/LogSeries.h"
-#include "logs/LogStatistics.h"
-#include "viewer/ChartData.h"
+#include "core/base/TextFormat.h"
+#include "core/logs/FormatReading.h"
+#include "core/logs/LogDecoder.h"
+#include "core/logs/LogFile.h"
+#include "core/logs/LogMarkers.h"
+#include "core/logs/LogSeries.h"
+#include "core/logs/LogStatistics.h"
+#include "core/chart/ChartData.h"
 
 #include <QCommandLineParser>
-#include "common/SaveWhole.h"
+#include "core/base/SaveWhole.h"
 
 namespace LogCommands {
 

@@ -4,8 +4,8 @@
 // reply length is taken from what the exchange told the port to expect (its read length), so
 // whole replies are easy to reach and short, long and silent ones are one control value away.
 // Once the input is used up, the dash is silent and the exchanges end on their time-outs.
-#include "common/ByteText.h"
-#include "link/ScriptedPort.h"
+#include "core/base/ByteText.h"
+#include "core/port/ScriptedPort.h"
 #include <QCoreApplication>
 #include <cstdint>
 

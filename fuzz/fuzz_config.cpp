@@ -1,8 +1,8 @@
 // The configuration file reader and the section parser over arbitrary bytes: the file's bytes
 // become the image text, and each of the eight sections is parsed from it and from the raw
 // bytes. A parse reports either all 256 values or why it stopped, never both.
-#include "programmer/ConfigImage.h"
-#include "programmer/ProgrammingLink.h"
+#include "core/config/ConfigImage.h"
+#include "core/dash/ProgrammingLink.h"
 #include <cstdint>
 #include <cstdlib>
 

@@ -1,9 +1,9 @@
 // The log decoder and the log file's field reader over arbitrary bytes. Besides not crashing,
 // every channel must receive the same number of points and the state must stay usable.
-#include "logs/LogDecoder.h"
-#include "logs/LogFile.h"
-#include "logs/LogSeries.h"
-#include "logs/NumberReading.h"
+#include "core/logs/LogDecoder.h"
+#include "core/logs/LogFile.h"
+#include "core/logs/LogSeries.h"
+#include "core/logs/NumberReading.h"
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // The map file reader and the listing the updater shows of it, over arbitrary file contents.
-#include "common/RecordingPrompts.h"
-#include "updater/MapFile.h"
-#include "updater/MapUpdating.h"
-#include "updater/UpdaterPanes.h"
+#include "support/RecordingPrompts.h"
+#include "core/config/MapFile.h"
+#include "core/config/MapUpdating.h"
+#include "core/config/UpdaterPanes.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdint>

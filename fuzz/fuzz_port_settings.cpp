@@ -1,6 +1,6 @@
 // The port's settings string: a string that parses writes back to a string that parses the same.
-#include "link/PortPreferences.h"
-#include "link/PortSettings.h"
+#include "core/port/PortPreferences.h"
+#include "core/port/PortSettings.h"
 #include <cstdint>
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 // The screen snapshot's row replies from the input, through a whole "Read Screens".
 #include "FuzzReplies.h"
-#include "programmer/ScreenSnapshot.h"
+#include "core/dash/ScreenSnapshot.h"
 #include <cstdint>
 #include <cstdlib>
 

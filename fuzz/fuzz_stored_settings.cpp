@@ -1,9 +1,9 @@
 // The stored settings file (INI) over arbitrary bytes: the port values applied at start-up and
 // the Com number map both read it.
-#include "common/RecordingPrompts.h"
-#include "link/PortPreferences.h"
-#include "link/ScriptedPort.h"
-#include "platform/DeviceMap.h"
+#include "support/RecordingPrompts.h"
+#include "core/port/PortPreferences.h"
+#include "core/port/ScriptedPort.h"
+#include "core/port/DeviceMap.h"
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 #include "sim/LogGenerator.h"
-#include "common/TextFormat.h"
+#include "core/base/TextFormat.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

@@ -9,7 +9,7 @@
 // timing marks: on the drag strip 0 before the start, then 1 at the start and 2..6 as it passes
 // 60, 330, 660, 1000 and 1320 ft; in lap mode the number of times the car has crossed the line
 // (0 on the out lap). Everything is seeded, so the same seed gives the same bytes.
-#include "common/ByteText.h"
+#include "core/base/ByteText.h"
 #include <QList>
 #include <QtGlobal>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 // The simulated dash's logic: bytes in, bytes out, no threads and no devices. DashSimulator
 // carries it over a pseudo-terminal; tests may drive it directly.
-#include "common/ByteText.h"
+#include "core/base/ByteText.h"
 #include "sim/SimHandler.h"
 #include <array>
 #include <chrono>

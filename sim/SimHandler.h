@@ -2,7 +2,7 @@
 // One area of the simulated dash's behaviour (live screens, log upload, configuration memory,
 // flash). The dash offers each received byte to its handlers; a handler that takes a byte may
 // hold the stream for the bytes that follow (a block write, an upload's acknowledgements).
-#include "common/ByteText.h"
+#include "core/base/ByteText.h"
 #include <cstdint>
 
 class SimDash;

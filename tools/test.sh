@@ -6,6 +6,9 @@ cd "$(dirname "$0")/.."
 tools/deps.sh
 jobs=$(nproc)
 
+# Dependencies run one way (app -> ui -> core): a wrong-way include fails before anything builds.
+tools/check-layers.sh
+
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDASH_SANITIZE=ON -DDASH_BENCH=ON
 cmake --build build-asan -j "$jobs"
 (cd build-asan && ctest --output-on-failure -j "$jobs")

@@ -1,7 +1,7 @@
 // dashctl as a user runs it: the real program against fixture files and against the simulated
 // dash on a pseudo-terminal.
 #include "cli/CsvWriter.h"
-#include "logs/LogFile.h"
+#include "core/logs/LogFile.h"
 #include "sim/ConfigMemory.h"
 #include "sim/DashSimulator.h"
 #include <QFile>

@@ -1,10 +1,10 @@
 // The real main window and the real serial port against the simulated dash on a pty.
 #include "app/Editor.h"
-#include "common/RecordingPrompts.h"
-#include "link/MainWindow.h"
-#include "platform/DeviceMap.h"
-#include "platform/QtSerialPort.h"
-#include "platform/SoundPlayer.h"
+#include "support/RecordingPrompts.h"
+#include "ui/shell/MainWindow.h"
+#include "core/port/DeviceMap.h"
+#include "core/port/QtSerialPort.h"
+#include "ui/widgets/SoundPlayer.h"
 #include "sim/DashSimulator.h"
 #include <QLabel>
 #include <QTest>

@@ -3,12 +3,12 @@
 // sends a stray byte or a short reply), the window keeps answering, the user is told, no saved
 // file is touched, and connecting again works.
 #include "app/Editor.h"
-#include "common/RecordingPrompts.h"
-#include "link/MainWindow.h"
-#include "platform/ClickLabel.h"
-#include "platform/DeviceMap.h"
-#include "platform/QtSerialPort.h"
-#include "platform/SoundPlayer.h"
+#include "support/RecordingPrompts.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/widgets/ClickLabel.h"
+#include "core/port/DeviceMap.h"
+#include "core/port/QtSerialPort.h"
+#include "ui/widgets/SoundPlayer.h"
 #include "sim/DashSimulator.h"
 #include <QApplication>
 #include <QFile>

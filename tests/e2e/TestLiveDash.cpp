@@ -1,11 +1,11 @@
 // The real main window over the real serial port against the simulated dash: keys drive the
 // dash, and the display lines and the page and row indicators follow it.
 #include "app/Editor.h"
-#include "common/RecordingPrompts.h"
-#include "link/MainWindow.h"
-#include "platform/QtSerialPort.h"
-#include "platform/ShapeWidget.h"
-#include "platform/SoundPlayer.h"
+#include "support/RecordingPrompts.h"
+#include "ui/shell/MainWindow.h"
+#include "core/port/QtSerialPort.h"
+#include "ui/widgets/ShapeWidget.h"
+#include "ui/widgets/SoundPlayer.h"
 #include "sim/DashSimulator.h"
 #include "sim/LiveScreens.h"
 #include <QGroupBox>

@@ -1,17 +1,17 @@
 // A log uploaded from the simulated dash through the real main window and port, opened in the
 // viewer with the next key, loaded with Space and read at the cursor.
 #include "app/Editor.h"
-#include "common/RecordingPrompts.h"
-#include "link/MainWindow.h"
-#include "logs/FormatReading.h"
-#include "logs/LogSeries.h"
-#include "platform/ClickLabel.h"
-#include "platform/SoundPlayer.h"
+#include "support/RecordingPrompts.h"
+#include "ui/shell/MainWindow.h"
+#include "core/logs/FormatReading.h"
+#include "core/logs/LogSeries.h"
+#include "ui/widgets/ClickLabel.h"
+#include "ui/widgets/SoundPlayer.h"
 #include "sim/DashSimulator.h"
 #include "sim/LogGenerator.h"
 #include "sim/LogUploadSim.h"
-#include "viewer/LogViewer.h"
-#include "viewer/StripChart.h"
+#include "ui/viewer/LogViewer.h"
+#include "ui/viewer/StripChart.h"
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>

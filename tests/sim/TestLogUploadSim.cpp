@@ -1,8 +1,8 @@
 // The simulated dash's side of the log upload, alone and against the upload logic over a
 // scripted port.
-#include "link/ScriptedPort.h"
-#include "logs/LogHeader.h"
-#include "logs/LogUpload.h"
+#include "core/port/ScriptedPort.h"
+#include "core/logs/LogHeader.h"
+#include "core/dash/LogUpload.h"
 #include "sim/LogGenerator.h"
 #include "sim/LogUploadSim.h"
 #include "sim/SimDash.h"

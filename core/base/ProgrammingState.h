@@ -1,0 +1,21 @@
+#pragma once
+// Programming state shared by the configuration programmer and the firmware updater.
+#include "core/base/ByteText.h"
+#include <array>
+#include <cstdint>
+
+struct ProgrammingState {
+    bool LinkFail = false;                  // set by any time-out; block exchanges skip while set
+    std::array<std::uint8_t, 258> IOmemBuf{}; // one block being written or compared (0..255 data)
+    std::array<std::uint8_t, 258> VerifyBuf{}; // read-back copy during a verify
+    std::int32_t ChkSum = 0;                // running sum of the block being read
+    ByteText DashDescription;               // identity, 16 characters
+    ByteText SetupType;                     // 9 characters
+    ByteText ProgramType;                   // 8 characters
+    ByteText DashID;                        // 16 characters
+
+    // Screen snapshot: the row of the current page that the next reply belongs to, and the
+    // pages read so far.
+    std::int16_t ScreenRowNo = 1;
+    ByteText ScreenText;
+};

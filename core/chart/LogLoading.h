@@ -1,0 +1,69 @@
+#pragma once
+// The viewer's log commands: decoding DataLog into the chart (from memory or after opening a
+// file) and saving it. What the window shows goes through LogLoadingView, so the workflows run
+// without widgets.
+#include "core/base/AppState.h"
+#include "core/base/UserPrompts.h"
+#include "core/logs/LogDecoder.h"
+#include "core/base/ByteTextModel.h"
+#include <QString>
+#include <array>
+
+class LogLoadingView {
+public:
+    virtual ~LogLoadingView() = default;
+    // The chart, taking the decoded records (and running the marker step on channel 31).
+    virtual LogSink& chartSink() = 0;
+    // After the record pass: the chart's log length.
+    virtual void recordsLoaded() = 0;
+    virtual void showChannelCaptions(const std::array<ByteText, kLogChannels>& captions) = 0;
+    // Caption slot 6 of the chart: the viewer's messages.
+    virtual void showMessage(const ByteText& text) = 0;
+    virtual void showWindowCaption(const QString& caption) = 0;
+    // The "&LOAD Log" button's caption.
+    virtual void showLoadCaption(const ByteText& caption) = 0;
+    // Busy pointer, and the "Open Log" button disabled, while a file is read or written.
+    virtual void setFileBusy(bool busy) = 0;
+    // The chart's light-grey background turns paler while a file is being opened.
+    virtual void lightenChart() = 0;
+    virtual void showCursorReadout() = 0;
+    virtual void focusInformation() = 0;
+};
+
+class LogLoading {
+public:
+    static constexpr char OpenFilter[] = "LOG files (*.KXL)|*.KXL";
+    static constexpr char SaveFilter[] = "LOG files (*.KXL)|*.KXL|Text files (*.txt)|*.txt";
+    static constexpr char LoadingMessage[] = "* LOADing DataLog please wait *";
+    static constexpr char NoDataMessage[] = "* NO Data *";
+    static constexpr char NoLogMessage[] = "* NO LOG loaded *";
+    static constexpr char LoadedMessage[] = "* LOADED O.K. *";
+
+    // information: the information box's text. folder: where the file dialogs start.
+    LogLoading(AppState& app, UserPrompts& prompts, LogLoadingView& view, ByteTextModel& information,
+               QString folder);
+
+    // Set by LoadFromMemory; cleared when the window closes and by "Clear Log File".
+    bool LogLoaded = false;
+
+    // Decodes DataLog when it is not empty. Malformed content shows "* NO LOG loaded *".
+    void LoadFromMemory();
+    // Asks for a log file, reads it into DataLog and decodes it. DataLog changes only when a file
+    // has been read: cancelling the dialog or a file that cannot be read leaves it as it was.
+    void OpenLogFile();
+    // Asks for a file name and writes DataLog as a log file.
+    void SaveLogFile();
+
+    // DecodeHeader, LoadRecords and the cursor read-out, as every load runs them.
+    LogDecodeStatus decode();
+    // The fault of the last decoding (ok when it had none).
+    const LogDecodeStatus& lastStatus() const { return m_status; }
+
+private:
+    AppState& m_app;
+    UserPrompts& m_prompts;
+    LogLoadingView& m_view;
+    ByteTextModel& m_information;
+    QString m_folder;
+    LogDecodeStatus m_status;
+};

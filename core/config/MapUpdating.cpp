@@ -1,0 +1,254 @@
+#include "core/config/MapUpdating.h"
+#include "core/dash/BlockRead.h"
+
+#include "core/base/TextFormat.h"
+#include "core/config/ConfigImage.h"
+#include "core/config/FlashText.h"
+#include "core/config/MapFile.h"
+#include <QFileInfo>
+#include <algorithm>
+#include <array>
+
+using Button = ProgPanes::Button;
+using Colour = ProgPanes::Colour;
+
+namespace {
+const char kFilter[] = "Map files (*.KXM)|*.KXM";
+ByteText number(qint64 v) { return ByteText::number(v); }
+} // namespace
+
+MapUpdating::MapUpdating(AppState& app, UpdaterPanes& panes, UserPrompts& prompts)
+    : m_app(app), m_panes(panes), m_prompts(prompts), m_link(app, panes)
+{
+}
+
+bool MapUpdating::portOpen() const { return m_app.MSComm1 && m_app.MSComm1->portOpen(); }
+
+bool MapUpdating::refuseWhileBusy()
+{
+    if (!m_panes.busy())
+        return false;
+    m_prompts.beep();
+    return true;
+}
+
+void MapUpdating::clear()
+{
+    m_panes.setMessage("Quarvelin Dash Status", Colour::Blue);
+    m_panes.setEnabled(Button::save, false);
+    m_panes.setEnabled(Button::SENDecu_FILE, false);
+    m_panes.setBar(0);
+    m_panes.setCaption(QStringLiteral("Quarvelin Flash"));
+    m_panes.setText1Colour(Colour::Blue);
+}
+
+bool MapUpdating::reset()
+{
+    if (refuseWhileBusy())
+        return false;
+    m_panes.Text1.clear();
+    m_panes.LogText.clear();
+    m_panes.setText1Colour(Colour::Blue);
+    m_app.prog.LinkFail = false;
+    return true;
+}
+
+bool MapUpdating::readFlash()
+{
+    if (!reset())
+        return false;
+    if (!portOpen()) {
+        // Nothing is sent: the setup bytes would only go unanswered.
+        m_link.failLine("form1.MSComm1.PortOpen = False");
+        return true;
+    }
+    BusyScope busy(m_panes);
+    for (int n = 0; n < FlashText::Blocks; ++n) {
+        m_link.blockAddressSetup(std::uint8_t(FlashPage + n));
+        m_link.readFLASH_ECU_msComm(FlashRead, n);
+    }
+    return true;
+}
+
+bool MapUpdating::readMap()
+{
+    if (refuseWhileBusy())
+        return false;
+    if (!portOpen()) {
+        m_panes.showNoConnection();
+        return true;
+    }
+    BusyScope busy(m_panes);
+    m_app.prog.LinkFail = false;
+    m_app.updater.byteNo = 0;
+    m_panes.setEnabled(Button::READecu_EEPROM, false);
+    clear();
+    m_panes.LogText.set(ByteText(kHeader) + CRLF + CRLF + dateCreatedLine(now()) + CRLF + CRLF);
+    m_panes.Text1.clear();
+    m_panes.LogText_Verify.clear();
+    m_link.READ_DashID();
+    m_panes.LogText.append(ConfigImage::identityLines(m_app.prog));
+
+    readEightBlocks(m_panes, "MAP", [this](int n) {
+        return m_link.readMapBlock(std::uint8_t(0xE0 + n), startMarker(n), endMarker(n));
+    });
+    m_panes.setEnabled(Button::READecu_EEPROM, true);
+    return true;
+}
+
+bool MapUpdating::burn()
+{
+    if (refuseWhileBusy())
+        return false;
+    clear();
+    if (!portOpen()) {
+        m_panes.showNoConnection();
+        return true;
+    }
+    BusyScope busy(m_panes);
+    m_app.prog.LinkFail = false;
+    m_panes.setEnabled(Button::SENDecu_FILE, false);
+    if (m_panes.LogText.isEmpty()) {
+        m_panes.setEnabled(Button::SENDecu_FILE, true);
+        return true;
+    }
+    m_panes.Text1.clear();
+    m_reasons.clear();
+
+    // Every section is read before the first byte goes out: a section that cannot be read
+    // must not leave the previous block's bytes to be burned in its place.
+    std::array<std::array<std::uint8_t, 256>, 8> blocks{};
+    for (int n = 1; n <= 8; ++n) {
+        const ConfigImage::SectionParse p =
+            ConfigImage::parseSection(m_panes.LogText.text(), startMarker(n), endMarker(n));
+        if (!p.ok) {
+            m_prompts.beep();
+            m_link.failLine("Section " + number(n) + " cannot be read: " + p.error + CRLF +
+                            "Nothing was sent to the E.C.U." + CRLF);
+            m_panes.showFailure("<- BURN stopped: section " + number(n) + " (" + startMarker(n) + ") cannot be read ->");
+            m_panes.setEnabled(Button::SENDecu_FILE, true);
+            return true;
+        }
+        blocks[size_t(n - 1)] = p.bytes;
+    }
+
+    struct Steps { int parsed, written, done; };
+    static constexpr Steps kBar[8] = {{0, 0, 1},   {2, 2, 3},   {4, 4, 5},   {6, 7, 8},
+                                      {12, 12, 13}, {14, 14, 15}, {16, 16, 17}, {18, 19, 20}};
+    auto command = [&](std::uint8_t c) {
+        if (m_link.eepromCMD(c).outcome == EchoResult::Outcome::TimedOut)
+            m_reasons.append("no echo for command " + number(c));
+    };
+
+    command(0xC1);
+    command(0xC3);
+    for (int n = 1; n <= 8; ++n) {
+        const Steps& bar = kBar[n - 1];
+        std::copy_n(blocks[size_t(n - 1)].begin(), 256, m_app.prog.IOmemBuf.begin());
+        m_panes.Text1.append(CRLF);
+        m_panes.setBar(bar.parsed);
+        command(std::uint8_t(0xF0 + n));
+        const WriteResult w = m_link.WRITE_to_eepromECU();
+        if (w.outcome == WriteResult::Outcome::Mismatch)
+            m_reasons.append("block " + number(n) + ": data byte " + number(w.at) +
+                             " came back wrong; the rest of the block was not sent");
+        else if (w.outcome == WriteResult::Outcome::TimedOut)
+            m_reasons.append("block " + number(n) + ": no echo for data byte " + number(w.at));
+        if (n == 4 || n == 8)
+            m_panes.setBar(bar.written);
+        command(0xC1);
+        command(0xC2);
+        m_panes.setBar(bar.done);
+    }
+    const bool verified = VERIFY_Config();
+    m_panes.setBar(26);
+    // The read-back decides: a wrong command echo alone does not fail a burn whose blocks
+    // all came back as sent, but a block that did not is never reported as programmed.
+    if (m_app.prog.LinkFail || !verified) {
+        if (m_reasons.isEmpty())
+            m_reasons.append("the E.C.U. stopped answering");
+        for (const ByteText& why : std::as_const(m_reasons))
+            m_link.failLine("FAIL: " + why + CRLF);
+        m_panes.Text1.append("Programming FAIL !!!!");
+        m_panes.showFailure("Programming FAIL !!!!");
+    } else {
+        m_panes.Text1.append("Programming O.K.");
+        m_panes.setMessage("<- Programming O.K. ->", Colour::Blue);
+        m_panes.setBar(32);
+    }
+    m_panes.setEnabled(Button::SENDecu_FILE, true);
+    return true;
+}
+
+bool MapUpdating::VERIFY_Config()
+{
+    return verifier().all(ByteText(kHeader) + CRLF + CRLF + dateCreatedLine(now()) + CRLF + CRLF);
+}
+
+bool MapUpdating::Verify_Block(int n)
+{
+    return verifier().block(n);
+}
+
+BlockVerify MapUpdating::verifier()
+{
+    return {m_app, m_panes, m_prompts, m_link, m_reasons, "map text",
+            [this](const ByteText& line) { m_link.failLine(line); }};
+}
+
+bool MapUpdating::saveMap()
+{
+    if (refuseWhileBusy())
+        return false;
+    const QString name = m_prompts.saveFileName(QStringLiteral("Save MAP to File"), QLatin1String(kFilter), m_folder);
+    if (name.isEmpty())
+        return true;
+    const MapFile::Result r = MapFile::write(name, m_app.updater.IO_Buf);
+    if (!r.ok) {
+        m_prompts.beep();
+        m_prompts.message(BoxIcon::Question, QStringLiteral(" CANCEL Saving file. "), BoxButtons::Ok, {}, r.error);
+        return true;
+    }
+    m_folder = QFileInfo(name).absolutePath();
+    m_panes.setCaption(QStringLiteral("Quarvelin Flash  - ") + QFileInfo(name).absoluteFilePath());
+    return true;
+}
+
+bool MapUpdating::openMap()
+{
+    if (refuseWhileBusy())
+        return false;
+    m_panes.Text1.clear();
+    clear();
+    const QString name = m_prompts.openFileName(QStringLiteral("Open File MAP"), QLatin1String(kFilter), m_folder);
+    if (name.isEmpty())
+        return true;
+    const MapFile::Result r = MapFile::read(name);
+    if (!r.ok) {
+        m_prompts.beep();
+        m_prompts.message(BoxIcon::Question, QStringLiteral(" CANCEL opening file. "), BoxButtons::Ok, {}, r.error);
+        return true;
+    }
+    m_folder = QFileInfo(name).absolutePath();
+    m_panes.Text1.set("Finshed = " + number(MapFile::Size));
+    m_panes.LogText.set(FlashText::listing(r.bytes));
+    m_panes.Text1.append(" end = " + FlashText::hex(std::uint8_t(r.bytes[4])) + number(MapFile::Size));
+    m_panes.setCaption(QStringLiteral("Quarvelin Flash  - ") + QFileInfo(name).absoluteFilePath());
+    m_link.setImageButtons(true);
+    return true;
+}
+
+bool MapUpdating::addNote()
+{
+    if (refuseWhileBusy())
+        return false;
+    if (m_panes.LogText.isEmpty())
+        return true;
+    const std::optional<QString> answer = m_prompts.input(QStringLiteral("Insert Notes in Program Maps"));
+    if (!answer || answer->isEmpty())
+        return true;
+    const ByteText note = "NOTES: " + fromDisplay(*answer) + CRLF;
+    m_panes.LogText.prepend(note + CRLF);
+    m_panes.Text_ID.prepend(note + CRLF);
+    return true;
+}

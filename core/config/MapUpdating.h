@@ -1,0 +1,59 @@
+#pragma once
+// The firmware updater's read side and burn: read the unit's flash and its map, save the map
+// image to a *.KXM file and list one, notes, burn a map and verify it. The window only binds
+// widgets to this; tests drive it directly.
+#include "core/base/AppState.h"
+#include "core/dash/BlockVerify.h"
+#include "core/base/UserPrompts.h"
+#include "core/dash/UpdaterLink.h"
+#include "core/config/UpdaterPanes.h"
+#include <QDateTime>
+#include <QList>
+#include <functional>
+
+class MapUpdating {
+public:
+    static constexpr char kHeader[] = "Quarvelin Vek Flash Ver 1.0 ";
+    static constexpr std::uint8_t FlashRead = 0xE9, FlashPage = 0xB0;
+
+    MapUpdating(AppState& app, UpdaterPanes& panes, UserPrompts& prompts);
+
+    UpdaterLink& link() { return m_link; }
+    UpdaterPanes& panes() { return m_panes; }
+    UserPrompts& prompts() { return m_prompts; }
+
+    // The window's commands. One asked for while another waits on the dash is refused (false,
+    // with a beep): nothing else uses the port during a wait.
+    bool readFlash();
+    bool readMap();
+    bool burn();
+    bool saveMap();
+    bool openMap();
+    bool addNote();
+    // RESET: empties Text1 and LogText, Text1 blue, LinkFail cleared.
+    bool reset();
+    // The window's clear: status line, buttons, Bar32 and caption back to "nothing loaded".
+    void clear();
+
+    // Reads the eight blocks back into LogText_Verify and compares each with the map text.
+    // True when every block came back whole and equal.
+    bool VERIFY_Config();
+    bool Verify_Block(int n);
+
+    bool refuseWhileBusy();
+
+    void setStartFolder(const QString& folder) { m_folder = folder; }
+    QString startFolder() const { return m_folder; }
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+
+private:
+    BlockVerify verifier();
+    bool portOpen() const;
+
+    AppState& m_app;
+    UpdaterPanes& m_panes;
+    UserPrompts& m_prompts;
+    UpdaterLink m_link;
+    QString m_folder;
+    QList<ByteText> m_reasons; // why the running burn failed
+};

@@ -1,0 +1,172 @@
+#include "core/dash/UpdaterLink.h"
+
+#include "core/config/FlashText.h"
+
+namespace {
+ByteText number(qint64 v) { return ByteText::number(v); }
+// A number with its sign position: a blank in front of a positive one.
+ByteText signedNumber(qint64 v) { return v < 0 ? number(v) : ' ' + number(v); }
+} // namespace
+
+using Button = ProgPanes::Button;
+using Colour = ProgPanes::Colour;
+
+UpdaterLink::UpdaterLink(AppState& app, UpdaterPanes& panes) : ProgrammingLink(app, panes), m_upanes(panes)
+{
+    colourButtonsOnRead = false;
+}
+
+void UpdaterLink::failLine(const ByteText& line)
+{
+    m_upanes.setText1Colour(Colour::Red);
+    m_upanes.Text1.append(line);
+}
+
+void UpdaterLink::timeOutLines(std::uint8_t cmd, int waiting)
+{
+    failLine(ByteText("NO DATA BACK from ECU= Timed out FAIL !!!") + CRLF + "inBufferCount was " + number(waiting) +
+             CRLF + "EEprom_CMD was to ECU=" + number(cmd) + CRLF + CRLF);
+}
+
+void UpdaterLink::logCommandEcho(const EchoResult& r)
+{
+    switch (r.outcome) {
+    case EchoResult::Outcome::Passed:
+        m_upanes.Text1.append("EEprom_CMD to ECU=" + number(r.command) + " <-----> PASS. " + CRLF +
+                              "CMD back from ECU= " + number(r.echo) + " nTimer= " + number(r.polls) + CRLF + CRLF);
+        break;
+    case EchoResult::Outcome::Mismatch:
+        failLine("CMD FAIL!!!! to ECU=" + number(r.command) + " FAIL!!! Byte_EEprom from ECU= " + number(r.echo) +
+                 " nTimer= " + number(r.polls) + CRLF + CRLF);
+        break;
+    case EchoResult::Outcome::TimedOut:
+        timeOutLines(r.command, r.waiting);
+        break;
+    case EchoResult::Outcome::Skipped:
+        break;
+    }
+}
+
+void UpdaterLink::blockAddressSetup(std::uint8_t page)
+{
+    for (std::uint8_t b : {std::uint8_t(0xFA), page, std::uint8_t(0x00), std::uint8_t(0x1F), std::uint8_t(0x20)})
+        eepromCMD(b);
+}
+
+void UpdaterLink::setImageButtons(bool on)
+{
+    m_upanes.setEnabled(Button::save, on);
+    m_upanes.setEnabled(Button::SENDecu_FILE, on);
+}
+
+void UpdaterLink::storeAtByteNo(std::uint8_t value)
+{
+    UpdaterState& u = app().updater;
+    if (u.byteNo >= 0 && u.byteNo < int(u.IO_Buf.size()))
+        u.IO_Buf[size_t(u.byteNo)] = value;
+    ++u.byteNo;
+}
+
+
+BlockResult UpdaterLink::readFLASH_ECU_msComm(std::uint8_t cmd, int block)
+{
+    BlockResult r;
+    AppState& a = app();
+    a.prog.ChkSum = 0;
+    if (a.prog.LinkFail)
+        return r;
+    if (!portOpen()) {
+        m_upanes.Text1.set("form1.MSComm1.PortOpen = False");
+        m_upanes.LogText.clear();
+        r.outcome = BlockResult::Outcome::PortClosed;
+        return r;
+    }
+    const WaitResult w = request(ByteText(1, char(cmd)), FlashReply);
+    if (w.complete())
+        r.reply = port()->input();
+    if (r.reply.size() != FlashReply) {
+        failLine(ByteText("readFLASH_ECU_msComm = Timed out FAIL !!! 80000") + CRLF);
+        timeOutLines(cmd, portOpen() ? port()->inBufferCount() : 0);
+        a.prog.LinkFail = true;
+        m_upanes.LogText.clear();
+        r.outcome = BlockResult::Outcome::TimedOut;
+        r.reply.clear();
+        return r;
+    }
+    const ByteText data = r.reply.left(FlashText::BlockSize);
+    std::int32_t sum = 0;
+    for (char c : data)
+        sum += std::uint8_t(c);
+    a.prog.ChkSum = sum;
+    const int pcSum = sum % 256;
+    const std::uint8_t dashSum = std::uint8_t(r.reply[1024]);
+    const int ecuCmd = std::uint8_t(r.reply[1025]);
+
+    m_upanes.LogText.append(FlashText::flashSection(data, block, sum, dashSum) + FlashText::verdict(pcSum == dashSum));
+    m_upanes.LogText_Verify.append(FlashText::hexDump(data));
+    // After the text: the burn rule looks at the text as it now stands.
+    setImageButtons(pcSum == dashSum);
+    if (pcSum == dashSum) {
+        m_upanes.Text1.append("PCcmd= " + number(cmd) + " ECUcmd=" + number(ecuCmd) + CRLF + "CHECKSUM was GOOD" +
+                              CRLF + CRLF);
+        r.outcome = BlockResult::Outcome::Good;
+    } else {
+        failLine(CRLF + (" CMD out was = " + number(cmd)) + " ECUcmd=" + number(ecuCmd) + CRLF +
+                 " Error CHECKSUM BAD !!!! PC chk= " + signedNumber(pcSum) + " ECU chk MAXbuf(1024)=" +
+                 signedNumber(dashSum) + CRLF);
+        m_upanes.setBar(0);
+        r.outcome = BlockResult::Outcome::BadChecksum;
+    }
+    return r;
+}
+
+BlockResult UpdaterLink::readMapBlock(std::uint8_t cmd, const ByteText& start, const ByteText& end)
+{
+    BlockResult r;
+    AppState& a = app();
+    a.prog.ChkSum = 0;
+    if (a.prog.LinkFail)
+        return r;
+    if (!portOpen()) {
+        m_upanes.Text1.set("form1.MSComm1.PortOpen = False");
+        m_upanes.LogText.clear();
+        r.outcome = BlockResult::Outcome::PortClosed;
+        return r;
+    }
+    const WaitResult w = request(ByteText(1, char(cmd)), 258);
+    if (w.complete())
+        r.reply = port()->input();
+    if (r.reply.size() != 258) {
+        failLine(ByteText("READeeprom_ECU_msComm = Timed out FAIL !!! 80000") + CRLF);
+        a.prog.LinkFail = true;
+        m_upanes.LogText.clear();
+        r.outcome = BlockResult::Outcome::TimedOut;
+        r.reply.clear();
+        return r;
+    }
+    std::int32_t sum = 0;
+    for (int i = 0; i < 256; ++i) {
+        const std::uint8_t b = std::uint8_t(r.reply[i]);
+        storeAtByteNo(b); // captured before the checksum is judged: a bad block is kept too
+        sum += b;
+    }
+    a.prog.ChkSum = sum;
+    const int pcSum = sum % 256;
+    const std::uint8_t dashSum = std::uint8_t(r.reply[256]);
+    const int ecuCmd = std::uint8_t(r.reply[257]);
+
+    m_upanes.LogText.append(blockSection(r.reply, sum, start, end) + FlashText::verdict(pcSum == dashSum));
+    setImageButtons(pcSum == dashSum);
+    if (pcSum == dashSum) {
+        m_upanes.Text1.append("PCcmd= " + number(cmd) + " ECUcmd=" + number(ecuCmd) + CRLF + "CHECKSUM was GOOD" +
+                              CRLF + CRLF);
+        r.outcome = BlockResult::Outcome::Good;
+    } else {
+        failLine(CRLF + (" CMD out was = " + number(cmd)) + " ECUcmd=" + number(ecuCmd) + CRLF +
+                 " Error CHECKSUM BAD !!!! PC chk= " + signedNumber(pcSum) + " ECU chk MAXbuf(256)=" +
+                 signedNumber(dashSum) + CRLF);
+        m_upanes.setBar(0);
+        r.outcome = BlockResult::Outcome::BadChecksum;
+    }
+    return r;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The programming link as the firmware updater uses it: its own echo lines and colours, the
+// block address setup, the 1026-byte flash block read, and the map block read that also
+// captures the data into IO_Buf.
+#include "core/dash/ProgrammingLink.h"
+#include "core/config/UpdaterPanes.h"
+
+class UpdaterLink : public ProgrammingLink {
+public:
+    UpdaterLink(AppState& app, UpdaterPanes& panes);
+
+    UpdaterPanes& upanes() { return m_upanes; }
+    bool portIsOpen() const { return portOpen(); }
+
+    // Five echoed exchanges: 0xFA, the page byte, 0x00, 0x1F, 0x20.
+    void blockAddressSetup(std::uint8_t page);
+    // Flash block n (0..31): 1024 data bytes, checksum, the unit's command byte. The section
+    // goes into LogText, the hex dump into LogText_Verify.
+    BlockResult readFLASH_ECU_msComm(std::uint8_t cmd, int block);
+    // A map block into LogText; its 256 data bytes also go to IO_Buf from byteNo on.
+    BlockResult readMapBlock(std::uint8_t cmd, const ByteText& start, const ByteText& end);
+
+    // The flash read and the map read: "Timed out" lines with the poll limit.
+    static constexpr int FlashReply = 1026;
+
+    // Stores one byte at IO_Buf(byteNo) and moves byteNo on; nothing is stored outside the
+    // buffer.
+    void storeAtByteNo(std::uint8_t value);
+    // save and SENDecu_FILE together, as every block read sets them.
+    void setImageButtons(bool on);
+    // Text1 in red, with a line appended.
+    void failLine(const ByteText& line);
+
+protected:
+    void logCommandEcho(const EchoResult& r) override;
+
+private:
+    void timeOutLines(std::uint8_t cmd, int waiting);
+
+    UpdaterPanes& m_upanes;
+};

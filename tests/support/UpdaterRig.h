@@ -1,0 +1,36 @@
+#pragma once
+// The firmware updater's logic on a scripted port, answered by the simulated dash's
+// engine-control side (entered with 253, as the main window does before lending the port).
+#include "core/base/AppState.h"
+#include "support/RecordingPrompts.h"
+#include "core/port/ScriptedPort.h"
+#include "sim/EcuMemory.h"
+#include "sim/SimDash.h"
+#include "core/config/MapUpdating.h"
+#include "core/dash/ServiceCommands.h"
+#include <QList>
+
+struct UpdaterRig {
+    ScriptedPort port;
+    AppState app;
+    UpdaterPanes panes;
+    RecordingPrompts prompts;
+    SimDash dash;
+    MapUpdating updating{app, panes, prompts};
+    ServiceCommands service{updating};
+    QList<int> bars; // every value Bar32 was given
+
+    UpdaterRig()
+    {
+        app.MSComm1 = &port;
+        port.setPortOpen(true);
+        port.setByteInput();
+        dash.feed(253);
+        port.setResponder([this](const QByteArray& b) { return dash.feed(b); });
+        updating.now = [] { return QDateTime(QDate(2026, 3, 14), QTime(15, 9, 26)); };
+        QObject::connect(&panes, &ProgPanes::barChanged, [this](int v) { bars.append(v); });
+    }
+    EcuMemory& ecu() { return *dash.handler<EcuMemory>(); }
+    bool burnOffered() const { return panes.enabled(ProgPanes::Button::SENDecu_FILE); }
+    bool saveOffered() const { return panes.enabled(ProgPanes::Button::save); }
+};

@@ -1,0 +1,129 @@
+// The programmer window offscreen, on a scripted port answered by the simulated dash.
+#include "support/FakeHandBack.h"
+#include "support/ProgRig.h"
+#include "support/RecordingPrompts.h"
+#include "ui/widgets/BarIndicator.h"
+#include "ui/widgets/ClickLabel.h"
+#include "ui/programmer/ConfigProgrammer.h"
+#include "sim/SimDash.h"
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+struct Rig : ProgRig {
+    SimDash dash;
+    RecordingPrompts prompts;
+    FakeHandBack main;
+    QPointer<ConfigProgrammer> window;
+
+    Rig()
+    {
+        port.setResponder([this](const QByteArray& b) { return dash.feed(b); });
+        window = new ConfigProgrammer(app, prompts, main);
+        window->show();
+    }
+    ~Rig() { delete window.data(); }
+    template <class T> T* find(const char* name) const { return window->findChild<T*>(QLatin1String(name)); }
+    QPushButton* button(const char* name) const { return find<QPushButton>(name); }
+};
+
+} // namespace
+
+class TestConfigProgrammerWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void openingState()
+    {
+        Rig rig;
+        QCOMPARE(rig.window->objectName(), QStringLiteral("Form2"));
+        QCOMPARE(rig.window->windowTitle(), QStringLiteral("Quarvelin Dash Config v1.2"));
+        for (const char* name : {"READecu_EEPROM", "SENDecu_FILE", "Note", "open", "save", "EXIT"})
+            QVERIFY2(rig.button(name), name);
+        QCOMPARE(rig.button("READecu_EEPROM")->text(), QStringLiteral("READ Dash ConFig"));
+        QCOMPARE(rig.button("SENDecu_FILE")->text(), QStringLiteral("BURN File to Dash"));
+        QCOMPARE(rig.button("save")->text(), QStringLiteral("&Save ConFig to File"));
+        QVERIFY(!rig.button("save")->isEnabled());
+        QVERIFY(!rig.button("SENDecu_FILE")->isEnabled());
+        QVERIFY(rig.button("READecu_EEPROM")->isEnabled());
+        QCOMPARE(rig.find<QPlainTextEdit>("Text_ID")->toPlainText(), QStringLiteral("Config Description\n"));
+        QCOMPARE(rig.find<ClickLabel>("Label_Message")->text(), QStringLiteral("Quarvelin Dash Status"));
+        QCOMPARE(rig.find<BarIndicator>("Bar32")->value(), 0);
+        for (const char* name : {"LogText", "Text1", "LogText_Verify", "Text_ID"})
+            QVERIFY2(rig.find<QPlainTextEdit>(name)->isReadOnly(), name);
+        QVERIFY(rig.find<QPlainTextEdit>("Text_ID")->isVisible());
+        QVERIFY(!rig.find<QPlainTextEdit>("LogText")->isVisible());
+        QVERIFY(rig.window->width() <= 1280 && rig.window->height() <= 800);
+    }
+
+    void readShowsSummaryAndDetails()
+    {
+        Rig rig;
+        QTest::mouseClick(rig.button("READecu_EEPROM"), Qt::LeftButton);
+        QCOMPARE(rig.find<ClickLabel>("Label_Message")->text(), QStringLiteral("<- Read Dash Config O.K. ->"));
+        QCOMPARE(rig.find<BarIndicator>("Bar32")->value(), 32);
+        QVERIFY(rig.button("save")->isEnabled());
+        QVERIFY(rig.button("SENDecu_FILE")->isEnabled());
+        QCOMPARE(rig.window->windowTitle(), QStringLiteral("Quarvelin Configs"));
+        QByteArray image = rig.window->panes().LogText.text();
+        QCOMPARE(rig.find<QPlainTextEdit>("LogText")->toPlainText(), toDisplay(image.replace("\r\n", "\n")));
+        QVERIFY(rig.find<QPlainTextEdit>("Text_ID")->toPlainText().startsWith("Quarvelin VE-Zodi Config Ver 1.0 \n"));
+
+        // A double-click on the status line swaps the summary for the detail panes and back.
+        auto* label = rig.find<ClickLabel>("Label_Message");
+        QTest::mouseDClick(label, Qt::LeftButton);
+        QVERIFY(!rig.find<QPlainTextEdit>("Text_ID")->isVisible());
+        QVERIFY(rig.find<QPlainTextEdit>("LogText")->isVisible());
+        QVERIFY(rig.find<QPlainTextEdit>("Text1")->isVisible());
+        QVERIFY(rig.find<QPlainTextEdit>("LogText_Verify")->isVisible());
+        QTest::mouseDClick(label, Qt::LeftButton);
+        QVERIFY(rig.find<QPlainTextEdit>("Text_ID")->isVisible());
+        QVERIFY(!rig.find<QPlainTextEdit>("LogText")->isVisible());
+    }
+
+    // Neither the close box nor Exit nor another command acts while a read waits on the dash.
+    void staysWhileBusy()
+    {
+        Rig rig;
+        bool closed = true, buttonsIdle = true;
+        QTimer::singleShot(0, [&] {
+            closed = rig.window->close();
+            QTest::mouseClick(rig.button("EXIT"), Qt::LeftButton);
+            buttonsIdle = rig.button("EXIT")->isEnabled() || rig.button("open")->isEnabled();
+        });
+        QTest::mouseClick(rig.button("READecu_EEPROM"), Qt::LeftButton);
+        QVERIFY(!closed);
+        QVERIFY(!buttonsIdle);
+        QVERIFY(rig.window);
+        QCOMPARE(rig.main.shown, 0);
+        QCOMPARE(rig.main.programmerExits, 0);
+        QVERIFY(rig.button("EXIT")->isEnabled());
+        QCOMPARE(rig.window->panes().message(), QByteArray("<- Read Dash Config O.K. ->"));
+    }
+
+    void exitHandsThePortBack()
+    {
+        Rig rig;
+        QTest::mouseClick(rig.button("EXIT"), Qt::LeftButton);
+        QCOMPARE(rig.main.shown, 1);
+        QCOMPARE(rig.main.programmerExits, 1);
+        QTRY_VERIFY(!rig.window);
+    }
+
+    void closeBoxOnlyShowsMain()
+    {
+        Rig rig;
+        QVERIFY(rig.window->close());
+        QCOMPARE(rig.main.shown, 1);
+        QCOMPARE(rig.main.programmerExits, 0);
+        QCOMPARE(rig.main.other, 0);
+        QTRY_VERIFY(!rig.window);
+    }
+};
+
+QTEST_MAIN(TestConfigProgrammerWindow)
+#include "TestConfigProgrammerWindow.moc"

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Layering check: dependencies run one way, app -> ui -> core.
+#   core/ may include only Qt Core and SerialPort, the standard library and core/ itself;
+#   ui/ may include core/ and ui/, never app/, sim/ or cli/.
+# Usage: tools/check-layers.sh [TREE]   (TREE defaults to the repository root)
+set -euo pipefail
+root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+qt=$(qtpaths6 --query QT_INSTALL_HEADERS 2>/dev/null || echo /usr/include/x86_64-linux-gnu/qt6)
+# Class headers (<QWidget>) and module headers (<QtWidgets/QWidget>) of the modules core must not use.
+forbidden_qt=$(for m in QtGui QtWidgets QtPrintSupport QtMultimedia QtMultimediaWidgets QtOpenGLWidgets; do
+  [ -d "$qt/$m" ] && ls "$qt/$m" | grep -v '\.h$' | sed "s|^|$m/|"
+  echo "$m"
+done)
+fail=0
+report() { echo "layering: $1"; fail=1; }
+
+while IFS= read -r -d '' f; do
+  rel=${f#"$root"/}
+  while IFS= read -r line; do
+    inc=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^>"]+)[>"].*/\1/' <<<"$line")
+    case $inc in
+      ui/* | app/* | sim/* | cli/* | tests/*) report "$rel includes \"$inc\" (core may include only core)" ;;
+      Q*)
+        base=${inc#*/}
+        if grep -qxF -e "$inc" -e "QtWidgets/$base" -e "QtGui/$base" -e "QtPrintSupport/$base" \
+             -e "QtMultimedia/$base" <<<"$forbidden_qt"; then
+          report "$rel includes <$inc>, a header outside Qt Core and SerialPort"
+        fi ;;
+    esac
+  done < <(grep -E '^[[:space:]]*#[[:space:]]*include' "$f" || true)
+done < <(find "$root/core" -type f \( -name '*.h' -o -name '*.cpp' \) -print0)
+
+while IFS= read -r -d '' f; do
+  rel=${f#"$root"/}
+  while IFS= read -r inc; do
+    case $inc in
+      app/* | sim/* | cli/* | tests/*) report "$rel includes \"$inc\" (ui may include only core and ui)" ;;
+    esac
+  done < <(grep -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$f" | sed -E 's/.*"([^"]+)".*/\1/' || true)
+done < <(find "$root/ui" -type f \( -name '*.h' -o -name '*.cpp' \) -print0)
+
+[ $fail -eq 0 ] && echo "layering: core and ui include only what their layer allows"
+exit $fail

@@ -1,0 +1,58 @@
+#pragma once
+// The configuration programmer window (Form2): reads the dash's configuration into the image
+// text, saves and opens *.KXC files, adds notes, burns an image and verifies it. It borrows
+// the main window's port and hands it back on Exit.
+#include "core/base/AppState.h"
+#include "core/base/UserPrompts.h"
+#include "core/dash/MainHandBack.h"
+#include "core/config/ConfigProgramming.h"
+#include "core/config/ProgPanes.h"
+#include <QWidget>
+
+class QPlainTextEdit;
+class QPushButton;
+class ClickLabel;
+class BarIndicator;
+
+class ConfigProgrammer : public QWidget {
+    Q_OBJECT
+public:
+    // Deletes itself when closed. The main window has stopped its poll and lent the port.
+    ConfigProgrammer(AppState& app, UserPrompts& prompts, MainHandBack& main, QWidget* parent = nullptr);
+    ~ConfigProgrammer() override;
+
+    ProgPanes& panes() { return m_panes; }
+    ConfigProgramming& logic() { return m_logic; }
+
+    // The window's elements, by their names.
+    QPushButton* READecu_EEPROM = nullptr;
+    QPushButton* SENDecu_FILE = nullptr;
+    QPushButton* Note = nullptr;
+    QPushButton* open = nullptr;
+    QPushButton* save = nullptr;
+    QPushButton* EXIT = nullptr;
+    QPlainTextEdit* Text_ID = nullptr;
+    ClickLabel* Label_Message = nullptr;
+    BarIndicator* Bar32 = nullptr;
+    QPlainTextEdit* LogText = nullptr;
+    QPlainTextEdit* Text1 = nullptr;
+    QPlainTextEdit* LogText_Verify = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void build();
+    void bind();
+    void place();
+    void showButtons();
+    void toggleSummary();
+    void exitCommand();
+
+    AppState& m_app;
+    UserPrompts& m_prompts;
+    MainHandBack& m_main;
+    ProgPanes m_panes;
+    ConfigProgramming m_logic;
+    QWidget* m_details = nullptr;
+};

@@ -1,0 +1,198 @@
+#pragma once
+// The log viewer window (Form4): a log as 33 coloured traces in the strip chart, the channel
+// table (check box, value label and fill marker of each channel), the display options, and the
+// log file commands. It borrows the main window's place while open and hands it back on close.
+#include "core/base/AppState.h"
+#include "core/base/UserPrompts.h"
+#include "core/dash/MainHandBack.h"
+#include "core/base/ByteTextModel.h"
+#include "ui/viewer/ChartSink.h"
+#include "core/chart/LogLoading.h"
+#include "core/chart/ChartNavigation.h"
+#include "core/chart/QuickKeys.h"
+#include <QMainWindow>
+#include <array>
+#include <functional>
+#include <memory>
+
+class ClickLabel;
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QKeyEvent;
+class QPrinter;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+class ShapeWidget;
+class StripChart;
+
+class LogViewer : public QMainWindow, private LogLoadingView {
+    Q_OBJECT
+public:
+    static constexpr int Channels = 33;
+
+    // Deletes itself when closed. The main window has hidden itself and stopped its poll.
+    LogViewer(AppState& app, UserPrompts& prompts, MainHandBack& main, QWidget* parent = nullptr);
+    ~LogViewer() override;
+
+    LogLoading& loading() { return m_loading; }
+
+    // Routines of the window.
+    void OpenLogFile() { m_loading.OpenLogFile(); }
+    void SaveLogFile() { m_loading.SaveLogFile(); }
+    void LoadFromMemory() { m_loading.LoadFromMemory(); }
+    void ShowCursorReadout();
+    // Channel k's fill on or off, its marker painted to match.
+    void toggleFill(int channel);
+    // The "E&xit" button and the menu item "Exit".
+    void quitViewer();
+
+    // The window's elements, by their names. Numbered families are indexed from their first
+    // number: Func[1..33], DaTa[1..33], Shape[0..32], Channel[0..24].
+    StripChart* Strip1 = nullptr;
+    QPlainTextEdit* LogText = nullptr;
+    QGroupBox* DataFrame = nullptr;
+    std::array<QCheckBox*, Channels + 1> Func{};
+    std::array<ClickLabel*, Channels + 1> DaTa{};
+    std::array<ShapeWidget*, Channels> Shape{};
+    QCheckBox* Grid_Color = nullptr;
+    QCheckBox* Check_back = nullptr;
+    QCheckBox* CheckLINE = nullptr;
+    QCheckBox* CheckALL = nullptr;
+    ClickLabel* LINE_Label = nullptr;
+
+    QPushButton* BUFFERload = nullptr;
+    QPushButton* BufferOPEN = nullptr;
+    QPushButton* BufferSave = nullptr;
+    QPushButton* Command3 = nullptr;
+    QPushButton* PageBACK = nullptr;
+    QPushButton* PageNext = nullptr;
+    QPushButton* PageSTart = nullptr;
+    QPushButton* PageEND = nullptr;
+    QPushButton* Zoom_Sel = nullptr;
+    QPushButton* Saved_View = nullptr;
+    QPushButton* Quit = nullptr;
+
+    QMenu* File = nullptr;
+    QAction* SaveLog = nullptr;
+    QAction* OPenLOG = nullptr;
+    QAction* PrintChart = nullptr;
+    QAction* EXITlog = nullptr;
+    QMenu* EditGraph = nullptr;
+    QMenu* VariableFill = nullptr;
+    std::array<QAction*, 25> Channel{};
+    QMenu* View = nullptr;
+    QAction* LogVisibleMax = nullptr;
+    QAction* LogVisibleMin = nullptr;
+    QAction* LogVisibleAvg = nullptr;
+    QAction* LOGinfo = nullptr;
+    QAction* RotateChart = nullptr;
+    QMenu* Tools = nullptr;
+    QAction* Notes_Ins = nullptr;
+    QAction* Insert_Stats = nullptr;
+    QAction* ReLoad_LOG = nullptr;
+    QAction* ClearLOGfile = nullptr;
+    QAction* Quick_Keys = nullptr;
+
+    // The load prompt's 300 ms timer.
+    QTimer* LoadPrompt = nullptr;
+
+    // The colour a button is painted (the load prompt flashes "&LOAD Log").
+    static QColor buttonColour(const QPushButton* button);
+
+    // How the information box and the chart share the window: the box as a band over the chart
+    // (as it opens), collapsed over the chart (graph view), or filling the window (information view).
+    enum class Layout { Opening, Graph, Information };
+    Layout layout() const { return m_layout; }
+
+    // Picks the printer for "&Print Chart"; nullptr when the user cancels. The window's own shows
+    // the printer dialog.
+    using PrinterChooser = std::function<std::unique_ptr<QPrinter>(QWidget* parent)>;
+    void setPrinterChooser(PrinterChooser chooser) { m_choosePrinter = std::move(chooser); }
+
+    // One quick key, as if pressed (false when the key is not one of the viewer's).
+    bool quickKey(QuickKey key);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // The quick keys act whichever control of the window has the focus.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    QWidget* buildChannelPanel();
+    QWidget* buildButtons();
+    QWidget* buildOptions();
+    void buildMenus();
+    void bind();
+    void place();
+    void formLoad();
+
+    // Display options and channel boxes.
+    void channelBoxClicked(int channel);
+    void applyGridColour();
+    void applyBackColour();
+    void applyThickLines();
+    void applyTickAll();
+    void paintValueLabels();
+    void loadButtonClicked();
+    void loadPromptTick();
+    void clearChartLine();
+    void rotateChart();
+    void paintButton(QPushButton* button, const QColor& colour);
+
+    // Cursor, pages, zooms, marks, statistics, time points, notes, printing (ViewerCommands.cpp).
+    void bindCommands();
+    ChartView chartView() const;
+    void applyView(const ChartView& view);
+    void resetVerticalRange();
+    void setCaptionText(int slot, const ByteText& text);
+    bool graphView() const { return m_layout == Layout::Graph; }
+    void pageCommand(void (*move)(ChartView&));
+    void startOrEnd(void (*move)(ChartView&));
+    void redrawFullLog();
+    void stepCursor(double step, bool forward);
+    void zoomAround(double halfWidth);
+    void markStart();
+    void markFinish();
+    void viewMarked();
+    enum class Figure { Avg, Max, Min };
+    void showVisibleStatistics(Figure figure);
+    void insertStatistics();
+    void zeroMarker();
+    void timePoint1();
+    void timePoint2();
+    void setLayout(Layout layout);
+    void switchLayout();
+    void logInfoSwitch();
+    void insertNotes();
+    void printChart();
+    void clearLogFile();
+    void showQuickKeys();
+    void chartCursorMoved();
+    void chartMouse();
+
+    // LogLoadingView
+    LogSink& chartSink() override { return *m_sink; }
+    void recordsLoaded() override { m_sink->finish(); }
+    void showChannelCaptions(const std::array<ByteText, kLogChannels>& captions) override;
+    void showMessage(const ByteText& text) override;
+    void showWindowCaption(const QString& caption) override;
+    void showLoadCaption(const ByteText& caption) override;
+    void setFileBusy(bool busy) override;
+    void lightenChart() override;
+    void showCursorReadout() override { ShowCursorReadout(); }
+    void focusInformation() override;
+
+    AppState& m_app;
+    UserPrompts& m_prompts;
+    MainHandBack& m_main;
+    ByteTextModel m_information;
+    std::unique_ptr<ChartSink> m_sink;
+    LogLoading m_loading;
+    bool m_busyCursor = false;
+    Layout m_layout = Layout::Opening;
+    PrinterChooser m_choosePrinter;
+};

@@ -1,0 +1,506 @@
+#include "ui/viewer/StripChart.h"
+
+#include "ui/viewer/CaptionRow.h"
+#include "ui/viewer/ChartPlot.h"
+#include "ui/viewer/TraceGraph.h"
+#include "ui/viewer/TraceImage.h"
+
+#include <QPagedPaintDevice>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool isDark(const QColor& colour)
+{
+    return colour.lightness() < 128;
+}
+
+// Ticks placed in samples, labelled in seconds.
+class SecondsTicker : public QCPAxisTicker {
+public:
+    explicit SecondsTicker(double rate) : m_rate(rate) {}
+
+protected:
+    QString getTickLabel(double tick, const QLocale& locale, QChar formatChar, int precision) override
+    {
+        return QCPAxisTicker::getTickLabel(tick / m_rate, locale, formatChar, precision + 1);
+    }
+
+private:
+    double m_rate;
+};
+
+} // namespace
+
+StripChart::StripChart(QWidget* parent) : QWidget(parent)
+{
+    for (int slot = 0; slot < CaptionSlots; ++slot)
+        m_captions.append(QString());
+
+    m_plot = new ChartPlot(this);
+    m_plot->setObjectName(QStringLiteral("chartPlot"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_plot);
+    setFocusPolicy(Qt::ClickFocus);
+
+    m_plot->addLayer(QStringLiteral("traces"), m_plot->layer(QStringLiteral("grid")), QCustomPlot::limAbove);
+    m_plot->addLayer(QStringLiteral("marks"), m_plot->layer(QStringLiteral("main")), QCustomPlot::limAbove);
+    m_plot->addLayer(QStringLiteral("cursor"), m_plot->layer(QStringLiteral("legend")), QCustomPlot::limAbove);
+    m_plot->addLayer(QStringLiteral("captions"), m_plot->layer(QStringLiteral("cursor")), QCustomPlot::limAbove);
+    m_cursorLayer = m_plot->layer(QStringLiteral("cursor"));
+    m_captionLayer = m_plot->layer(QStringLiteral("captions"));
+    m_cursorLayer->setMode(QCPLayer::lmBuffered);
+    m_captionLayer->setMode(QCPLayer::lmBuffered);
+
+    QCPAxisRect* rect = m_plot->axisRect();
+    m_traces = new TraceImage(m_plot, QStringLiteral("traces"), rect, m_data, m_styles);
+
+    m_plot->setCurrentLayer(QStringLiteral("main"));
+    for (int ch = 0; ch < Channels; ++ch) {
+        auto* graph = new TraceGraph(m_plot->xAxis, m_plot->yAxis, [this] { return m_data.pointCount(); });
+        graph->setAdaptiveSampling(true);
+        graph->setAntialiased(false);
+        m_graphs[size_t(ch)] = graph;
+    }
+
+    m_cursorLine = new QCPItemStraightLine(m_plot);
+    m_cursorLine->setLayer(m_cursorLayer);
+    m_cursorLine->setClipToAxisRect(true);
+
+    // Caption places: the cursor and time-point read-outs above the chart, messages below it.
+    m_plot->plotLayout()->insertRow(0);
+    m_topCaptions = new CaptionRow(m_plot, {7, 8, 9, 4, 5, 1, 2, 3}, m_captions, false);
+    m_plot->plotLayout()->addElement(0, 0, m_topCaptions);
+    m_bottomCaptions = new CaptionRow(m_plot, {MessageSlot}, m_captions, true);
+    m_plot->plotLayout()->addElement(2, 0, m_bottomCaptions);
+    m_plot->plotLayout()->setRowSpacing(0);
+    m_topCaptions->setLayer(m_captionLayer);
+    m_bottomCaptions->setLayer(m_captionLayer);
+
+    for (QCPAxis* axis : {m_plot->xAxis, m_plot->yAxis})
+        connect(axis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this,
+                [this, axis](const QCPRange&) { onRangeChanged(axis); });
+    connect(m_plot, &ChartPlot::cursorPlaced, this, &StripChart::onCursorPlaced);
+    connect(m_plot, &ChartPlot::pressed, this, &StripChart::chartMouse);
+    connect(m_plot, &ChartPlot::rangesDragged, this, [this] { schedule(DirtyAll); });
+
+    applyOrientation();
+    applyLook();
+    stylesChanged();
+    schedule(DirtyAll);
+}
+
+StripChart::~StripChart() = default;
+
+QCPAxis* StripChart::keyAxis() const
+{
+    return m_orientation == 1 ? m_plot->yAxis : m_plot->xAxis;
+}
+
+QCPAxis* StripChart::valueAxis() const
+{
+    return m_orientation == 1 ? m_plot->xAxis : m_plot->yAxis;
+}
+
+// ---- points
+
+void StripChart::clear()
+{
+    m_data.clear();
+    m_data.viewLeft = 0;
+    m_data.viewRight = 0;
+    m_follow = true;
+    m_marks.clear();
+    for (QCPAbstractItem* item : std::as_const(m_markItems))
+        m_plot->removeItem(item);
+    m_markItems.clear();
+    m_graphPoints.fill(-1);
+    dataChanged();
+}
+
+void StripChart::setPointCount(int n)
+{
+    if (n >= m_data.pointCount())
+        return;
+    m_data.setPointCount(n);
+    if (m_follow)
+        m_data.viewRight = m_data.pointCount();
+    m_graphPoints.fill(-1);
+    dataChanged();
+}
+
+void StripChart::addPoint(int channel, double value)
+{
+    m_data.addPoint(channel, value);
+    if (m_follow)
+        m_data.viewRight = m_data.pointCount();
+    dataChanged();
+}
+
+void StripChart::loadChannel(int channel, std::vector<double> values)
+{
+    if (channel < 0 || channel >= Channels)
+        return;
+    m_data.setChannel(channel, std::move(values));
+    if (m_follow)
+        m_data.viewRight = m_data.pointCount();
+    m_graphPoints[size_t(channel)] = -1;
+    dataChanged();
+}
+
+void StripChart::dataChanged()
+{
+    m_traces->invalidate();
+    schedule(DirtyAll);
+}
+
+void StripChart::syncGraphs()
+{
+    for (int ch = 0; ch < Channels; ++ch) {
+        const auto& samples = m_data.channel(ch);
+        QCPGraph* graph = m_graphs[size_t(ch)];
+        qsizetype& handed = m_graphPoints[size_t(ch)];
+        const auto total = qsizetype(samples.size());
+        if (handed == total)
+            continue;
+        QVector<QCPGraphData> points;
+        if (handed < 0 || handed > total) {
+            graph->data()->clear();
+            handed = 0;
+        }
+        points.reserve(total - handed);
+        for (qsizetype i = handed; i < total; ++i)
+            points.append(QCPGraphData(double(i), samples[size_t(i)]));
+        graph->data()->add(points, true);
+        handed = total;
+    }
+}
+
+// ---- channel properties
+
+const TraceStyle& StripChart::trace(int channel) const
+{
+    return m_styles[size_t(std::clamp(channel, 0, Channels - 1))];
+}
+
+void StripChart::setSelectedChannel(int channel)
+{
+    m_selected = std::clamp(channel, 0, Channels - 1);
+}
+
+void StripChart::setChannelColour(const QColor& colour)
+{
+    m_styles[size_t(m_selected)].colour = colour;
+    stylesChanged();
+}
+
+void StripChart::setLineWidth(int width)
+{
+    m_styles[size_t(m_selected)].width = width >= 2 ? 2 : 1;
+    stylesChanged();
+}
+
+void StripChart::setChannelVisible(bool visible)
+{
+    m_styles[size_t(m_selected)].visible = visible;
+    stylesChanged();
+}
+
+void StripChart::setChannelFill(bool fill)
+{
+    m_styles[size_t(m_selected)].fill = fill;
+    stylesChanged();
+}
+
+void StripChart::stylesChanged()
+{
+    for (int ch = 0; ch < Channels; ++ch) {
+        const TraceStyle& style = m_styles[size_t(ch)];
+        QCPGraph* graph = m_graphs[size_t(ch)];
+        graph->setPen(QPen(style.colour, style.width));
+        graph->setVisible(style.visible);
+    }
+    m_traces->invalidate();
+    schedule(DirtyAll);
+}
+
+// ---- look
+
+void StripChart::setBackColour(const QColor& colour)
+{
+    m_back = colour;
+    applyLook();
+}
+
+void StripChart::setGridColour(const QColor& colour)
+{
+    m_grid = colour;
+    applyLook();
+}
+
+void StripChart::applyLook()
+{
+    m_plot->setBackground(QBrush(m_back));
+    const QColor ink = isDark(m_back) ? QColor(0xF0, 0xF0, 0xF0) : QColor(Qt::black);
+    for (QCPAxis* axis : {m_plot->xAxis, m_plot->yAxis}) {
+        axis->grid()->setPen(QPen(m_grid, 1, Qt::DotLine));
+        axis->grid()->setZeroLinePen(QPen(m_grid, 1, Qt::SolidLine));
+        axis->setBasePen(QPen(ink));
+        axis->setTickPen(QPen(ink));
+        axis->setSubTickPen(QPen(ink));
+        axis->setTickLabelColor(ink);
+    }
+    m_topCaptions->setTextColour(ink);
+    m_bottomCaptions->setTextColour(isDark(m_back) ? QColor(0xFF, 0xFF, 0x80) : QColor(0x80, 0, 0));
+    m_cursorLine->setPen(QPen(ink, 1));
+    schedule(DirtyAll);
+}
+
+void StripChart::setYMin(double y)
+{
+    m_yMin = y;
+    schedule(DirtyAll);
+}
+
+void StripChart::setYMax(double y)
+{
+    m_yMax = y;
+    schedule(DirtyAll);
+}
+
+void StripChart::setOrientation(int orientation)
+{
+    m_orientation = orientation == 1 ? 1 : 0;
+    applyOrientation();
+    schedule(DirtyAll);
+}
+
+void StripChart::setSamplesPerSecond(double rate)
+{
+    m_samplesPerSecond = rate > 0 ? rate : 0;
+    applyOrientation();
+    schedule(DirtyAll);
+}
+
+void StripChart::applyOrientation()
+{
+    QCPAxis* key = keyAxis();
+    QCPAxis* value = valueAxis();
+    // Rotated, the samples run down the page like a paper recorder.
+    m_plot->yAxis->setRangeReversed(m_orientation == 1);
+    key->setTicker(m_samplesPerSecond > 0 ? QSharedPointer<QCPAxisTicker>(new SecondsTicker(m_samplesPerSecond))
+                                          : QSharedPointer<QCPAxisTicker>(new QCPAxisTicker));
+    value->setTicker(QSharedPointer<QCPAxisTicker>(new QCPAxisTicker));
+    m_plot->setKeyValueAxes(key, value);
+    m_traces->setAxes(key, value);
+    for (TraceGraph* graph : m_graphs) {
+        graph->setKeyAxis(key);
+        graph->setValueAxis(value);
+    }
+    m_cursorLine->point1->setAxes(key, value);
+    m_cursorLine->point2->setAxes(key, value);
+    for (QCPAbstractItem* item : std::as_const(m_markItems))
+        for (QCPItemPosition* position : item->positions())
+            position->setAxes(key, value);
+    applyRanges();
+}
+
+// ---- cursor and window
+
+void StripChart::setCursorPosition(double position)
+{
+    m_data.cursor = position;
+    schedule(DirtyCursor);
+}
+
+void StripChart::setViewLeft(double position)
+{
+    m_data.viewLeft = position;
+    m_follow = false;
+    schedule(DirtyAll);
+}
+
+void StripChart::setViewRight(double position)
+{
+    m_data.viewRight = position;
+    m_follow = false;
+    schedule(DirtyAll);
+}
+
+void StripChart::applyRanges()
+{
+    // The axes need lower < upper; the window keeps the numbers it was given.
+    auto span = [](double a, double b) {
+        if (!std::isfinite(a) || !std::isfinite(b))
+            return QCPRange(0, 1);
+        QCPRange range(std::min(a, b), std::max(a, b));
+        if (range.size() < 1e-6)
+            range.upper = range.lower + 1;
+        return range;
+    };
+    m_applyingRanges = true;
+    keyAxis()->setRange(span(m_data.viewLeft, m_data.viewRight));
+    valueAxis()->setRange(span(m_yMin, m_yMax));
+    m_applyingRanges = false;
+}
+
+void StripChart::onRangeChanged(QCPAxis* axis)
+{
+    if (m_applyingRanges)
+        return;
+    // The user dragged or zoomed: the window and the scale follow the axes.
+    const QCPRange range = axis->range();
+    if (axis == keyAxis()) {
+        m_data.viewLeft = range.lower;
+        m_data.viewRight = range.upper;
+        m_follow = false;
+    } else {
+        m_yMin = range.lower;
+        m_yMax = range.upper;
+    }
+}
+
+void StripChart::onCursorPlaced(double key, double value)
+{
+    m_data.cursor = key;
+    m_data.cursorY = value;
+    updateCursorLine();
+    m_cursorLayer->replot();
+    emit cursorMoved(key, value);
+}
+
+void StripChart::updateCursorLine()
+{
+    m_cursorLine->point1->setCoords(m_data.cursor, 0);
+    m_cursorLine->point2->setCoords(m_data.cursor, 1);
+}
+
+// ---- marks and texts
+
+void StripChart::addMarkAt(double x, double y)
+{
+    m_marks.append({x, y, m_markColour, m_markStyle, QString()});
+    m_plot->setCurrentLayer(QStringLiteral("marks"));
+    auto* tracer = new QCPItemTracer(m_plot);
+    tracer->setClipToAxisRect(true);
+    tracer->position->setAxes(keyAxis(), valueAxis());
+    tracer->position->setCoords(x, y);
+    tracer->setPen(QPen(m_markColour, 1));
+    tracer->setBrush(m_markColour);
+    tracer->setSize(m_markStyle == 2 ? 9 : 7);
+    tracer->setStyle(m_markStyle == 4 ? QCPItemTracer::tsSquare
+                     : m_markStyle == 2 ? QCPItemTracer::tsPlus
+                                        : QCPItemTracer::tsCircle);
+    m_markItems.append(tracer);
+    if (m_markStyle == 4) {
+        auto* line = new QCPItemStraightLine(m_plot);
+        line->setClipToAxisRect(true);
+        line->setPen(QPen(m_markColour, 1, Qt::DotLine));
+        for (QCPItemPosition* position : line->positions())
+            position->setAxes(keyAxis(), valueAxis());
+        line->point1->setCoords(x, 0);
+        line->point2->setCoords(x, 1);
+        m_markItems.append(line);
+    }
+    m_plot->setCurrentLayer(QStringLiteral("main"));
+    schedule(DirtyAll);
+}
+
+void StripChart::addTextAt(double x, double y, const QString& text)
+{
+    m_marks.append({x, y, m_markColour, m_textStyle, text});
+    m_plot->setCurrentLayer(QStringLiteral("marks"));
+    auto* item = new QCPItemText(m_plot);
+    item->setClipToAxisRect(true);
+    item->position->setAxes(keyAxis(), valueAxis());
+    item->position->setCoords(x, y);
+    item->setText(text);
+    item->setColor(m_markColour);
+    QFont font = m_plot->font();
+    if (m_textStyle == 3) {
+        font.setBold(true);
+        font.setPointSizeF(font.pointSizeF() * 1.6);
+    }
+    item->setFont(font);
+    item->setPositionAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    m_markItems.append(item);
+    m_plot->setCurrentLayer(QStringLiteral("main"));
+    schedule(DirtyAll);
+}
+
+// ---- captions
+
+void StripChart::setCaptionSlot(int slot)
+{
+    m_captionSlot = std::clamp(slot, 1, CaptionSlots);
+}
+
+void StripChart::setCaption(const QString& text)
+{
+    m_captions[m_captionSlot - 1] = text;
+    schedule(DirtyCaptions);
+}
+
+// ---- drawing
+
+void StripChart::schedule(int dirty)
+{
+    m_dirty |= dirty;
+    if (m_queued)
+        return;
+    m_queued = true;
+    QMetaObject::invokeMethod(this, [this] { applyPending(false); }, Qt::QueuedConnection);
+}
+
+void StripChart::applyPending(bool immediate)
+{
+    m_queued = false;
+    const int dirty = std::exchange(m_dirty, 0);
+    if (immediate || (dirty & DirtyAll)) {
+        syncGraphs();
+        applyRanges();
+        updateCursorLine();
+        m_plot->replot(immediate ? QCustomPlot::rpImmediateRefresh : QCustomPlot::rpRefreshHint);
+        return;
+    }
+    if (dirty & DirtyCursor) {
+        updateCursorLine();
+        m_cursorLayer->replot();
+    }
+    if (dirty & DirtyCaptions)
+        m_captionLayer->replot();
+}
+
+void StripChart::refresh()
+{
+    applyPending(true);
+}
+
+bool StripChart::printTo(QPaintDevice& device, const QRectF& inches)
+{
+    syncGraphs();
+    applyRanges();
+    updateCursorLine();
+    const double dpiX = device.logicalDpiX();
+    const double dpiY = device.logicalDpiY();
+    if (dpiX <= 0 || dpiY <= 0 || inches.width() <= 0 || inches.height() <= 0)
+        return false;
+    QCPPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    if (dynamic_cast<QPagedPaintDevice*>(&device))
+        painter.setMode(QCPPainter::pmVectorized);
+    painter.setMode(QCPPainter::pmNoCaching);
+    // Laid out at screen size and scaled to the page, so that texts keep their proportions.
+    const double scaleX = dpiX / 96.0;
+    const double scaleY = dpiY / 96.0;
+    painter.translate(inches.left() * dpiX, inches.top() * dpiY);
+    painter.scale(scaleX, scaleY);
+    m_plot->toPainter(&painter, qRound(inches.width() * 96), qRound(inches.height() * 96));
+    const bool done = painter.end();
+    schedule(DirtyAll); // the screen layout was borrowed for the page
+    return done;
+}

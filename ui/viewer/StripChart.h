@@ -1,0 +1,183 @@
+#pragma once
+// The log viewer's strip chart: 33 channels on one sample axis and one vertical scale, drawn with
+// QCustomPlot, with a cursor, a visible window, marks and texts, nine caption places and the
+// figures the viewer reads. The numbers live in ChartData; this widget draws them and takes the
+// mouse.
+#include "core/chart/ChartData.h"
+#include "ui/viewer/TraceStyle.h"
+
+#include <QStringList>
+#include <QVector>
+#include <QWidget>
+#include <array>
+
+class ChartPlot;
+class CaptionRow;
+class QCPAbstractItem;
+class QCPAxis;
+class QCPItemStraightLine;
+class QCPLayer;
+class TraceGraph;
+class TraceImage;
+
+class StripChart : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int Channels = ChartData::Channels;
+    static constexpr int CaptionSlots = 9;
+    static constexpr int MessageSlot = 6;
+
+    // A mark or a text placed on the chart.
+    struct Mark {
+        double x = 0;
+        double y = 0;
+        QColor colour;
+        int style = 0;  // the mark style, or the text style for a text
+        QString text;   // empty for a mark
+    };
+
+    explicit StripChart(QWidget* parent = nullptr);
+    ~StripChart() override;
+
+    // Points. Clear empties the channels, the marks and texts; the window then follows the points
+    // as they arrive (0 .. point count) until the window is set.
+    void clear();
+    int pointCount() const { return m_data.pointCount(); }
+    void setPointCount(int n);
+    int logLength() const { return m_data.logLength(); }
+    void setLogLength(int n) { m_data.setLogLength(n); }
+    void addPoint(int channel, double value);
+    void loadChannel(int channel, std::vector<double> values);
+    const ChartData& data() const { return m_data; }
+
+    // Per-channel properties act on the selected channel.
+    void setSelectedChannel(int channel);
+    int selectedChannel() const { return m_selected; }
+    void setChannelColour(const QColor& colour);
+    QColor channelColour() const { return trace(m_selected).colour; }
+    void setLineWidth(int width);
+    int lineWidth() const { return trace(m_selected).width; }
+    void setChannelVisible(bool visible);
+    bool channelVisible() const { return trace(m_selected).visible; }
+    void setChannelFill(bool fill);
+    bool channelFill() const { return trace(m_selected).fill; }
+    const TraceStyle& trace(int channel) const;
+
+    void setBackColour(const QColor& colour);
+    QColor backColour() const { return m_back; }
+    void setGridColour(const QColor& colour);
+    QColor gridColour() const { return m_grid; }
+    void setYMin(double y);
+    double yMin() const { return m_yMin; }
+    void setYMax(double y);
+    double yMax() const { return m_yMax; }
+    // 0: samples across, values up; 1: samples down, values across.
+    void setOrientation(int orientation);
+    int orientation() const { return m_orientation; }
+    // With a sample rate the sample axis is labelled in seconds; 0 labels it in samples.
+    void setSamplesPerSecond(double rate);
+    double samplesPerSecond() const { return m_samplesPerSecond; }
+
+    // Cursor and visible window, in samples (fractional).
+    void setCursorPosition(double position);
+    double cursorPosition() const { return m_data.cursor; }
+    void setCursorY(double y) { m_data.cursorY = y; }
+    double cursorY() const { return m_data.cursorY; }
+    void setViewLeft(double position);
+    double viewLeft() const { return m_data.viewLeft; }
+    void setViewRight(double position);
+    double viewRight() const { return m_data.viewRight; }
+
+    // Marks and texts. Style codes: mark 4 a square with a dotted line across the chart, mark 2 a
+    // plus, others a circle; text 3 large and bold, others plain.
+    void setMarkColour(const QColor& colour) { m_markColour = colour; }
+    QColor markColour() const { return m_markColour; }
+    void setMarkStyle(int style) { m_markStyle = style; }
+    int markStyle() const { return m_markStyle; }
+    void setTextStyle(int style) { m_textStyle = style; }
+    int textStyle() const { return m_textStyle; }
+    void addMark(double y) { addMarkAt(newestSample(), y); }
+    void addMarkAt(double x, double y);
+    void addText(double y, const QString& text) { addTextAt(newestSample(), y, text); }
+    void addTextAt(double x, double y, const QString& text);
+    const QVector<Mark>& marks() const { return m_marks; }
+
+    // Nine caption places (1..9) drawn with the chart: select a slot, then write its text.
+    void setCaptionSlot(int slot);
+    int captionSlot() const { return m_captionSlot; }
+    void setCaption(const QString& text);
+    QString caption() const { return captionText(m_captionSlot); }
+    QString captionText(int slot) const { return m_captions.value(slot - 1); }
+
+    // Figures, in chart values.
+    double valueAtCursor(int channel) const { return m_data.valueAtCursor(channel); }
+    double visibleMax(int channel) const { return m_data.visibleFigures(channel).max; }
+    double visibleMin(int channel) const { return m_data.visibleFigures(channel).min; }
+    double visibleAvg(int channel) const { return m_data.visibleFigures(channel).avg; }
+    double logMax(int channel) const { return m_data.logFigures(channel).max; }
+    double logMin(int channel) const { return m_data.logFigures(channel).min; }
+    double logAvg(int channel) const { return m_data.logFigures(channel).avg; }
+
+    // Draws the chart on a page (a printer, a PDF or an image) in the given rectangle, in inches
+    // from the page's top left. False when the device cannot be painted on.
+    bool printTo(QPaintDevice& device, const QRectF& inches);
+
+    // Brings the drawing up to date at once (normally it follows on the next event-loop turn).
+    void refresh();
+    ChartPlot* plot() const { return m_plot; }
+
+signals:
+    // The user moved the cursor with the mouse: its new position and height.
+    void cursorMoved(double position, double y);
+    // Any mouse press on the chart: button, keyboard modifiers, widget position.
+    void chartMouse(int button, int modifiers, double x, double y);
+
+private:
+    enum Dirty { DirtyAll = 1, DirtyCursor = 2, DirtyCaptions = 4 };
+    double newestSample() const { return std::max(m_data.pointCount() - 1, 0); }
+    void schedule(int dirty);
+    void applyPending(bool immediate);
+    void dataChanged();
+    void stylesChanged();
+    void syncGraphs();
+    void applyRanges();
+    void applyOrientation();
+    void applyLook();
+    void updateCursorLine();
+    void onRangeChanged(QCPAxis* axis);
+    void onCursorPlaced(double key, double value);
+    QCPAxis* keyAxis() const;
+    QCPAxis* valueAxis() const;
+
+    ChartData m_data;
+    std::array<TraceStyle, Channels> m_styles;
+    std::array<qsizetype, Channels> m_graphPoints{}; // points handed to each graph; -1: reload
+    QStringList m_captions;
+    QVector<Mark> m_marks;
+    QList<QCPAbstractItem*> m_markItems;
+
+    int m_selected = 0;
+    QColor m_back{0xC0, 0xC0, 0xC0};
+    QColor m_grid{0xFF, 0xFF, 0xFF};
+    double m_yMin = -25;
+    double m_yMax = 150;
+    int m_orientation = 0;
+    double m_samplesPerSecond = 0;
+    QColor m_markColour = Qt::black;
+    int m_markStyle = 4;
+    int m_textStyle = 0;
+    int m_captionSlot = 1;
+    bool m_follow = true;        // the window follows the points until it is set
+    bool m_applyingRanges = false;
+    int m_dirty = 0;
+    bool m_queued = false;
+
+    ChartPlot* m_plot = nullptr;
+    TraceImage* m_traces = nullptr;
+    std::array<TraceGraph*, Channels> m_graphs{};
+    QCPItemStraightLine* m_cursorLine = nullptr;
+    QCPLayer* m_cursorLayer = nullptr;
+    QCPLayer* m_captionLayer = nullptr;
+    CaptionRow* m_topCaptions = nullptr;
+    CaptionRow* m_bottomCaptions = nullptr;
+};

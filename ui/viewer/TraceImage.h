@@ -1,0 +1,59 @@
+#pragma once
+// Draws the fills (and, when the window holds more samples than pixel columns, the lines) of all
+// traces into one image painted once. QCustomPlot's own fill is one polygon through a trace that
+// zig-zags in every column, which Qt fills very slowly on noisy logs; here each trace costs one
+// span per column.
+#include "core/chart/ChartData.h"
+#include "core/chart/ColumnExtents.h"
+#include "ui/viewer/TraceStyle.h"
+
+#include <QImage>
+#include <array>
+#include <qcustomplot.h>
+
+class TraceImage : public QCPLayerable {
+    Q_OBJECT
+public:
+    using Styles = std::array<TraceStyle, ChartData::Channels>;
+
+    TraceImage(QCustomPlot* plot, const QString& layer, QCPAxisRect* rect, const ChartData& data,
+               const Styles& styles);
+
+    void setAxes(QCPAxis* keyAxis, QCPAxis* valueAxis);
+    // Any change of samples or styles: the next draw computes the image again.
+    void invalidate() { ++m_version; }
+
+    // True when the key axis shows more samples than it has pixel columns: the lines then come
+    // from the image and the plot's own graphs stay hidden.
+    static bool linesFromImage(const QCPAxis* keyAxis, int pointCount);
+
+    static constexpr int FillAlpha = 110;
+
+protected:
+    void applyDefaultAntialiasingHint(QCPPainter* painter) const override;
+    void draw(QCPPainter* painter) override;
+    QRect clipRect() const override;
+
+private:
+    struct Signature {
+        QRect rect;
+        double keyLower = 0, keyUpper = 0, valueLower = 0, valueUpper = 0;
+        bool keyHorizontal = true;
+        bool keyReversed = false, valueReversed = false;
+        quint64 version = 0;
+        bool operator==(const Signature&) const = default;
+    };
+    Signature signature() const;
+    void render(const Signature& sig);
+
+    QCPAxisRect* m_rect;
+    QCPAxis* m_keyAxis = nullptr;
+    QCPAxis* m_valueAxis = nullptr;
+    const ChartData& m_data;
+    const Styles& m_styles;
+    quint64 m_version = 1;
+    Signature m_drawn;
+    QImage m_image;
+    std::vector<quint32> m_buffer;        // key-major: one run of value pixels per key column
+    std::array<std::vector<ColumnExtent>, ChartData::Channels> m_extents; // per trace, per key column
+};
