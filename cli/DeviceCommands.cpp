@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QEventLoop>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace DeviceCommands {
 
@@ -200,6 +201,16 @@ int upload(const QStringList& args)
 
 namespace {
 
+// Drops what an earlier session left on the line (the answer to its last command, a block the
+// dash was still echoing), so that the backup read meets only its own reply.
+void settle(DashSession& s)
+{
+    QEventLoop pause;
+    QTimer::singleShot(120, &pause, &QEventLoop::quit);
+    pause.exec();
+    s.port.clearInput();
+}
+
 int configRead(const QStringList& args)
 {
     QCommandLineParser p;
@@ -214,6 +225,7 @@ int configRead(const QStringList& args)
     DashSession s;
     if (!openDash(s, p.value(QStringLiteral("port")), p.value(QStringLiteral("settings")), &status))
         return status;
+    settle(s);
     ProgPanes panes;
     ConfigProgramming prog(s.state, panes, s.prompts);
     prog.read();
@@ -326,6 +338,7 @@ int burnImageFile(const QString& path, const QCommandLineParser& p)
     int status = Exit::Ok;
     if (!openDash(s, p.value(QStringLiteral("port")), p.value(QStringLiteral("settings")), &status))
         return status;
+    settle(s);
     ProgPanes panes;
     ConfigProgramming prog(s.state, panes, s.prompts);
     PrintedReview reviewer;
@@ -448,6 +461,7 @@ int mapBurn(const QStringList& args)
     if (!openDash(s, p.value(QStringLiteral("port")), p.value(QStringLiteral("settings")), &status))
         return status;
     s.port.output(ByteText(1, char(253))); // over to the engine-control side
+    settle(s);
     UpdaterPanes panes;
     MapUpdating updating(s.state, panes, s.prompts);
     PrintedReview reviewer;
@@ -515,6 +529,7 @@ int map(const QStringList& args)
     if (!openDash(s, p.value(QStringLiteral("port")), p.value(QStringLiteral("settings")), &status))
         return status;
     s.port.output(ByteText(1, char(253))); // over to the engine-control side
+    settle(s);
     UpdaterPanes panes;
     MapUpdating updating(s.state, panes, s.prompts);
     updating.readMap();

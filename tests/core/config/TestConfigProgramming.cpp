@@ -472,7 +472,7 @@ private slots:
         QCOMPARE(rig.port.written(), QByteArray("\xFE\xE1\xE2\xE3"));
         QCOMPARE(rig.memoryImage(), before);
         QVERIFY(rig.reviewer.reviews.isEmpty());
-        QCOMPARE(rig.panes.message(), QByteArray("<- BURN stopped: no backup of the dash, nothing was sent ->"));
+        QCOMPARE(rig.panes.message(), QByteArray("<- BURN FAIL: no backup of the dash could be read, nothing was sent ->"));
         QVERIFY(rig.panes.Text1.text().contains("FAIL: no backup: block 3 did not answer\r\n"));
         QVERIFY(QDir(rig.backups.path()).entryList({"*.KXC"}).isEmpty());
     }

@@ -434,7 +434,7 @@ private slots:
         rig.port.clearWritten();
         rig.updating.burn();
         QCOMPARE(rig.port.written(), QByteArray("\xFE"));
-        QCOMPARE(rig.panes.message(), QByteArray("<- BURN stopped: no backup of the E.C.U., nothing was sent ->"));
+        QCOMPARE(rig.panes.message(), QByteArray("<- BURN FAIL: no backup of the E.C.U. could be read, nothing was sent ->"));
         QCOMPARE(rig.updating.lastBurn().outcome, BurnJob::Outcome::NoBackup);
     }
 
