@@ -298,6 +298,7 @@ BurnOptions burnOptions(const QCommandLineParser& p, BurnReviewer* reviewer)
 }
 
 // The end of a burn in one line: what happened, and on a failure what the dash may hold now.
+// restore: the command that burns the backup back, in front of its path.
 int burnReport(const BurnJob::Result& r, const ProgPanes& panes, const char* restore)
 {
     QStringList reasons;
@@ -321,8 +322,8 @@ int burnReport(const BurnJob::Result& r, const ProgPanes& panes, const char* res
     case BurnJob::Outcome::Failed:
         break;
     }
-    CliOutput::error(QStringLiteral("the burn failed: %1; the dash may hold a half-written image: %2 burns the backup %3 back")
-                         .arg(reasons.join(QStringLiteral("; ")), QLatin1String(restore), r.review.backup));
+    CliOutput::error(QStringLiteral("the burn failed: %1; the %2 may not hold what it held before: \"%3 %4\" burns the backup back")
+                         .arg(reasons.join(QStringLiteral("; ")), toDisplay(r.review.what), QLatin1String(restore), r.review.backup));
     return Exit::Failed;
 }
 
@@ -471,7 +472,7 @@ int mapBurn(const QStringList& args)
     CliOutput::endProgress();
     s.port.output(ByteText(1, char(252)));
     s.port.output("d");
-    return burnReport(updating.lastBurn(), panes, "the updater's Restore Backup");
+    return burnReport(updating.lastBurn(), panes, "dashctl map burn");
 }
 
 } // namespace

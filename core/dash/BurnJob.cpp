@@ -116,7 +116,8 @@ BurnJob::Result BurnJob::run(const Input& input)
         for (const ByteText& why : std::as_const(res.reasons))
             failLine("FAIL: " + why + CRLF);
         failLine("Nothing was sent to the " + what() + "." + CRLF);
-        m_panes.showFailure("<- BURN FAIL: no backup of the " + what() + " could be read, nothing was sent ->");
+        m_panes.showFailure(before.ok ? "<- BURN FAIL: the backup could not be saved, nothing was sent ->"
+                                       : "<- BURN FAIL: no backup of the " + what() + " could be read, nothing was sent ->");
         if (!options.dryRun)
             record(res, "FAIL");
         return res;

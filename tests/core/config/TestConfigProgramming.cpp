@@ -477,6 +477,25 @@ private slots:
         QVERIFY(QDir(rig.backups.path()).entryList({"*.KXC"}).isEmpty());
     }
 
+    // A backup that cannot be kept stops the burn after the read: nothing is written.
+    void unsavedBackupNoBurn()
+    {
+        Rig rig;
+        QFile plain(QDir(rig.backups.path()).filePath("plain"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        rig.config.burnOptions().backups = plain.fileName() + "/backups";
+        rig.config.read();
+        rig.panes.LogText.set(replaceValue(rig.panes.LogText.text(), 1, 20, 9));
+        const QByteArray before = rig.memoryImage();
+        rig.port.clearWritten();
+        rig.config.burn();
+        QCOMPARE(rig.port.written(), QByteArray("\xFE\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8"));
+        QCOMPARE(rig.memoryImage(), before);
+        QCOMPARE(rig.panes.message(), QByteArray("<- BURN FAIL: the backup could not be saved, nothing was sent ->"));
+        QVERIFY(rig.panes.Text1.text().contains("FAIL: the backup could not be saved: cannot create the backups folder "));
+        QCOMPARE(rig.config.lastBurn().outcome, BurnJob::Outcome::NoBackup);
+    }
+
     // Restore Backup burns the chosen backup through the same review.
     void restoreBackup()
     {
