@@ -120,6 +120,12 @@ bool ConfigProgramming::restoreBackup()
 {
     if (refuseWhileBusy())
         return false;
+    if (!m_app.MSComm1 || !m_app.MSComm1->portOpen()) {
+        // Before the image text is replaced by the backup's.
+        clear();
+        m_panes.showNoConnection();
+        return true;
+    }
     const BackupFolder folder(m_burnOptions.backups);
     folder.make(); // the dialog opens there even before the first backup
     const QString name = m_prompts.openFileName(QStringLiteral("Restore Backup"),
