@@ -180,7 +180,8 @@ private slots:
     {
         Rig rig;
         rig.port.setPortOpen(false);
-        for (auto command : {&ConfigProgramming::read, &ConfigProgramming::burn}) {
+        rig.prompts.openNames = {QStringLiteral("/never/asked.KXC")};
+        for (auto command : {&ConfigProgramming::read, &ConfigProgramming::burn, &ConfigProgramming::restoreBackup}) {
             rig.panes.Text1.set("x");
             (rig.config.*command)();
             QCOMPARE(rig.panes.Text1.text(), QByteArray("<- No Connection to Dash ->"));
@@ -189,6 +190,7 @@ private slots:
             QCOMPARE(rig.panes.bar(), 0);
         }
         QVERIFY(!rig.panes.enabled(Button::SENDecu_FILE));
+        QCOMPARE(rig.prompts.openNames.size(), 1); // no backup was asked for
     }
 
     // A clean burn: the dash's image is kept as a backup first, the review lists exactly the
