@@ -9,20 +9,20 @@
 
 struct ByteChange {
     int section = 0; // 1..8
-    int offset = 0;  // 0..255
+    int offset = 0; // 0..255
     int before = 0;
     int after = 0;
     bool operator==(const ByteChange&) const = default;
 };
 
 struct BurnReview {
-    ByteText what = "dash";          // "dash" or "E.C.U.": what the burn writes into
+    ByteText what = "dash"; // "dash" or "E.C.U.": what the burn writes into
     QList<ByteChange> changes;
-    QList<ByteText> warnings;        // checksum lines that do not match their data
-    ByteText fileDashId;             // the Dash ID the image names; empty when it names none
-    ByteText dashId;                 // the connected dash's
-    QString source;                  // what is burned (a file, or the text read from the dash)
-    QString backup;                  // the dash's image before the burn (empty: not kept)
+    QList<ByteText> warnings; // checksum lines that do not match their data
+    ByteText fileDashId; // the Dash ID the image names; empty when it names none
+    ByteText dashId; // the connected dash's
+    QString source; // what is burned (a file, or the text read from the dash)
+    QString backup; // the dash's image before the burn (empty: not kept)
 
     // Every byte that differs, in section and offset order.
     static QList<ByteChange> compare(const ConfigImage::Blocks& before, const ConfigImage::Blocks& after);

@@ -18,7 +18,7 @@ struct BlockBurn {
 
     struct Result {
         bool complete = false; // every exchange came back as sent
-        int block = 0;         // where it stopped: 1..8, or 0 at the erase pair
+        int block = 0; // where it stopped: 1..8, or 0 at the erase pair
     };
 
     // Writes the blocks; Bar32 moves through 0..20 as the blocks go out.

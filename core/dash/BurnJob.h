@@ -17,9 +17,9 @@
 // How burns are run; the window or dashctl sets it up once.
 struct BurnOptions {
     BurnReviewer* reviewer = nullptr; // nobody to ask means nobody said yes: no write
-    QString backups;                  // the backups folder; empty: the default one
-    std::optional<bool> review;       // ask before writing; unset: the setting [Burn] Review (default on)
-    bool dryRun = false;              // stop after the review: nothing written, no backup kept
+    QString backups; // the backups folder; empty: the default one
+    std::optional<bool> review; // ask before writing; unset: the setting [Burn] Review (default on)
+    bool dryRun = false; // stop after the review: nothing written, no backup kept
 };
 
 class BurnJob {
@@ -28,24 +28,24 @@ public:
     enum class Outcome { Refused, Burned, Failed, Cancelled, NoBackup, DryRun };
 
     struct Input {
-        ConfigImage::Blocks blocks{};
-        QString source;             // the file burned, or what the text came from
-        ByteText fileDashId;        // the Dash ID the image names, if any
-        QList<ByteText> warnings;   // checksum lines that do not match their data
+        ConfigImage::Blocks blocks {};
+        QString source; // the file burned, or what the text came from
+        ByteText fileDashId; // the Dash ID the image names, if any
+        QList<ByteText> warnings; // checksum lines that do not match their data
     };
     struct Result {
         Outcome outcome = Outcome::Refused; // Refused: the image cannot be burned, nothing was sent
         BurnReview review;
-        QList<ByteText> reasons;    // why it failed
+        QList<ByteText> reasons; // why it failed
         bool ok() const { return outcome == Outcome::Burned; }
     };
 
     BurnJob(AppState& app, ProgPanes& panes, ProgrammingLink& link, UserPrompts& prompts, Kind kind);
 
     BurnOptions options;
-    ByteText verifyHeader;   // the header of the read-back text
-    const char* textName = "image";                    // for the verify's reasons
-    std::function<void(const ByteText&)> failLine;     // where failure lines go (Text1 by default)
+    ByteText verifyHeader; // the header of the read-back text
+    const char* textName = "image"; // for the verify's reasons
+    std::function<void(const ByteText&)> failLine; // where failure lines go (Text1 by default)
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
     Result run(const Input& input);
@@ -57,7 +57,7 @@ private:
     struct Backup {
         bool ok = false;
         ByteText why;
-        ConfigImage::Blocks blocks{};
+        ConfigImage::Blocks blocks {};
         QList<ByteText> replies; // the eight block replies
     };
     Backup readBackup();
