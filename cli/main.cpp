@@ -16,9 +16,12 @@ const char* const kUsage =
     "The dash (PORT is a device path or a Com number; --settings 500000,n,8,1)\n"
     "  upload --port PORT [--last] -o FILE.KXL\n"
     "  config read --port PORT -o FILE.KXC\n"
-    "  config burn FILE.KXC --port PORT\n"
+    "  config burn FILE.KXC --port PORT [--dry-run] [--backups DIR]\n"
+    "                                         backup, review, burn and verify\n"
+    "  config restore [BACKUP] --port PORT    burn the newest backup (or BACKUP) back\n"
     "  config diff A.KXC B.KXC                status 1 when they differ\n"
     "  map read --port PORT -o FILE.KXM\n"
+    "  map burn FILE.KXM --port PORT [--dry-run] [--backups DIR]\n"
     "\n"
     "Every command has --help. Exit status: 0 success, 1 the dash or a file failed, 2 bad usage.\n";
 } // namespace

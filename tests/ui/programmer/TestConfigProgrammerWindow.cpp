@@ -5,11 +5,14 @@
 #include "ui/widgets/BarIndicator.h"
 #include "ui/widgets/ClickLabel.h"
 #include "ui/programmer/ConfigProgrammer.h"
+#include "ui/widgets/BurnReviewDialog.h"
 #include "sim/SimDash.h"
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -42,8 +45,9 @@ private slots:
         Rig rig;
         QCOMPARE(rig.window->objectName(), QStringLiteral("Form2"));
         QCOMPARE(rig.window->windowTitle(), QStringLiteral("Quarvelin Dash Config v1.2"));
-        for (const char* name : {"READecu_EEPROM", "SENDecu_FILE", "Note", "open", "save", "EXIT"})
+        for (const char* name : {"READecu_EEPROM", "SENDecu_FILE", "Note", "open", "save", "RestoreBackup", "EXIT"})
             QVERIFY2(rig.button(name), name);
+        QVERIFY(rig.button("RestoreBackup")->isEnabled());
         QCOMPARE(rig.button("READecu_EEPROM")->text(), QStringLiteral("READ Dash ConFig"));
         QCOMPARE(rig.button("SENDecu_FILE")->text(), QStringLiteral("BURN File to Dash"));
         QCOMPARE(rig.button("save")->text(), QStringLiteral("&Save ConFig to File"));
@@ -58,6 +62,42 @@ private slots:
         QVERIFY(rig.find<QPlainTextEdit>("Text_ID")->isVisible());
         QVERIFY(!rig.find<QPlainTextEdit>("LogText")->isVisible());
         QVERIFY(rig.window->width() <= 1280 && rig.window->height() <= 800);
+    }
+
+    // The review as the user sees it: the count, the table, checksum warnings, and in red an
+    // image from another dash. Cancel is the default button.
+    void reviewDialog()
+    {
+        BurnReview review;
+        review.source = QStringLiteral("/cars/7/race.KXC");
+        review.backup = QStringLiteral("/b/2026-12-13_14-05-33_QD4-2026-000731.KXC");
+        review.dashId = "QD4-2026-000731";
+        review.fileDashId = "QD4-2026-000099";
+        review.changes = {{3, 17, 12, 187}, {8, 255, 0, 1}};
+        review.warnings = {"section 3 was edited or damaged: stated 019, data 037"};
+        BurnReviewDialog dialog(review);
+        dialog.show();
+        QCOMPARE(dialog.objectName(), QStringLiteral("BurnReview"));
+        QCOMPARE(dialog.reviewSummary->text(), QStringLiteral("2 bytes change."));
+        QVERIFY(dialog.reviewIdWarning->isVisible());
+        QVERIFY(dialog.reviewIdWarning->text().contains(QStringLiteral("QD4-2026-000099")));
+        QVERIFY(dialog.reviewIdWarning->styleSheet().contains(QStringLiteral("#d00000")));
+        QCOMPARE(dialog.reviewWarnings->text(), QStringLiteral("section 3 was edited or damaged: stated 019, data 037"));
+        QCOMPARE(dialog.reviewChanges->rowCount(), 2);
+        QCOMPARE(dialog.reviewChanges->item(1, 1)->text(), QStringLiteral("255"));
+        QCOMPARE(dialog.reviewChanges->item(0, 3)->text(), QStringLiteral("187"));
+        QVERIFY(dialog.reviewCancel->isDefault());
+        QCOMPARE(dialog.reviewBurn->text(), QStringLiteral("&Burn"));
+
+        review.changes.clear();
+        review.warnings.clear();
+        review.fileDashId.clear();
+        BurnReviewDialog same(review);
+        same.show();
+        QVERIFY(!same.reviewIdWarning->isVisible());
+        QVERIFY(!same.reviewChanges->isVisible());
+        QVERIFY(same.reviewSummary->text().startsWith(QStringLiteral("Nothing differs")));
+        QCOMPARE(same.reviewBurn->text(), QStringLiteral("Burn &anyway"));
     }
 
     void readShowsSummaryAndDetails()
