@@ -207,15 +207,15 @@ void LogUpload::cutOff(CutReason reason, int eventCode)
     m_lastCode = 0;
     abandon();
     const KeptLog kept = m_keeper.keepPartial(cut);
-    // Pages that were not written take the place of the log in memory, where Save Log can still
-    // reach them; pages on disk leave the previous log in place.
-    if (kept.outcome == KeptLog::Outcome::Failed || kept.outcome == KeptLog::Outcome::InMemory) {
+    // Pages the keeper could not write take the place of the log in memory, where Save Log can
+    // still reach them; pages on disk (or no keeper at all) leave the previous log in place.
+    if (kept.outcome == KeptLog::Outcome::Failed) {
         m_state.DataLog = cut.log;
         m_state.DataLogPath.clear();
         m_state.DataLogUnsaved = true;
     }
     // The user's own disconnect before any page has nothing to report.
-    const bool quiet = reason == CutReason::Disconnected && kept.outcome == KeptLog::Outcome::NothingToKeep;
+    const bool quiet = reason == CutReason::Disconnected && (cut.pages == 0 || cut.log.isEmpty());
     if (m_view)
         m_view->uploadCutOff(quiet ? QString() : kept.message);
 }

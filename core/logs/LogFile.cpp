@@ -59,6 +59,8 @@ ByteText decodeLogFile(const ByteText& fileBytes)
 
 bool logFileCanCarry(const ByteText& dataLog) { return !dataLog.contains(kQuote); }
 
+bool holdsLog(const ByteText& dataLog) { return dataLog.contains('\x1d') || dataLog.contains('\x1e'); }
+
 LogFileResult writeLogFile(const QString& path, const ByteText& dataLog)
 {
     QString reason;

@@ -34,6 +34,10 @@ ByteText decodeLogFile(const ByteText& fileBytes);
 // Whether a log text survives a save and a read unchanged (it holds no double quote).
 bool logFileCanCarry(const ByteText& dataLog);
 
+// Whether a text holds a log at all: a channel line (GS) or a sample record (RS). A
+// configuration file or any other text read as a log holds neither.
+bool holdsLog(const ByteText& dataLog);
+
 // Writes through QSaveFile: a save that fails leaves any earlier file whole. A log text the file
 // cannot carry is refused, and nothing is written.
 LogFileResult writeLogFile(const QString& path, const ByteText& dataLog);

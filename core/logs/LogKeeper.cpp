@@ -129,9 +129,8 @@ KeptLog LogKeeper::keepPartial(const UploadCut& cut) const
     const QString these = cut.pages == 1 ? QStringLiteral("The page was") : QStringLiteral("The %1 were").arg(pages);
     if (m_mode == Mode::Memory) {
         KeptLog kept;
-        kept.outcome = KeptLog::Outcome::InMemory;
-        kept.message = QStringLiteral("Upload cut off after %1: %2. %3 kept in memory: View Log, then Save Log saves "
-                                      "them.")
+        kept.outcome = KeptLog::Outcome::NothingToKeep;
+        kept.message = QStringLiteral("Upload cut off after %1: %2. %3 not kept; the log in memory is unchanged.")
                            .arg(pages, cause, these);
         return kept;
     }

@@ -26,7 +26,7 @@ struct UploadCut {
 };
 
 struct KeptLog {
-    // InMemory: a keeper that writes nothing kept it in memory only.
+    // InMemory: a keeper that writes nothing left a completed log in memory only.
     enum class Outcome { Saved, Failed, InMemory, NothingToKeep };
     Outcome outcome = Outcome::NothingToKeep;
     QString path;    // where it was (or would have been) written
@@ -37,7 +37,8 @@ struct KeptLog {
 
 class LogKeeper {
 public:
-    // Writes nothing: the log stays in memory.
+    // Writes nothing: a completed log stays in memory only, and an upload cut off keeps nothing
+    // (the log in memory stays as it was).
     LogKeeper() = default;
     // Dated names in the folder the function gives; it is asked at each upload, so a folder
     // changed in the viewer applies to the next upload.

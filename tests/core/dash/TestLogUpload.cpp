@@ -431,8 +431,8 @@ private slots:
         QCOMPARE(rig.state.DataLog, ByteText("previous log"));
     }
 
-    // Without a keeper nothing is written: a completed log is in memory only, and so are the
-    // pages of an upload cut off.
+    // Without a keeper nothing is written: a completed log is in memory only, and an upload cut
+    // off leaves the log in memory as it was.
     void withoutKeeperTheLogStaysInMemory()
     {
         Rig rig(false);
@@ -443,8 +443,8 @@ private slots:
         rig.upload.start(true);
         rig.port.arrive(bytes({2, 66, 3}));
         rig.upload.ResetSessionState();
-        QCOMPARE(rig.state.DataLog, logHeader(kStart) + "B");
-        QVERIFY(rig.view.cuts[0].contains(QStringLiteral("kept in memory")));
+        QCOMPARE(rig.state.DataLog, logHeader(kStart) + "A");
+        QVERIFY(rig.view.cuts[0].contains(QStringLiteral("the log in memory is unchanged")));
     }
 };
 
