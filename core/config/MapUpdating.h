@@ -46,6 +46,12 @@ public:
     QString startFolder() const { return m_folder; }
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
+    // A map read in this window (or noted after the read) that no file holds yet.
+    bool hasUnsavedMap() const { return m_mapUnsaved; }
+    // Before the window closes: an unsaved map is asked about (Save, Discard, Cancel). True
+    // when the window may close.
+    bool settleUnsaved();
+
 private:
     BlockVerify verifier();
     bool portOpen() const;
@@ -55,5 +61,7 @@ private:
     UserPrompts& m_prompts;
     UpdaterLink m_link;
     QString m_folder;
+    bool m_mapRead = false;    // a map was read in this window
+    bool m_mapUnsaved = false; // ... and it, or a note on it, is not saved
     QList<ByteText> m_reasons; // why the running burn failed
 };
