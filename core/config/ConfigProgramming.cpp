@@ -1,4 +1,5 @@
 #include "core/config/ConfigProgramming.h"
+#include "core/base/UnsavedWork.h"
 #include "core/dash/BlockRead.h"
 
 #include <QFileInfo>
@@ -193,6 +194,7 @@ bool ConfigProgramming::openFile()
     m_folder = QFileInfo(name).absolutePath();
     m_panes.setCaption(QStringLiteral("Quarvelin Configs  - ") + name);
     m_panes.LogText.set(f.text);
+    m_savedText = m_panes.LogText.text();
     m_panes.setEnabled(Button::save, true);
     m_panes.setEnabled(Button::SENDecu_FILE, true);
     m_panes.setImageColours(true);
@@ -223,8 +225,27 @@ bool ConfigProgramming::saveFile()
         return true;
     }
     m_folder = QFileInfo(name).absolutePath();
+    m_savedText = m_panes.LogText.text();
     m_panes.setCaption(QStringLiteral("Quarvelin Config  - ") + name);
     return true;
+}
+
+bool ConfigProgramming::hasUnsavedImage() const
+{
+    return !m_panes.LogText.isEmpty() && m_panes.LogText.text() != m_savedText;
+}
+
+bool ConfigProgramming::settleUnsaved()
+{
+    if (!hasUnsavedImage())
+        return true;
+    return settleUnsavedWork(m_prompts,
+                             QStringLiteral("The configuration read from the dash (or its notes) is not saved to a "
+                                            "file.\r\nSave it before closing?"),
+                             QStringLiteral("Quarvelin Configs"), [this] {
+                                 saveFile();
+                                 return !hasUnsavedImage();
+                             });
 }
 
 bool ConfigProgramming::addNote()
