@@ -43,6 +43,8 @@ void LogLoading::LoadFromMemory()
 
 void LogLoading::OpenLogFile()
 {
+    if (!settleUnsavedLog(QStringLiteral("opening another log")))
+        return;
     m_view.focusInformation();
     m_view.lightenChart();
     m_view.showMessage(LoadingMessage);
@@ -100,14 +102,15 @@ bool LogLoading::SaveLogFile()
     return bool(r);
 }
 
-bool LogLoading::settleUnsavedLog()
+bool LogLoading::settleUnsavedLog(const QString& before)
 {
     if (!m_app.DataLogUnsaved || m_app.DataLog.isEmpty())
         return true;
     const bool close = settleUnsavedWork(
         m_prompts,
         QStringLiteral("The log in memory holds changes that no file has (notes added, or an upload that could not "
-                       "be saved).\r\nSave it before closing?"),
+                       "be saved).\r\nSave it before %1?")
+            .arg(before),
         QStringLiteral("Quarvelin LOGGER"), [this] { return SaveLogFile(); });
     // Discarded: the log stays in memory for the next opening, and is not asked about again.
     if (close)

@@ -604,6 +604,27 @@ private slots:
         QVERIFY(prompts.boxes.isEmpty());
     }
 
+    // Opening another log over unsaved notes asks first; Cancel keeps the noted log.
+    void openingOverUnsavedNotesAsks()
+    {
+        app.DataLog = makeLog(20);
+        open();
+        key(Qt::Key_Space);
+        prompts.inputs = {QStringLiteral("fuel map 2")};
+        trigger("Notes_Ins");
+        const ByteText noted = app.DataLog;
+        QTemporaryDir dir;
+        const QString other = dir.filePath(QStringLiteral("other.KXL"));
+        QVERIFY(writeLogFile(other, makeLog(5)));
+        prompts.openNames = {other};
+        prompts.answers = {BoxAnswer::Cancel};
+        trigger("OPenLOG");
+        QCOMPARE(prompts.boxes.size(), 1);
+        QVERIFY(prompts.boxes[0].text.endsWith(QStringLiteral("Save it before opening another log?")));
+        QCOMPARE(app.DataLog, noted);
+        QCOMPARE(prompts.openNames, QStringList{other}); // no dialog was shown
+    }
+
     // A log holding a double quote cannot be saved whole: the save says why and writes nothing.
     void saveRefusesALogWithAQuote()
     {
