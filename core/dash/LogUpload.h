@@ -40,7 +40,8 @@ public:
     virtual void uploadFinished(const UploadReport& report) = 0;
     // The upload ended before the dash's end byte (a receive error, the port failed, the dash
     // went silent, a disconnect): disconnect and show the message (what happened, how many pages
-    // were kept and where). An empty message: nothing was received and nothing needs saying.
+    // were kept and where). An empty message: the user's own disconnect before any page, which
+    // needs no word.
     virtual void uploadCutOff(const QString& message) = 0;
 };
 

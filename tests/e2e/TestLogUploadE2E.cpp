@@ -256,6 +256,7 @@ private slots:
                                                "saved to %1.").arg(partial)),
                  qPrintable(texts.join(QLatin1Char('|'))));
         QVERIFY(texts.contains(QStringLiteral(" Dash not Connected to computer ")));
+        QVERIFY(d.w().statusBar()->currentMessage().endsWith(partial + QStringLiteral(".")));
     }
 
     // The dash goes silent mid-upload: after the time-out the same.

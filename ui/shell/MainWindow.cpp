@@ -946,9 +946,12 @@ void MainWindow::uploadFinished(const UploadReport& report)
 
 void MainWindow::uploadCutOff(const QString& message)
 {
+    // Nothing to say: the user's own disconnect before any page.
+    if (message.isEmpty())
+        return;
     m_prompts.beep();
     if (m_state.Connected)
         disconnectDash();
-    if (!message.isEmpty())
-        m_prompts.message(BoxIcon::Stop, message);
+    statusBar()->showMessage(message.section(QStringLiteral("\r\n"), 0, 0));
+    m_prompts.message(BoxIcon::Stop, message);
 }
