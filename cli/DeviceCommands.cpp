@@ -128,6 +128,7 @@ public:
     QEventLoop loop;
     bool ok = false;
     QString failure;
+    KeptLog kept;
     int pages = 0;
 
     void stopLivePoll() override {}
@@ -140,16 +141,13 @@ public:
         CliOutput::endProgress();
         ok = true;
         pages = report.pages;
+        kept = report.kept;
         loop.quit();
     }
-    void uploadFailed(int code) override
+    void uploadCutOff(const QString& message) override
     {
-        failure = QStringLiteral("receive error during the upload (ON Comm Error # %1)").arg(code);
-        loop.quit();
-    }
-    void uploadStalled(const QString& message) override
-    {
-        failure = message;
+        CliOutput::endProgress();
+        failure = message.isEmpty() ? QStringLiteral("the upload was cut off before the first page") : message;
         loop.quit();
     }
 };
@@ -163,7 +161,8 @@ int upload(const QStringList& args)
     p.addOption(portOption());
     p.addOption(settingsOption());
     p.addOption(QCommandLineOption(QStringLiteral("last"), QStringLiteral("Only the last log.")));
-    p.addOption(outputOption(QStringLiteral("The log file to write (*.KXL).")));
+    p.addOption(outputOption(QStringLiteral("The log file to write (*.KXL). An upload cut off early keeps the pages it "
+                                            "received in NAME.partial.KXL (NAME without its .KXL) and exits with 1.")));
     int status = Exit::Ok;
     if (!parse(p, QStringLiteral("upload"), args, &status) || !require(p, QStringLiteral("port"), QStringLiteral("upload"), &status) ||
         !require(p, QStringLiteral("output"), QStringLiteral("upload"), &status))
@@ -174,12 +173,14 @@ int upload(const QStringList& args)
     s.port.output("*");
     s.port.output(ByteText(1, char(252)));
 
+    const QString out = p.value(QStringLiteral("output"));
     UploadProgress view;
     LogUpload upload(s.state, s.port, &view);
+    // The upload writes the log itself, and what it had received when it is cut off.
+    upload.keepLogs(LogKeeper::asFile(out));
     QObject::connect(&s.port, &SerialPort::received, &upload, &LogUpload::onReceived);
     QObject::connect(&s.port, &SerialPort::failed, &view.loop, [&](const QString& why) {
-        view.failure = QStringLiteral("the port failed: %1").arg(why);
-        view.loop.quit();
+        CliOutput::error(QStringLiteral("the port failed: %1").arg(why));
     });
     if (!upload.start(!p.isSet(QStringLiteral("last")))) {
         CliOutput::error(QStringLiteral("the upload did not start"));
@@ -190,9 +191,8 @@ int upload(const QStringList& args)
         CliOutput::error(view.failure.isEmpty() ? QStringLiteral("the upload did not finish") : view.failure);
         return Exit::Failed;
     }
-    const QString out = p.value(QStringLiteral("output"));
-    if (const LogFileResult r = writeLogFile(out, s.state.DataLog); !r) {
-        CliOutput::error(r.message);
+    if (!view.kept.saved()) {
+        CliOutput::error(view.kept.message);
         return Exit::Failed;
     }
     CliOutput::note(QStringLiteral("%1 pages, %2 bytes written to %3").arg(view.pages).arg(s.state.DataLog.size()).arg(out));

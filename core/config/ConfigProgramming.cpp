@@ -1,5 +1,6 @@
 #include "core/config/ConfigProgramming.h"
 #include "core/config/BackupFolder.h"
+#include "core/base/UnsavedWork.h"
 #include "core/dash/BlockRead.h"
 
 #include <QFileInfo>
@@ -112,6 +113,7 @@ bool ConfigProgramming::burn()
 void ConfigProgramming::setImage(const ByteText& text, const QString& source)
 {
     m_panes.LogText.set(text);
+    m_savedText = m_panes.LogText.text(); // it came from a file: nothing to ask about on close
     m_source = source;
     m_panes.setCaption(QStringLiteral("Quarvelin Configs  - ") + source);
 }
@@ -219,8 +221,27 @@ bool ConfigProgramming::saveFile()
         return true;
     }
     m_folder = QFileInfo(name).absolutePath();
+    m_savedText = m_panes.LogText.text();
     m_panes.setCaption(QStringLiteral("Quarvelin Config  - ") + name);
     return true;
+}
+
+bool ConfigProgramming::hasUnsavedImage() const
+{
+    return !m_panes.LogText.isEmpty() && m_panes.LogText.text() != m_savedText;
+}
+
+bool ConfigProgramming::settleUnsaved()
+{
+    if (!hasUnsavedImage())
+        return true;
+    return settleUnsavedWork(m_prompts,
+                             QStringLiteral("The configuration read from the dash (or its notes) is not saved to a "
+                                            "file.\r\nSave it before closing?"),
+                             QStringLiteral("Quarvelin Configs"), [this] {
+                                 saveFile();
+                                 return !hasUnsavedImage();
+                             });
 }
 
 bool ConfigProgramming::addNote()

@@ -34,6 +34,13 @@ public:
     bool addNote();
     void clear();
 
+    // An image read or noted that no file holds yet (the text differs from the one last saved
+    // or opened).
+    bool hasUnsavedImage() const;
+    // Before the window closes: unsaved work is asked about (Save, Discard, Cancel). True when
+    // the window may close.
+    bool settleUnsaved();
+
     // Parses section n (1..8) of LogText into IOmemBuf; a failure beeps. Appends CR LF to Text1.
     bool TextBlock_to_IOmemBuf(int n);
     // Reads the eight blocks back into LogText_Verify and compares each with the image. True
@@ -63,4 +70,5 @@ private:
     QString m_source;          // what the image text came from, for the review and the history
     BurnOptions m_burnOptions;
     BurnJob::Result m_lastBurn;
+    ByteText m_savedText; // LogText as last saved or opened
 };

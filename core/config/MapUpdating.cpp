@@ -1,4 +1,5 @@
 #include "core/config/MapUpdating.h"
+#include "core/base/UnsavedWork.h"
 #include "core/dash/BlockRead.h"
 
 #include "core/base/TextFormat.h"
@@ -94,6 +95,9 @@ bool MapUpdating::readMap()
         return m_link.readMapBlock(std::uint8_t(0xE0 + n), startMarker(n), endMarker(n));
     });
     m_panes.setEnabled(Button::READecu_EEPROM, true);
+    // Blocks captured into IO_Buf are a map that Save would write.
+    if (m_app.updater.byteNo > 0)
+        m_mapRead = m_mapUnsaved = true;
     return true;
 }
 
@@ -211,7 +215,33 @@ bool MapUpdating::saveMap()
     }
     m_folder = QFileInfo(name).absolutePath();
     m_panes.setCaption(QStringLiteral("Quarvelin Flash  - ") + QFileInfo(name).absoluteFilePath());
+    m_mapUnsaved = false;
+    // The notes of the map text go beside the map file, which has no room for them.
+    const ByteText notes = MapFile::leadingNotes(m_panes.LogText.text());
+    if (const QString reason = MapFile::writeNotes(name, notes); !reason.isEmpty()) {
+        m_prompts.beep();
+        m_prompts.message(BoxIcon::Exclamation, QStringLiteral("The map was saved, but not its notes."), BoxButtons::Ok,
+                          {}, reason);
+        m_mapUnsaved = true;
+    } else if (!notes.isEmpty()) {
+        m_panes.setMessage("<- MAP saved, notes beside it in " + fromDisplay(QFileInfo(MapFile::notesPath(name)).fileName()) +
+                               " ->",
+                           Colour::Blue);
+    }
     return true;
+}
+
+bool MapUpdating::settleUnsaved()
+{
+    if (!m_mapUnsaved)
+        return true;
+    return settleUnsavedWork(m_prompts,
+                             QStringLiteral("The map read from the E.C.U. (or its notes) is not saved to a file.\r\n"
+                                            "Save it before closing?"),
+                             QStringLiteral("Quarvelin Flash"), [this] {
+                                 saveMap();
+                                 return !m_mapUnsaved;
+                             });
 }
 
 bool MapUpdating::openMap()
@@ -233,6 +263,13 @@ bool MapUpdating::openMap()
     m_panes.Text1.set("Finshed = " + number(MapFile::Size));
     m_panes.LogText.set(FlashText::listing(r.bytes));
     m_panes.Text1.append(" end = " + FlashText::hex(std::uint8_t(r.bytes[4])) + number(MapFile::Size));
+    // Notes kept beside the map come back in front of its listing.
+    if (const ByteText notes = MapFile::readNotes(name); !notes.isEmpty()) {
+        m_panes.LogText.prepend(notes);
+        m_panes.Text_ID.prepend(notes);
+        m_panes.setMessage("<- Notes read from " + fromDisplay(QFileInfo(MapFile::notesPath(name)).fileName()) + " ->",
+                           Colour::Blue);
+    }
     m_panes.setCaption(QStringLiteral("Quarvelin Flash  - ") + QFileInfo(name).absoluteFilePath());
     m_link.setImageButtons(true);
     return true;
@@ -250,5 +287,7 @@ bool MapUpdating::addNote()
     const ByteText note = "NOTES: " + fromDisplay(*answer) + CRLF;
     m_panes.LogText.prepend(note + CRLF);
     m_panes.Text_ID.prepend(note + CRLF);
+    if (m_mapRead)
+        m_mapUnsaved = true;
     return true;
 }

@@ -55,6 +55,12 @@ public:
     BurnOptions& burnOptions() { return m_burnOptions; }
     const BurnJob::Result& lastBurn() const { return m_lastBurn; }
 
+    // A map read in this window (or noted after the read) that no file holds yet.
+    bool hasUnsavedMap() const { return m_mapUnsaved; }
+    // Before the window closes: an unsaved map is asked about (Save, Discard, Cancel). True
+    // when the window may close.
+    bool settleUnsaved();
+
 private:
     BlockVerify verifier();
     bool portOpen() const;
@@ -71,4 +77,6 @@ private:
     QList<ByteText> m_reasons; // why a verify failed
     BurnOptions m_burnOptions;
     BurnJob::Result m_lastBurn;
+    bool m_mapRead = false;    // a map was read in this window
+    bool m_mapUnsaved = false; // ... and it, or a note on it, is not saved
 };

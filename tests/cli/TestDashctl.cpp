@@ -7,6 +7,8 @@
 #include "sim/EcuMemory.h"
 #include "sim/DashSimulator.h"
 #include <QDir>
+#include "sim/LogGenerator.h"
+#include "sim/LogUploadSim.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -166,6 +168,58 @@ private slots:
         QCOMPARE(r.status, 0);
         QCOMPARE(r.out.count("--> "), 33);
         QVERIFY(r.out.contains("--> 0. RPM\t\tMax "));
+    }
+
+    // A file that holds no log (no record, no channel line) is said to hold none.
+    void logCommandsOnAFileWithoutALog_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QByteArray>("content");
+        for (const char* command : {"info", "csv", "stats"}) {
+            QTest::addRow("%s, configuration file", command)
+                << command << QByteArray("Quarvelin VE-Zodi Config Ver 1.0 \r\n\r\nProgram Details\r\nSTART~1\r\n000\t\r\n");
+            QTest::addRow("%s, text file", command) << command << QByteArray("shopping list\nfuel, tyres\n");
+            QTest::addRow("%s, empty log file", command) << command << QByteArray("\"\"\r\n");
+        }
+    }
+    void logCommandsOnAFileWithoutALog()
+    {
+        QFETCH(QString, command);
+        QFETCH(QByteArray, content);
+        const QString path = tmp("nolog.KXL");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        const Run r = dashctl({"log", command, path});
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.err, "dashctl: " + path.toLocal8Bit() + " holds no log\n");
+        QVERIFY(r.out.isEmpty());
+    }
+
+    // An upload cut off keeps the pages received whole in NAME.partial.KXL, and fails.
+    void uploadCutOffKeepsItsPages()
+    {
+        DashSimulator sim;
+        QVERIFY(sim.start());
+        QList<ByteText> pages;
+        sim.withDash([&](SimDash& d) {
+            LogUploadSim& upload = *d.handler<LogUploadSim>();
+            upload.silentAfterPage = 2;
+            pages = LogGenerator::pages(upload.lastLogContent(), LogUploadSim::DefaultPageSize);
+        });
+        const Run up = dashctl({"upload", "--port", sim.devicePath(), "--last", "-o", tmp("cut.KXL")});
+        QCOMPARE(up.status, 1);
+        QVERIFY(!QFile::exists(tmp("cut.KXL")));
+        const QString partial = tmp("cut.partial.KXL");
+        QVERIFY2(up.err.contains("Upload cut off after 2 pages: the dash sent nothing for 5 seconds. The 2 pages were "
+                                 "saved to " + partial.toLocal8Bit() + "."),
+                 up.err.constData());
+        const LogFileRead log = readLogFile(partial);
+        QVERIFY(log.result.ok);
+        const qsizetype headerEnd = log.dataLog.indexOf("\r\n\r\n", log.dataLog.indexOf("Date Created -")) + 4;
+        QVERIFY(log.dataLog.startsWith("Quarvelin Dash Log file Ver 1.0 "));
+        QCOMPARE(log.dataLog.mid(headerEnd), pages[0] + pages[1]);
     }
 
     void againstTheSimulatedDash()

@@ -267,6 +267,11 @@ void ConfigProgrammer::closeEvent(QCloseEvent* event)
         m_prompts.beep();
         return;
     }
+    // An image read or noted but not saved is asked about; Cancel keeps the window and its text.
+    if (!m_logic.settleUnsaved()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     m_main.showMainWindow();
 }

@@ -342,6 +342,11 @@ void FirmwareUpdater::closeEvent(QCloseEvent* event)
         m_prompts.beep();
         return;
     }
+    // A map read but not saved is asked about; Cancel keeps the window and its texts.
+    if (!m_logic.settleUnsaved()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     m_main.showMainWindow();
 }

@@ -218,6 +218,41 @@ private slots:
         QCOMPARE(fileBytes(dir.filePath("zero.KXM")), QByteArray(4097, '\0'));
     }
 
+    // A map file has no room for notes: they go beside it, and come back when it is opened.
+    void mapNotesBesideTheMapFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("car.KXM");
+        UpdaterRig rig;
+        rig.updating.readMap();
+        rig.prompts.inputs = {QStringLiteral("fuel map 2"), QStringLiteral("after the rain")};
+        rig.updating.addNote();
+        rig.updating.addNote();
+        QVERIFY(rig.updating.hasUnsavedMap());
+        rig.prompts.saveNames << path;
+        rig.updating.saveMap();
+        QVERIFY(!rig.updating.hasUnsavedMap());
+        const QByteArray notes = "NOTES: after the rain\r\n\r\nNOTES: fuel map 2\r\n\r\n";
+        QCOMPARE(fileBytes(path + ".notes.txt"), notes);
+        QCOMPARE(fileBytes(path), ioBuf(rig.app, 0, 4097)); // the map file itself is unchanged
+        QCOMPARE(rig.panes.message(), QByteArray("<- MAP saved, notes beside it in car.KXM.notes.txt ->"));
+
+        UpdaterRig other;
+        other.prompts.openNames << path;
+        other.updating.openMap();
+        QCOMPARE(other.panes.LogText.text(), notes + FlashText::listing(fileBytes(path) + QByteArray(1, '\0')));
+        QVERIFY(other.panes.Text_ID.text().startsWith(notes));
+        QCOMPARE(other.panes.message(), QByteArray("<- Notes read from car.KXM.notes.txt ->"));
+
+        // A map saved without notes over it takes the old notes away: they told of another map.
+        UpdaterRig plain;
+        plain.updating.readMap();
+        plain.prompts.saveNames << path;
+        plain.updating.saveMap();
+        QVERIFY(!QFile::exists(path + ".notes.txt"));
+        QVERIFY(plain.prompts.boxes.isEmpty());
+    }
+
     void mapFileSaveFailureLeavesTheOldFile()
     {
         QTemporaryDir dir;

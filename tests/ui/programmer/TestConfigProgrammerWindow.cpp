@@ -6,6 +6,7 @@
 #include "ui/widgets/ClickLabel.h"
 #include "ui/programmer/ConfigProgrammer.h"
 #include "ui/widgets/BurnReviewDialog.h"
+#include "core/config/ConfigImage.h"
 #include "sim/SimDash.h"
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -143,6 +145,74 @@ private slots:
         QCOMPARE(rig.main.programmerExits, 0);
         QVERIFY(rig.button("EXIT")->isEnabled());
         QCOMPARE(rig.window->panes().message(), QByteArray("<- Read Dash Config O.K. ->"));
+    }
+
+    // An image read (or noted) but not saved is asked about on closing or Exit: Save saves,
+    // Discard closes, Cancel (or a cancelled save) keeps the window and its image.
+    void unsavedImageIsAskedAbout_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("chooseFile");
+        QTest::addColumn<bool>("byExit");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("Save") << int(BoxAnswer::Save) << true << false << true;
+        QTest::newRow("Save, by Exit") << int(BoxAnswer::Save) << true << true << true;
+        QTest::newRow("Save, dialog cancelled") << int(BoxAnswer::Save) << false << false << false;
+        QTest::newRow("Discard, by Exit") << int(BoxAnswer::Discard) << false << true << true;
+        QTest::newRow("Cancel") << int(BoxAnswer::Cancel) << false << false << false;
+    }
+    void unsavedImageIsAskedAbout()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, chooseFile);
+        QFETCH(bool, byExit);
+        QFETCH(bool, closes);
+        Rig rig;
+        QTest::mouseClick(rig.button("READecu_EEPROM"), Qt::LeftButton);
+        const QByteArray image = rig.window->panes().LogText.text();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("car7.KXC"));
+        if (chooseFile)
+            rig.prompts.saveNames = {path};
+        rig.prompts.answers = {BoxAnswer(answer)};
+        if (byExit)
+            QTest::mouseClick(rig.button("EXIT"), Qt::LeftButton);
+        else
+            rig.window->close();
+        QCOMPARE(rig.prompts.boxes.size(), 1);
+        QCOMPARE(rig.prompts.boxes[0].icon, BoxIcon::Question);
+        QTest::qWait(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(rig.window.isNull(), closes);
+        QCOMPARE(rig.main.shown, closes ? 1 : 0);
+        QCOMPARE(QFile::exists(path), chooseFile);
+        if (chooseFile)
+            QCOMPARE(ConfigImage::readFile(path).text, image + "\r\n");
+        if (!closes)
+            QCOMPARE(rig.window->panes().LogText.text(), image);
+    }
+
+    // Nothing asks when the image is saved or was opened untouched; a note on it asks again.
+    void savedImageClosesWithoutAsking()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("car7.KXC"));
+        {
+            Rig rig;
+            QTest::mouseClick(rig.button("READecu_EEPROM"), Qt::LeftButton);
+            rig.prompts.saveNames = {path};
+            QTest::mouseClick(rig.button("save"), Qt::LeftButton);
+            QVERIFY(rig.window->close());
+            QVERIFY(rig.prompts.boxes.isEmpty());
+        }
+        Rig rig;
+        rig.prompts.openNames = {path};
+        QTest::mouseClick(rig.button("open"), Qt::LeftButton);
+        rig.prompts.inputs = {QStringLiteral("new gear ratios")};
+        QTest::mouseClick(rig.button("Note"), Qt::LeftButton);
+        rig.prompts.answers = {BoxAnswer::Cancel};
+        QVERIFY(!rig.window->close());
+        QCOMPARE(rig.prompts.boxes.size(), 1);
     }
 
     void exitHandsThePortBack()
