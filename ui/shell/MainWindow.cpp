@@ -62,18 +62,14 @@ constexpr QRgb Yellow = 0xFFFF00;
 
 MainWindow::MainWindow(AppState& state, UserPrompts& prompts, DeviceMap& devices, QWidget* parent)
     : QMainWindow(parent), m_state(state), m_prompts(prompts), m_devices(devices), m_port(*state.MSComm1),
-      m_live(state, this), m_upload(state, *state.MSComm1, this)
+      m_session(new DashSession(state, *state.MSComm1, this))
 {
     setObjectName(QStringLiteral("form1"));
     setWindowTitle(QStringLiteral("Quarvelin Dash Editor v1.2"));
 
-    UpDATE_Timer = named(new QTimer(this), QStringLiteral("UpDATE_Timer"));
-    UpDATE_Timer->setInterval(150);
-    connect(UpDATE_Timer, &QTimer::timeout, this, [this] {
-        if (!m_state.TransactionBusy)
-            PollTransaction();
-    });
-    connect(&m_port, &SerialPort::failed, this, &MainWindow::onPortFailed);
+    m_session->setViews(this, this);
+    UpDATE_Timer = &m_session->pollTimer();
+    connect(m_session, &DashSession::linkDropped, this, &MainWindow::onLinkDropped);
 
     buildMenus();
     auto* central = new QWidget(this);
@@ -93,14 +89,10 @@ MainWindow::MainWindow(AppState& state, UserPrompts& prompts, DeviceMap& devices
         {DisplayHAND, "h"}, {DisplayINFO, "i"}, {RECstartStop, "R"}};
     for (const auto& [action, command] : dashMenu)
         connect(action, &QAction::triggered, this, [this, c = ByteText(command)] { SendCommand(c); });
-    // The reboot goes out at once, outside any transaction; no reply is read.
-    connect(MasterReSet, &QAction::triggered, this, [this] {
-        if (m_port.portOpen())
-            m_port.output("!");
-    });
+    connect(MasterReSet, &QAction::triggered, m_session, &DashSession::reboot);
     connect(LoadLOG, &QAction::triggered, this, [this] { startLogUpload(true); });
     connect(LoadlastLOG, &QAction::triggered, this, [this] { startLogUpload(false); });
-    setLogUpload([this](bool allLogs) { m_upload.start(allLogs); });
+    setLogUpload([this](bool allLogs) { m_session->logUpload().start(allLogs); });
     qApp->installEventFilter(this);
 }
 
@@ -420,22 +412,16 @@ void MainWindow::setLcdLines(const char* l1, const char* l2, const char* l3, con
 
 void MainWindow::connectDash()
 {
-    if (deferWhileBusy([this] { connectDash(); }))
+    if (m_session->deferWhileBusy([this] { connectDash(); }))
         return;
     Key_Pressed->setFocus();
-    m_port.setByteInput();
-    if (m_port.portOpen()) {
-        m_port.setPortOpen(false);
-        if (const PortResult r = m_port.setPortOpen(true); !r)
-            return connectFailed(r);
-    } else {
-        if (const PortResult r = m_port.setPortOpen(true); !r)
-            return connectFailed(r);
-        m_port.output("*");
+    const DashSession::ConnectResult opened = m_session->connectDash();
+    if (!opened)
+        return connectFailed(opened.port);
+    if (opened.firstOpen) {
         HELP_Label3->setText(QStringLiteral("Port Settings: ") + toDisplay(m_port.settings()) + QStringLiteral("\r\nPort Status: Com ") +
                              QString::number(m_port.commPort()));
         properties->setEnabled(false);
-        m_state.Connected = true;
         setLcdColour(Blue);
         setArrowColour(Blue);
         button_prog->setColour(rgb(Red));
@@ -443,13 +429,10 @@ void MainWindow::connectDash()
     }
     setLcdLines("<--------------->", "Connected to ", "Quarvelin ECU", "<--------------->");
     BuFFer_Out->clear();
-    ResetSessionState();
-    m_port.output(ByteText(1, char(252)));
     COM1->setChecked(true);
     DashFunctions->setEnabled(true);
     disconnect->setChecked(false);
     ShowConnectedHelp();
-    UpDATE_Timer->start();
 }
 
 void MainWindow::connectFailed(const PortResult& why)
@@ -460,50 +443,46 @@ void MainWindow::connectFailed(const PortResult& why)
         reason = why.message;
     m_prompts.message(BoxIcon::Stop, QStringLiteral(" COM Port not Avaiable \r\n Setup com # port in Properties screen"),
                       BoxButtons::Ok, {}, reason);
-    ShowNotConnected();
+    showNotConnectedScreen();
 }
 
 void MainWindow::disconnectDash()
 {
-    m_port.setByteInput();
-    if (m_port.portOpen()) {
-        m_port.output("q");
-        m_port.setPortOpen(false);
+    if (m_session->disconnectDash()) {
         Key_Pressed->clear();
         m_prompts.beep();
     }
-    ShowNotConnected();
+    showNotConnectedScreen();
 }
 
-void MainWindow::onPortFailed(const QString& reason)
+void MainWindow::onLinkDropped(const QString& reason)
 {
-    // The device went away under us (cable pulled): the port is already closed.
-    UpDATE_Timer->stop();
-    ShowNotConnected();
+    // The device went away under us (cable pulled): the port is closed, the session not connected.
+    showNotConnectedScreen();
     m_prompts.message(BoxIcon::Stop, QStringLiteral(" Dash not Connected to computer "), BoxButtons::Ok, {}, reason);
 }
 
 void MainWindow::ShowNotConnected()
 {
+    m_session->enterNotConnected();
+    showNotConnectedScreen();
+}
+
+void MainWindow::showNotConnectedScreen()
+{
     properties->setEnabled(true);
-    m_state.Connected = false;
     COM1->setChecked(false);
     DashFunctions->setEnabled(false);
     LoadLOG->setEnabled(false);
     LoadlastLOG->setEnabled(false);
     RECstartStop->setEnabled(false);
-    m_state.PendingCommand.clear();
-    m_state.PollPaused = false;
     disconnect->setChecked(true);
     setLcdColour(DarkGrey);
     setArrowColour(DarkGrey);
     setLcdLines("<--------------->", "Quarvelin Dash", "Not Connected", "<--------------->");
-    UpDATE_Timer->stop();
-    m_state.TransactionBusy = false;
     BuFFer_Out->setText(QStringLiteral("No Connection"));
     Frame1->setVisible(true);
     Frame2->setVisible(false);
-    ResetSessionState();
     HELP_Label1->setVisible(true);
     HELP_Label1->setText(toDisplay(functionKeyHelp()));
     HELP_Label2->setVisible(false);
@@ -520,15 +499,7 @@ void MainWindow::ShowConnectedHelp()
     HELP_Label2->setText(toDisplay(connectedHelp2()));
 }
 
-void MainWindow::ResetSessionState() { m_upload.ResetSessionState(); }
-
-void MainWindow::PollTransaction()
-{
-    // During an upload the port belongs to the upload's receive handler.
-    if (m_state.UploadActive)
-        return;
-    m_live.PollTransaction();
-}
+void MainWindow::PollTransaction() { m_session->pollTransaction(); }
 
 ByteText MainWindow::functionKeyHelp()
 {
@@ -585,7 +556,7 @@ void MainWindow::showQuickKeys()
 
 void MainWindow::openPortDialog()
 {
-    if (deferWhileBusy([this] { openPortDialog(); }))
+    if (m_session->deferWhileBusy([this] { openPortDialog(); }))
         return;
     if (m_state.Connected)
         return;
@@ -604,57 +575,36 @@ void MainWindow::lendTo(BorrowingWindow which)
 
 void MainWindow::openProgrammer(bool fromPauseButton)
 {
-    if (deferWhileBusy([this, fromPauseButton] { openProgrammer(fromPauseButton); }))
+    if (m_session->deferWhileBusy([this, fromPauseButton] { openProgrammer(fromPauseButton); }))
         return;
-    if (fromPauseButton) {
-        if (!m_state.Connected)
-            return;
-        UpDATE_Timer->stop();
-        m_state.PollPaused = true;
-        m_port.setByteInput();
+    if (m_session->lend(BorrowingWindow::Programmer, fromPauseButton)) {
         lendTo(BorrowingWindow::Programmer);
-        return;
-    }
-    if (!m_state.Connected) {
+    } else if (!fromPauseButton) {
         m_prompts.beep();
         m_prompts.message(BoxIcon::Stop, QStringLiteral(" Dash not Connected to computer "));
-        return;
     }
-    UpDATE_Timer->stop();
-    m_state.PollPaused = true;
-    lendTo(BorrowingWindow::Programmer);
 }
 
 void MainWindow::openViewer()
 {
-    if (deferWhileBusy([this] { openViewer(); }))
+    if (m_session->deferWhileBusy([this] { openViewer(); }))
         return;
-    if (m_state.Connected) {
-        UpDATE_Timer->stop();
-        m_state.PollPaused = true;
-    }
+    m_session->lend(BorrowingWindow::Viewer);
     lendTo(BorrowingWindow::Viewer);
 }
 
 void MainWindow::openUpdater()
 {
-    if (deferWhileBusy([this] { openUpdater(); }))
+    if (m_session->deferWhileBusy([this] { openUpdater(); }))
         return;
-    if (m_state.Connected) {
-        UpDATE_Timer->stop();
-        m_state.PollPaused = true;
-        m_port.output(ByteText(1, char(253)));
-        m_port.setByteInput();
-    }
+    m_session->lend(BorrowingWindow::Updater);
     lendTo(BorrowingWindow::Updater);
 }
 
 void MainWindow::resume()
 {
-    m_state.PollPaused = false;
-    PollTransaction();
+    m_session->resume();
     Key_Pressed->setFocus();
-    UpDATE_Timer->start();
 }
 
 void MainWindow::togglePanel()
@@ -674,31 +624,21 @@ void MainWindow::showMainWindow()
 void MainWindow::programmerExit()
 {
     showMainWindow();
-    m_state.PollPaused = false;
-    UpDATE_Timer->start();
+    m_session->handBack(BorrowingWindow::Programmer);
     Key_Pressed->setFocus();
 }
 
 void MainWindow::viewerQuit()
 {
     showMainWindow();
-    if (m_state.Connected) {
-        m_state.PollPaused = false;
-        UpDATE_Timer->start();
-    }
+    m_session->handBack(BorrowingWindow::Viewer);
     Key_Pressed->setFocus();
 }
 
 void MainWindow::updaterExit()
 {
     showMainWindow();
-    m_state.PollPaused = false;
-    if (m_port.portOpen()) {
-        m_port.output(ByteText(1, char(252)));
-        m_port.output("d");
-    }
-    UpDATE_Timer->setInterval(2000);
-    UpDATE_Timer->start();
+    m_session->handBack(BorrowingWindow::Updater);
     Key_Pressed->setFocus();
 }
 
@@ -709,12 +649,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     m_closing = true;
-    UpDATE_Timer->stop();
-    if (m_port.portOpen()) {
-        m_port.output("q");
-        m_port.setPortOpen(false);
-        m_state.Connected = false;
-    }
+    m_session->closeLink();
     m_state.SplashMode = true;
     if (m_exitSplash)
         m_exitSplash();
@@ -753,20 +688,9 @@ DisplayColour displayColour(const QWidget* line)
 
 } // namespace
 
-bool MainWindow::deferWhileBusy(std::function<void()> action)
-{
-    if (!m_live.inTransaction())
-        return false;
-    m_live.whenIdle(std::move(action));
-    return true;
-}
-
 void MainWindow::SendCommand(const ByteText& command)
 {
-    // A command's transaction would empty the receive queue under a running upload.
-    if (m_state.UploadActive)
-        return;
-    if (m_live.SendCommand(command).end == PollResult::End::Dropped)
+    if (m_session->sendCommand(command).end == PollResult::End::Dropped)
         return;
     if (isVisible())
         Key_Pressed->setFocus();
@@ -774,7 +698,7 @@ void MainWindow::SendCommand(const ByteText& command)
 
 void MainWindow::startLogUpload(bool allLogs)
 {
-    if (deferWhileBusy([this, allLogs] { startLogUpload(allLogs); }))
+    if (m_session->deferWhileBusy([this, allLogs] { startLogUpload(allLogs); }))
         return;
     if (m_logUpload)
         m_logUpload(allLogs);
@@ -809,7 +733,7 @@ void MainWindow::pollReplied(const LiveReply& reply)
 
 void MainWindow::showPageRow(const PageRowDisplay::Redraw& redraw)
 {
-    const PageRowDisplay& d = m_live.display();
+    const PageRowDisplay& d = m_session->livePoll().display();
     if (redraw.pages) {
         for (int i = 0; i < PageRowDisplay::PageIndicators; ++i)
             PageDIS[size_t(i)]->setFilled(d.page(i));
@@ -831,7 +755,6 @@ void MainWindow::showPageRow(const PageRowDisplay::Redraw& redraw)
 
 void MainWindow::pollTimedOut()
 {
-    UpDATE_Timer->stop();
     disconnectDash();
     m_prompts.message(BoxIcon::Stop, QStringLiteral("ECU_Read Data ERROR !!!! "));
 }
@@ -905,7 +828,7 @@ void MainWindow::keyReleased()
 
 // ---- Log upload ---------------------------------------------------------------------------
 
-void MainWindow::stopLivePoll() { UpDATE_Timer->stop(); }
+void MainWindow::stopLivePoll() { m_session->pollTimer().stop(); }
 
 void MainWindow::showUploadDisplay(LogUploadView::Colour colour, const std::array<ByteText, 4>& lines)
 {

@@ -3,10 +3,8 @@
 // which every other window is reached.
 #include "core/base/AppState.h"
 #include "core/base/UserPrompts.h"
-#include "core/dash/LivePoll.h"
+#include "core/dash/DashSession.h"
 #include "core/dash/MainHandBack.h"
-#include "core/port/SerialPort.h"
-#include "core/dash/LogUpload.h"
 #include <QMainWindow>
 #include <array>
 #include <functional>
@@ -23,9 +21,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 class ShapeWidget;
-
-// The windows that borrow the port.
-enum class BorrowingWindow { Programmer, Viewer, Updater };
 
 class MainWindow : public QMainWindow, public MainHandBack, private LivePollView, private LogUploadView {
     Q_OBJECT
@@ -56,7 +51,6 @@ public:
     void disconnectDash();
     void ShowNotConnected();
     void ShowConnectedHelp();
-    void ResetSessionState();
     void PollTransaction();
     void SendCommand(const ByteText& command);
     void showQuickKeys();
@@ -149,13 +143,15 @@ public:
     void setArrowColour(QRgb colour);
     void setLcdLines(const char* l1, const char* l2, const char* l3, const char* l4);
 
+    // The link: connect, disconnect, the live poll, lending the port, the log upload.
+    DashSession& session() { return *m_session; }
     // The live poll: the exchange, the page and row indicators and the deferred port users.
-    LivePoll& livePoll() { return m_live; }
+    LivePoll& livePoll() { return m_session->livePoll(); }
     // Starts a log upload (all logs, or the last one); set by the upload's owner.
     void setLogUpload(std::function<void(bool allLogs)> upload) { m_logUpload = std::move(upload); }
     void startLogUpload(bool allLogs);
     // The log upload: fed by the port's receive notification, painted by this window.
-    LogUpload& logUpload() { return m_upload; }
+    LogUpload& logUpload() { return m_session->logUpload(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -170,7 +166,9 @@ private:
     void connectFailed(const PortResult& why);
     // Hides this window and shows a borrowing one, when that window exists yet.
     void lendTo(BorrowingWindow which);
-    void onPortFailed(const QString& reason);
+    void onLinkDropped(const QString& reason);
+    // ShowNotConnected's widgets, for a session already not connected.
+    void showNotConnectedScreen();
 
     // The live poll's side of the window.
     void pollSent() override;
@@ -179,8 +177,6 @@ private:
     void showPageRow(const PageRowDisplay::Redraw& redraw);
     void keyPressed(const QKeyEvent& event);
     void keyReleased();
-    // True when the action was put off until the running transaction ends.
-    bool deferWhileBusy(std::function<void()> action);
 
     // The log upload's side of the window.
     void stopLivePoll() override;
@@ -196,11 +192,10 @@ private:
     UserPrompts& m_prompts;
     DeviceMap& m_devices;
     SerialPort& m_port;
+    DashSession* m_session;
     WindowOpener m_opener;
     std::function<void()> m_exitSplash, m_aboutSplash;
     bool m_keyPreview = false;
     bool m_closing = false;
-    LivePoll m_live;
     std::function<void(bool)> m_logUpload;
-    LogUpload m_upload;
 };
