@@ -2,6 +2,7 @@
 #include "app/Editor.h"
 #include "support/RecordingPrompts.h"
 #include "ui/shell/MainWindow.h"
+#include "ui/shell/DashFace.h"
 #include "core/logs/LogHeader.h"
 #include "ui/widgets/KeyCaptureBox.h"
 #include "core/port/QtSerialPort.h"
@@ -28,7 +29,7 @@ struct Demo {
     Editor editor{Editor::Options{.demo = true}, &prompts, &sound};
     MainWindow& w() { return *editor.main; }
     AppState& state() { return editor.state; }
-    QString line(int i) { return w().LCD[size_t(i)]->text(); }
+    QString line(int i) { return w().face->LCD[size_t(i)]->text(); }
     void key(Qt::Key k) { QTest::keyClick(&w(), k); }
     void withUploadSim(const std::function<void(LogUploadSim&)>& f)
     {
