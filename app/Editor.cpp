@@ -8,6 +8,7 @@
 #include "core/port/QtSerialPort.h"
 #include "ui/widgets/SoundPlayer.h"
 #include "sim/DashSimulator.h"
+#include "sim/SimulatedCom1.h"
 
 #include <QMessageBox>
 
@@ -25,9 +26,7 @@ Editor::Editor(Options options, UserPrompts* prompts, SoundPlayer* sound) : m_op
     if (m_options.demo) {
         simulator = std::make_unique<DashSimulator>();
         QString error;
-        if (simulator->start(&error))
-            devices->setOverride(1, simulator->devicePath());
-        else
+        if (!SimulatedCom1::start(*simulator, *devices, &error))
             m_prompts->message(BoxIcon::Stop, QStringLiteral("The simulated dash could not start."), BoxButtons::Ok, {}, error);
     }
     port = std::make_unique<QtSerialPort>(*devices);
@@ -51,12 +50,9 @@ void Editor::start()
         state, *m_sound,
         [this] {
             main->load();
-            if (m_options.demo) {
-                // The simulated dash sits on Com1 for this run only; nothing is stored.
-                port->setCommPort(1);
-                port->setSettings("500000,n,8,1");
-                port->setHandshaking(0);
-            }
+            // The simulated dash sits on Com1 for this run only; nothing is stored.
+            if (m_options.demo)
+                SimulatedCom1::setUp(*port);
         },
         [this] {
             main->show();

@@ -11,6 +11,7 @@
 #include "core/port/QtSerialPort.h"
 #include "ui/widgets/SoundPlayer.h"
 #include "sim/DashSimulator.h"
+#include "sim/SimulatedCom1.h"
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -70,8 +71,7 @@ struct Rig {
     {
         if (f == Fault::PulledCable) {
             spare = std::make_unique<DashSimulator>();
-            QVERIFY(spare->start());
-            editor->devices->setOverride(1, spare->devicePath());
+            QVERIFY(SimulatedCom1::start(*spare, *editor->devices));
         } else {
             editor->simulator->withDash([](SimDash& d) { d.faults = SimFaults{}; });
         }

@@ -4,6 +4,7 @@
 #include "core/port/DeviceMap.h"
 #include "core/port/QtSerialPort.h"
 #include "sim/DashSimulator.h"
+#include "sim/SimulatedCom1.h"
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
@@ -29,16 +30,13 @@ struct Link {
     bool open()
     {
         QString error;
-        if (!sim.start(&error)) {
+        if (!SimulatedCom1::start(sim, devices, &error)) {
             qWarning() << error;
             return false;
         }
-        devices.setOverride(1, sim.devicePath());
         port = std::make_unique<QtSerialPort>(devices);
         state.MSComm1 = port.get();
-        port->setCommPort(1);
-        port->setSettings("500000,n,8,1");
-        if (!port->setPortOpen(true))
+        if (!SimulatedCom1::open(*port))
             return false;
         poll = std::make_unique<LivePoll>(state, &view);
         return true;
