@@ -32,7 +32,7 @@ Editor::Editor(Options options, UserPrompts* prompts, SoundPlayer* sound) : m_op
     port = std::make_unique<QtSerialPort>(*devices);
     state.MSComm1 = port.get();
     main = std::make_unique<MainWindow>(state, *m_prompts, *devices);
-    main->setWindowOpener(makeWindowOpener(state, *m_prompts, *main));
+    main->setWindowOpener(makeWindowOpener(state, viewer, *m_prompts, *main));
     main->setExitSplash([this] { exitSplash(); });
     main->setAboutSplash([this] { aboutSplash(); });
 }
