@@ -10,7 +10,6 @@
 #include "core/port/DeviceMap.h"
 #include "ui/widgets/KeyCaptureBox.h"
 #include "ui/widgets/KeyPreview.h"
-#include "ui/widgets/ShapeWidget.h"
 
 #include <QAction>
 #include <QApplication>
