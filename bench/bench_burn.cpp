@@ -9,6 +9,7 @@
 #include "core/config/ConfigProgramming.h"
 #include "sim/ConfigMemory.h"
 #include "sim/DashSimulator.h"
+#include "sim/SimulatedCom1.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -72,16 +73,13 @@ void BM_BurnAndVerify(benchmark::State& state)
     DashSimulator sim;
     sim.withDash([&](SimDash& d) { d.handler<ConfigMemory>()->setFile(dir.filePath("memory.bin")); });
     QString error;
-    if (!sim.start(&error)) {
+    DeviceMap devices;
+    if (!SimulatedCom1::start(sim, devices, &error)) {
         state.SkipWithError(qPrintable(error));
         return;
     }
-    DeviceMap devices;
-    devices.setOverride(1, sim.devicePath());
     QtSerialPort port(devices);
-    port.setCommPort(1);
-    port.setSettings("500000,n,8,1");
-    if (!port.setPortOpen(true)) {
+    if (!SimulatedCom1::open(port)) {
         state.SkipWithError("cannot open the terminal");
         return;
     }

@@ -3,7 +3,6 @@
 #include "core/base/ByteText.h"
 #include "core/base/ProgrammingState.h"
 #include "core/base/UpdaterState.h"
-#include "core/chart/ViewerState.h"
 #include <QString>
 
 class SerialPort;
@@ -34,5 +33,4 @@ struct AppState {
 
     ProgrammingState prog;
     UpdaterState updater;
-    ViewerState viewer;
 };

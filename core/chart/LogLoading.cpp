@@ -8,21 +8,21 @@
 #include <QDir>
 #include <QFileInfo>
 
-LogLoading::LogLoading(AppState& app, UserPrompts& prompts, LogLoadingView& view, ByteTextModel& information,
-                       QString folder)
-    : m_app(app), m_prompts(prompts), m_view(view), m_information(information), m_folder(std::move(folder))
+LogLoading::LogLoading(AppState& app, ViewerState& viewer, UserPrompts& prompts, LogLoadingView& view,
+                       ByteTextModel& information, QString folder)
+    : m_app(app), m_viewer(viewer), m_prompts(prompts), m_view(view), m_information(information), m_folder(std::move(folder))
 {
 }
 
 LogDecodeStatus LogLoading::decode()
 {
-    LogHeaderInfo header = DecodeHeader(m_app.DataLog, m_app.viewer.header, m_view.chartSink());
+    LogHeaderInfo header = DecodeHeader(m_app.DataLog, m_viewer.header, m_view.chartSink());
     m_information.set(header.information);
     if (header.captions)
         m_view.showChannelCaptions(*header.captions);
     m_status = header.status;
     if (m_status.ok())
-        m_status = LoadRecords(m_app.DataLog, m_app.viewer.header, m_view.chartSink()).status;
+        m_status = LoadRecords(m_app.DataLog, m_viewer.header, m_view.chartSink()).status;
     m_view.recordsLoaded();
     m_view.showCursorReadout();
     return m_status;

@@ -3,6 +3,7 @@
 // file) and saving it. What the window shows goes through LogLoadingView, so the workflows run
 // without widgets.
 #include "core/base/AppState.h"
+#include "core/chart/ViewerState.h"
 #include "core/base/UserPrompts.h"
 #include "core/logs/LogDecoder.h"
 #include "core/base/ByteTextModel.h"
@@ -40,7 +41,7 @@ public:
     static constexpr char LoadedMessage[] = "* LOADED O.K. *";
 
     // information: the information box's text. folder: where the file dialogs start.
-    LogLoading(AppState& app, UserPrompts& prompts, LogLoadingView& view, ByteTextModel& information,
+    LogLoading(AppState& app, ViewerState& viewer, UserPrompts& prompts, LogLoadingView& view, ByteTextModel& information,
                QString folder);
 
     // Set by LoadFromMemory; cleared when the window closes and by "Clear Log File".
@@ -71,6 +72,7 @@ public:
 
 private:
     AppState& m_app;
+    ViewerState& m_viewer;
     UserPrompts& m_prompts;
     LogLoadingView& m_view;
     ByteTextModel& m_information;

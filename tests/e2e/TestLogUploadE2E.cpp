@@ -6,6 +6,7 @@
 #include "ui/shell/MainWindow.h"
 #include "core/logs/LogDecoder.h"
 #include "core/logs/LogFile.h"
+#include "ui/shell/DashFace.h"
 #include "core/logs/LogHeader.h"
 #include "core/logs/LogSeries.h"
 #include "ui/viewer/LogViewer.h"
@@ -75,7 +76,7 @@ struct Demo {
     Editor editor{Editor::Options{.demo = true}, &prompts, &sound};
     MainWindow& w() { return *editor.main; }
     AppState& state() { return editor.state; }
-    QString line(int i) { return w().LCD[size_t(i)]->text(); }
+    QString line(int i) { return w().face->LCD[size_t(i)]->text(); }
     void key(Qt::Key k) { QTest::keyClick(&w(), k); }
     void withUploadSim(const std::function<void(LogUploadSim&)>& f)
     {

@@ -91,9 +91,9 @@ QString plainCaption(const ByteText& caption)
 
 } // namespace
 
-LogViewer::LogViewer(AppState& app, UserPrompts& prompts, MainHandBack& main, QWidget* parent)
-    : QMainWindow(parent), m_app(app), m_prompts(prompts), m_main(main),
-      m_loading(app, prompts, *this, m_information, startFolder())
+LogViewer::LogViewer(AppState& app, ViewerState& viewer, UserPrompts& prompts, MainHandBack& main, QWidget* parent)
+    : QMainWindow(parent), m_app(app), m_viewer(viewer), m_prompts(prompts), m_main(main),
+      m_loading(app, viewer, prompts, *this, m_information, startFolder())
 {
     setObjectName(QStringLiteral("Form4"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -102,7 +102,7 @@ LogViewer::LogViewer(AppState& app, UserPrompts& prompts, MainHandBack& main, QW
     if (!m_app.DataLogPath.isEmpty())
         setWindowTitle(LogLoading::captionFor(m_app.DataLogPath));
     build();
-    m_sink = std::make_unique<ChartSink>(*Strip1, m_app.viewer);
+    m_sink = std::make_unique<ChartSink>(*Strip1, m_viewer);
     bind();
     formLoad();
 }
@@ -481,8 +481,8 @@ void LogViewer::ShowCursorReadout()
     setCaptionText(7, ChartNavigation::minutesCaption(cursor));
     setCaptionText(8, ChartNavigation::secondsCaption(cursor));
     setCaptionText(9, "(Cursor)");
-    setCaptionText(5, ChartNavigation::fromZeroCaption(cursor, m_app.viewer.ZeroMark));
-    const LogHeaderState& header = m_app.viewer.header;
+    setCaptionText(5, ChartNavigation::fromZeroCaption(cursor, m_viewer.ZeroMark));
+    const LogHeaderState& header = m_viewer.header;
     for (int ch = 0; ch < Channels; ++ch)
         DaTa[size_t(ch + 1)]->setText(toDisplay(FormatReading(header.ChannelType[size_t(ch)], Strip1->valueAtCursor(ch),
                                                               header.pressureInBar(), header.lapMode())));

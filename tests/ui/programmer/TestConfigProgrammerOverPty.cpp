@@ -9,6 +9,7 @@
 #include "ui/programmer/ConfigProgrammer.h"
 #include "sim/ConfigMemory.h"
 #include "sim/DashSimulator.h"
+#include "sim/SimulatedCom1.h"
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
@@ -36,16 +37,13 @@ struct Bench {
     {
         sim.withDash([&](SimDash& d) { d.handler<ConfigMemory>()->setFile(dir.filePath("dash-memory.bin")); });
         QString error;
-        if (!sim.start(&error)) {
+        if (!SimulatedCom1::start(sim, devices, &error)) {
             qWarning() << error;
             return false;
         }
-        devices.setOverride(1, sim.devicePath());
         port = std::make_unique<QtSerialPort>(devices);
         app.MSComm1 = port.get();
-        port->setCommPort(1);
-        port->setSettings("500000,n,8,1");
-        if (!port->setPortOpen(true))
+        if (!SimulatedCom1::open(*port))
             return false;
         // The main window lends the port in byte input, its poll stopped.
         port->setByteInput();

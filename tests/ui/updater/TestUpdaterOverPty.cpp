@@ -8,6 +8,7 @@
 #include "core/port/QtSerialPort.h"
 #include "sim/DashSimulator.h"
 #include "sim/EcuMemory.h"
+#include "sim/SimulatedCom1.h"
 #include "ui/updater/FirmwareUpdater.h"
 #include <QElapsedTimer>
 #include <QFile>
@@ -37,15 +38,12 @@ private slots:
         const QString unitFile = dir.filePath("ecu-memory.bin");
         sim.withDash([&](SimDash& d) { d.handler<EcuMemory>()->setFile(unitFile); });
         QString error;
-        QVERIFY2(sim.start(&error), qPrintable(error));
         DeviceMap devices;
-        devices.setOverride(1, sim.devicePath());
+        QVERIFY2(SimulatedCom1::start(sim, devices, &error), qPrintable(error));
         QtSerialPort port(devices);
         AppState app;
         app.MSComm1 = &port;
-        QVERIFY(port.setCommPort(1));
-        QVERIFY(port.setSettings("500000,n,8,1"));
-        QVERIFY(port.setPortOpen(true));
+        QVERIFY(SimulatedCom1::open(port));
         // As the main window lends it: 253 sent, byte input.
         port.output(QByteArray(1, char(253)));
         port.setByteInput();

@@ -59,6 +59,7 @@ class TestViewerCommands : public QObject {
     Q_OBJECT
 
     AppState app;
+    ViewerState viewerState;
     RecordingPrompts prompts;
     QuietMain main;
     QPointer<LogViewer> viewer;
@@ -80,7 +81,7 @@ class TestViewerCommands : public QObject {
 
     void open()
     {
-        viewer = new LogViewer(app, prompts, main);
+        viewer = new LogViewer(app, viewerState, prompts, main);
         viewer->show();
     }
     // Opens the viewer on a log, loads it with Space and turns to graph view with I.
@@ -111,6 +112,7 @@ private slots:
     void init()
     {
         app = AppState();
+        viewerState = ViewerState();
         prompts = RecordingPrompts();
     }
     void cleanup()
@@ -432,19 +434,19 @@ private slots:
         chart()->setCursorY(60);
         setView(0, 50, 30);
         key(Qt::Key_2); // before any key 1: measured from 0
-        QCOMPARE(app.viewer.TimeDiff, 30.0);
+        QCOMPARE(viewerState.TimeDiff, 30.0);
         QCOMPARE(slot(3), QStringLiteral("Secs = 3.000"));
 
         setView(100, 150, 123.4);
         key(Qt::Key_1);
-        QCOMPARE(app.viewer.TimePoint1, 123.4);
+        QCOMPARE(viewerState.TimePoint1, 123.4);
         QCOMPARE(slot(1), QStringLiteral("(Inp 1) 12.340"));
         setView(100, 150, 140.5);
         key(Qt::Key_2);
-        QCOMPARE(app.viewer.TimePoint2, 140.5);
+        QCOMPARE(viewerState.TimePoint2, 140.5);
         QCOMPARE(slot(2), QStringLiteral("(Inp 2) 14.050"));
         QCOMPARE(slot(3), QStringLiteral("Secs = 1.710"));
-        QVERIFY(qAbs(app.viewer.TimeDiff - 17.1) < 1e-9);
+        QVERIFY(qAbs(viewerState.TimeDiff - 17.1) < 1e-9);
         // Neither key moves the cursor or the window.
         QCOMPARE(chart()->cursorPosition(), 140.5);
         QCOMPARE(chart()->viewLeft(), 100.0);
@@ -660,8 +662,8 @@ private slots:
     void clearLogFile()
     {
         app.DataLog = makeLog(200);
-        app.viewer.StartMark = 12;
-        app.viewer.ZeroMark = 34;
+        viewerState.StartMark = 12;
+        viewerState.ZeroMark = 34;
         open();
         key(Qt::Key_Space);
         trigger("ClearLOGfile");
@@ -670,8 +672,8 @@ private slots:
         QVERIFY(app.DataLog.isEmpty());
         QCOMPARE(chart()->pointCount(), 0);
         QVERIFY(chart()->marks().isEmpty());
-        QCOMPARE(app.viewer.StartMark, 12.0);
-        QCOMPARE(app.viewer.ZeroMark, 34.0);
+        QCOMPARE(viewerState.StartMark, 12.0);
+        QCOMPARE(viewerState.ZeroMark, 34.0);
         trigger("ReLoad_LOG"); // nothing left to load
         QCOMPARE(chart()->pointCount(), 0);
     }
