@@ -2,6 +2,7 @@
 #include "cli/CliOutput.h"
 #include "cli/DeviceCommands.h"
 #include "cli/LogCommands.h"
+#include "core/base/DashVersion.h"
 
 #include <QCoreApplication>
 
@@ -20,7 +21,8 @@ const char* const kUsage =
     "  config diff A.KXC B.KXC                status 1 when they differ\n"
     "  map read --port PORT -o FILE.KXM\n"
     "\n"
-    "Every command has --help. Exit status: 0 success, 1 the dash or a file failed, 2 bad usage.\n";
+    "Every command has --help; dashctl --version prints the version.\n"
+    "Exit status: 0 success, 1 the dash or a file failed, 2 bad usage.\n";
 } // namespace
 
 int main(int argc, char** argv)
@@ -35,6 +37,10 @@ int main(int argc, char** argv)
     }
     if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
         CliOutput::out(kUsage);
+        return Exit::Ok;
+    }
+    if (command == QLatin1String("--version") || command == QLatin1String("-v")) {
+        CliOutput::out("dashctl " DASH_VERSION "\n");
         return Exit::Ok;
     }
     if (command == QLatin1String("log"))
