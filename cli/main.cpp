@@ -2,6 +2,7 @@
 #include "cli/CliOutput.h"
 #include "cli/DeviceCommands.h"
 #include "cli/LogCommands.h"
+#include "cli/PortCommands.h"
 #include "core/base/DashVersion.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,7 @@ const char* const kUsage =
     "  config burn FILE.KXC --port PORT\n"
     "  config diff A.KXC B.KXC                status 1 when they differ\n"
     "  map read --port PORT -o FILE.KXM\n"
+    "  ports                                  the serial devices found and their Com numbers\n"
     "\n"
     "Every command has --help; dashctl --version prints the version.\n"
     "Exit status: 0 success, 1 the dash or a file failed, 2 bad usage.\n";
@@ -49,6 +51,8 @@ int main(int argc, char** argv)
         return DeviceCommands::upload(args.mid(1));
     if (command == QLatin1String("config"))
         return DeviceCommands::config(args.mid(1));
+    if (command == QLatin1String("ports"))
+        return PortCommands::ports(args.mid(1));
     if (command == QLatin1String("map"))
         return DeviceCommands::map(args.mid(1));
     CliOutput::error(QStringLiteral("unknown command \"%1\" (see dashctl --help)").arg(command));
