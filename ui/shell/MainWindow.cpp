@@ -62,7 +62,14 @@ constexpr QRgb Yellow = 0xFFFF00;
 
 MainWindow::MainWindow(AppState& state, UserPrompts& prompts, DeviceMap& devices, QWidget* parent)
     : QMainWindow(parent), m_state(state), m_prompts(prompts), m_devices(devices), m_port(*state.MSComm1),
-      m_live(state, this), m_upload(state, *state.MSComm1, this)
+      m_live(state, this), m_upload(state, *state.MSComm1, this),
+      m_adapter(*state.MSComm1, devices,
+                AdapterWatcher::Hooks{
+                    // Only a window with the port to itself reconnects: nothing lent, no upload,
+                    // no transaction; a cut upload or burn is never started again.
+                    [this] { return isVisible() && !m_state.UploadActive && !m_state.TransactionBusy && !m_state.PollPaused; },
+                    [this] { connectDash(); },
+                    [this] { HELP_Label3->setText(QStringLiteral("Adapter is back: press Space to reconnect")); }})
 {
     setObjectName(QStringLiteral("form1"));
     setWindowTitle(QStringLiteral("Quarvelin Dash Editor v1.2"));
@@ -422,6 +429,7 @@ void MainWindow::connectDash()
 {
     if (deferWhileBusy([this] { connectDash(); }))
         return;
+    m_adapter.stop();
     Key_Pressed->setFocus();
     m_port.setByteInput();
     if (m_port.portOpen()) {
@@ -449,6 +457,7 @@ void MainWindow::connectDash()
     DashFunctions->setEnabled(true);
     disconnect->setChecked(false);
     ShowConnectedHelp();
+    m_adapter.connected(m_port.commPort(), m_devices.pathFor(m_port.commPort()));
     UpDATE_Timer->start();
 }
 
@@ -465,6 +474,7 @@ void MainWindow::connectFailed(const PortResult& why)
 
 void MainWindow::disconnectDash()
 {
+    m_adapter.stop();
     m_port.setByteInput();
     if (m_port.portOpen()) {
         m_port.output("q");
@@ -480,6 +490,9 @@ void MainWindow::onPortFailed(const QString& reason)
     // The device went away under us (cable pulled): the port is already closed.
     UpDATE_Timer->stop();
     ShowNotConnected();
+    m_adapter.dropped();
+    if (m_adapter.watching())
+        HELP_Label3->setText(QStringLiteral("- No CONNECTION to Dash -\r\nWaiting for %1 to come back").arg(m_adapter.lookingFor()));
     m_prompts.message(BoxIcon::Stop, QStringLiteral(" Dash not Connected to computer "), BoxButtons::Ok, {}, reason);
 }
 

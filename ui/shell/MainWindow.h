@@ -7,6 +7,7 @@
 #include "core/dash/MainHandBack.h"
 #include "core/port/SerialPort.h"
 #include "core/dash/LogUpload.h"
+#include "core/port/AdapterWatcher.h"
 #include <QMainWindow>
 #include <array>
 #include <functional>
@@ -156,6 +157,8 @@ public:
     void startLogUpload(bool allLogs);
     // The log upload: fed by the port's receive notification, painted by this window.
     LogUpload& logUpload() { return m_upload; }
+    // After a pulled cable: looks for the adapter and reconnects (or says it is back).
+    AdapterWatcher& adapterWatcher() { return m_adapter; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -203,4 +206,5 @@ private:
     LivePoll m_live;
     std::function<void(bool)> m_logUpload;
     LogUpload m_upload;
+    AdapterWatcher m_adapter;
 };

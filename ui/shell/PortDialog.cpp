@@ -1,8 +1,10 @@
 #include "ui/shell/PortDialog.h"
 #include "core/base/AppSettings.h"
 #include "core/port/PortPreferences.h"
+#include "core/port/AdapterWatcher.h"
 #include "core/port/DeviceMap.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -65,11 +67,20 @@ PortDialog::PortDialog(SerialPort& port, AppState& state, UserPrompts& prompts, 
         fillDeviceList();
         fillDevice();
     });
+    chkAutoReconnect = new QCheckBox(QStringLiteral("&Reconnect by itself when the adapter is back"), this);
+    chkAutoReconnect->setObjectName(QStringLiteral("chkAutoReconnect"));
+    chkAutoReconnect->setToolTip(QStringLiteral("After a pulled cable, connect again as soon as the same adapter is "
+                                                "plugged in. Off: the window says it is back and Space connects."));
+    chkAutoReconnect->setChecked(AdapterWatcher::autoReconnect(*openAppSettings()));
     auto* fraDevices = new QGroupBox(QStringLiteral("Serial devices found"), this);
     fraDevices->setObjectName(QStringLiteral("fraDevices"));
     auto* devicesLayout = new QVBoxLayout(fraDevices);
     devicesLayout->addWidget(lstDevices);
-    devicesLayout->addWidget(cmdRefresh, 0, Qt::AlignLeft);
+    auto* devicesButtons = new QHBoxLayout;
+    devicesButtons->addWidget(cmdRefresh);
+    devicesButtons->addStretch();
+    devicesButtons->addWidget(chkAutoReconnect);
+    devicesLayout->addLayout(devicesButtons);
 
     auto* fraPort = new QGroupBox(QStringLiteral("Port:"), this);
     fraPort->setObjectName(QStringLiteral("fraPort"));
@@ -234,5 +245,7 @@ void PortDialog::onOk()
     if (!PortPreferences::applyChoices(c, *store, m_port, m_state, m_prompts))
         return;
     m_devices.store(*store);
+    store->setValue(QStringLiteral("Properties/AutoReconnect"),
+                    chkAutoReconnect->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
     close();
 }

@@ -8,6 +8,7 @@
 #include <array>
 
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QPushButton;
@@ -29,6 +30,8 @@ public:
     QComboBox* cboDevice; // the chosen Com number's device: a path or a USB identity, editable
     // The serial devices found, with the Com numbers each stands for; choosing one sets cboDevice.
     QTreeWidget* lstDevices;
+    // [Properties] AutoReconnect: after a pulled cable, reconnect by itself once the adapter is back.
+    QCheckBox* chkAutoReconnect;
     QPushButton* cmdRefresh;
     std::array<QRadioButton*, 4> optFlow{};
     std::array<QRadioButton*, 2> optEcho{};

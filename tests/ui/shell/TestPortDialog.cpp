@@ -5,6 +5,7 @@
 #include "core/port/DeviceMap.h"
 #include "support/FakeSerialDevices.h"
 #include <QTreeWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -104,6 +105,7 @@ private slots:
         QTest::qWait(0);
         QVERIFY(d.isNull());
         QCOMPARE(openAppSettings()->value("Properties/Device2").toString(), QStringLiteral("usb:0403:6001:A10K3XYZ"));
+        QCOMPARE(openAppSettings()->value("Properties/AutoReconnect").toString(), QStringLiteral("True")); // the default
 
         // The adapter comes back as ttyUSB0: Com2 follows it.
         system.set({"/dev/ttyS0", "/dev/ttyUSB0 0403:6001:A10K3XYZ"});
@@ -111,6 +113,14 @@ private slots:
         d = new PortDialog(port, state, prompts, devices);
         QCOMPARE(d->lstDevices->topLevelItem(0)->text(0), QStringLiteral("Com1, Com2"));
         QCOMPARE(d->cboDevice->currentText(), QStringLiteral("usb:0403:6001:A10K3XYZ"));
+        QVERIFY(d->chkAutoReconnect->isChecked());
+        d->chkAutoReconnect->setChecked(false);
+        d->show();
+        d->cmdOK->click();
+        QTest::qWait(0);
+        QCOMPARE(openAppSettings()->value("Properties/AutoReconnect").toString(), QStringLiteral("False"));
+        d = new PortDialog(port, state, prompts, devices);
+        QVERIFY(!d->chkAutoReconnect->isChecked());
         d->close();
     }
 
