@@ -29,6 +29,13 @@ namespace {
 
 QColor rgb(QRgb c) { return QColor::fromRgb(c); }
 
+// A pane written at every poll is repainted only when its text changes.
+void showPaneText(QPlainTextEdit* pane, const QString& text)
+{
+    if (pane->toPlainText() != text)
+        pane->setPlainText(text);
+}
+
 template <class W> W* named(W* w, const QString& name)
 {
     w->setObjectName(name);
@@ -57,6 +64,7 @@ ShapeWidget* shape(ShapeWidget::Kind kind, const QString& name, QRgb colour, boo
 }
 
 constexpr QRgb Yellow = 0xFFFF00;
+constexpr QRgb DashPanelColour = 0x1C1C1C;
 
 } // namespace
 
@@ -169,7 +177,8 @@ QWidget* MainWindow::buildDashPanel()
 {
     // The dash itself: the four display lines on their coloured background, the lamps and the keypad.
     auto* panel = named(new QGroupBox(this), QStringLiteral("DashPanel"));
-    panel->setStyleSheet(QStringLiteral("#DashPanel { background: #1c1c1c; border-radius: 10px; }"));
+    panel->setStyleSheet(QStringLiteral("#DashPanel { background: %1; border-radius: 10px; }")
+                             .arg(QColor(DashPanelColour).name()));
     auto* v = new QVBoxLayout(panel);
 
     OutPut1 = named(new QWidget(panel), QStringLiteral("OutPut1"));
@@ -201,6 +210,9 @@ QWidget* MainWindow::buildDashPanel()
     led1 = shape(ShapeWidget::Kind::Circle, QStringLiteral("led1"), Green, true, panel);
     led2 = shape(ShapeWidget::Kind::Circle, QStringLiteral("led2"), Red, true, panel);
     Button_REC = shape(ShapeWidget::Kind::Circle, QStringLiteral("Button_REC"), Red, false, panel);
+    // The activity lamps flash at every poll, the REC lamp while recording.
+    for (ShapeWidget* lamp : {led1, led2, Button_REC})
+        lamp->setBackdrop(QColor(DashPanelColour));
     lamps->addWidget(lampCaption(QStringLiteral("Tx")));
     lamps->addWidget(led1);
     lamps->addWidget(lampCaption(QStringLiteral("Rx")));
@@ -329,10 +341,18 @@ QWidget* MainWindow::buildInfoPanel()
     REFs_OUTput = named(new QLabel(QStringLiteral("Refs"), panel), QStringLiteral("REFs_OUTput"));
     REFs_OUTput->setTextFormat(Qt::PlainText);
     REFs_OUTput->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // Rewritten at every poll: painting their own background keeps the window behind them from
+    // being repainted each time.
+    // One line each, so that what is repainted is the line and not the panel's spare height.
+    for (QLabel* polled : {BuFFer_Out, REFs_OUTput}) {
+        polled->setAutoFillBackground(true);
+        polled->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
     BuFFer_Out->setVisible(false);
     REFs_OUTput->setVisible(false);
     v->addWidget(BuFFer_Out);
     v->addWidget(REFs_OUTput);
+    v->addStretch(0); // takes the help panel's height while the data panel shows
 
     BuFFer_Text = named(new QPlainTextEdit(panel), QStringLiteral("BuFFer_Text"));
     BuFFer_Text->setReadOnly(true);
@@ -796,7 +816,11 @@ void MainWindow::startLogUpload(bool allLogs)
 void MainWindow::pollSent()
 {
     toggleLamp(led1);
-    BuFFer_Text->clear();
+    // While the help panel shows, no reply refills the Rx box: empty it once. With the data
+    // panel shown the reply replaces it, so it is not blanked for the few milliseconds between
+    // (a repaint of the whole box at every poll).
+    if (!Frame1->isHidden())
+        showPaneText(BuFFer_Text, QString());
 }
 
 void MainWindow::pollReplied(const LiveReply& reply)
@@ -813,7 +837,7 @@ void MainWindow::pollReplied(const LiveReply& reply)
     RECstartStop->setEnabled(reply.menus.RECstartStop);
     Button_REC->setFilled(reply.recording && !Button_REC->filled());
     if (Frame1->isHidden()) {
-        BuFFer_Text->setPlainText(toDisplay(reply.dump));
+        showPaneText(BuFFer_Text, toDisplay(reply.dump));
         REFs_OUTput->setText(toDisplay(reply.refs));
         BuFFer_Out->setText(toDisplay(reply.summary));
     }
@@ -845,6 +869,7 @@ void MainWindow::showPageRow(const PageRowDisplay::Redraw& redraw)
 void MainWindow::pollTimedOut()
 {
     UpDATE_Timer->stop();
+    showPaneText(BuFFer_Text, QString());
     disconnectDash();
     m_prompts.message(BoxIcon::Stop, QStringLiteral("ECU_Read Data ERROR !!!! "));
 }
