@@ -341,9 +341,8 @@ QWidget* MainWindow::buildInfoPanel()
     REFs_OUTput = named(new QLabel(QStringLiteral("Refs"), panel), QStringLiteral("REFs_OUTput"));
     REFs_OUTput->setTextFormat(Qt::PlainText);
     REFs_OUTput->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    // Rewritten at every poll: painting their own background keeps the window behind them from
-    // being repainted each time.
-    // One line each, so that what is repainted is the line and not the panel's spare height.
+    // Rewritten at every poll: they paint their own background, so the window behind them is not
+    // repainted each time, and keep one line's height, so the repaint is that line only.
     for (QLabel* polled : {BuFFer_Out, REFs_OUTput}) {
         polled->setAutoFillBackground(true);
         polled->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
