@@ -57,6 +57,7 @@ PortDialog::PortDialog(SerialPort& port, AppState& state, UserPrompts& prompts, 
     lstDevices->setHeaderLabels({QStringLiteral("Com"), QStringLiteral("Device"), QStringLiteral("Description"),
                                  QStringLiteral("Manufacturer"), QStringLiteral("Serial number"), QStringLiteral("USB id")});
     lstDevices->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    lstDevices->setMinimumWidth(640);
     lstDevices->setToolTip(QStringLiteral("Choose a device for the Com number above. A USB adapter is remembered by its "
                                           "identity, so the Com number follows it to whatever /dev name it gets."));
     connect(lstDevices, &QTreeWidget::itemActivated, this, &PortDialog::chooseListedDevice);
@@ -218,7 +219,7 @@ void PortDialog::fillDevice()
     cboDevice->setEnabled(!simulated);
     if (simulated) {
         cboDevice->setEditText(QString());
-        cboDevice->lineEdit()->setPlaceholderText(QStringLiteral("the simulated dash (this run only)"));
+        cboDevice->lineEdit()->setPlaceholderText(QStringLiteral("simulated dash"));
         return;
     }
     for (const SerialDeviceInfo& d : m_devices.detected())
