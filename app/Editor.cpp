@@ -1,4 +1,5 @@
 #include "app/Editor.h"
+#include "core/logs/LogKeeper.h"
 #include "ui/shell/SplashWindow.h"
 #include "app/WindowOpener.h"
 #include "core/base/AppSettings.h"
@@ -36,6 +37,8 @@ Editor::Editor(Options options, UserPrompts* prompts, SoundPlayer* sound) : m_op
     main->setWindowOpener(makeWindowOpener(state, *m_prompts, *main));
     main->setExitSplash([this] { exitSplash(); });
     main->setAboutSplash([this] { aboutSplash(); });
+    // Every upload is written to the logs folder the moment it ends.
+    main->logUpload().keepLogs(LogKeeper::inStoredFolder());
 }
 
 Editor::~Editor()

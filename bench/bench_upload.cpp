@@ -65,8 +65,7 @@ struct EndOfUpload : LogUploadView {
         ok = true;
         loop->quit();
     }
-    void uploadFailed(int) override { loop->quit(); }
-    void uploadStalled(const QString&) override { loop->quit(); }
+    void uploadCutOff(const QString&) override { loop->quit(); }
 };
 
 ByteText twoHundredKilobyteLog()

@@ -49,10 +49,20 @@ public:
     // Decodes DataLog when it is not empty. Malformed content shows "* NO LOG loaded *".
     void LoadFromMemory();
     // Asks for a log file, reads it into DataLog and decodes it. DataLog changes only when a file
-    // has been read: cancelling the dialog or a file that cannot be read leaves it as it was.
+    // has been read: cancelling the dialog or a file that cannot be read leaves it as it was. A
+    // log in memory that no file holds is asked about first.
     void OpenLogFile();
-    // Asks for a file name and writes DataLog as a log file.
-    void SaveLogFile();
+    // Asks for a file name and writes DataLog as a log file; a log the file cannot carry, or a
+    // write that fails, is reported with its reason. True when the file was written.
+    bool SaveLogFile();
+    // Before the window closes (or another log replaces this one): a log in memory that no file
+    // holds (notes added since the save, an upload that could not be written) is asked about:
+    // Save, Discard or Cancel. True when it may go.
+    bool settleUnsavedLog(const QString& before = QStringLiteral("closing"));
+    // The File menu's "Logs Folder": where every upload is written from now on.
+    void chooseLogsFolder();
+    // "Quarvelin LOGGER  - " and the file that holds the log, when one does.
+    static QString captionFor(const QString& path);
 
     // DecodeHeader, LoadRecords and the cursor read-out, as every load runs them.
     LogDecodeStatus decode();

@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -970,18 +971,24 @@ void MainWindow::uploadFinished(const UploadReport& report)
     Key_Pressed->setText(QString::number(report.length));
     BuFFer_Text->setPlainText(toDisplay(report.timing));
     CAPTure_Label->setText(toDisplay(report.loadTime));
+    // Where the log was written at once; a failed write says why while the log stays in memory.
+    if (report.kept.saved()) {
+        statusBar()->showMessage(report.kept.message);
+    } else if (report.kept.outcome == KeptLog::Outcome::Failed) {
+        statusBar()->showMessage(QStringLiteral("Log not saved: it is in memory only"));
+        m_prompts.beep();
+        m_prompts.message(BoxIcon::Exclamation, report.kept.message);
+    }
 }
 
-void MainWindow::uploadFailed(int eventCode)
+void MainWindow::uploadCutOff(const QString& message)
 {
+    // Nothing to say: the user's own disconnect before any page.
+    if (message.isEmpty())
+        return;
     m_prompts.beep();
-    disconnectDash();
-    m_prompts.message(BoxIcon::Stop, QStringLiteral("ON Comm Error # %1").arg(eventCode));
-}
-
-void MainWindow::uploadStalled(const QString& message)
-{
-    m_prompts.beep();
-    disconnectDash();
+    if (m_state.Connected)
+        disconnectDash();
+    statusBar()->showMessage(message.section(QStringLiteral("\r\n"), 0, 0));
     m_prompts.message(BoxIcon::Stop, message);
 }

@@ -192,8 +192,7 @@ private:
     void setUploadMenus(bool ecuLogger, bool dashFunctions) override;
     void focusKeyBox() override;
     void uploadFinished(const UploadReport& report) override;
-    void uploadFailed(int eventCode) override;
-    void uploadStalled(const QString& message) override;
+    void uploadCutOff(const QString& message) override;
 
     AppState& m_state;
     UserPrompts& m_prompts;

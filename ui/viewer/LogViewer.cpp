@@ -98,6 +98,9 @@ LogViewer::LogViewer(AppState& app, UserPrompts& prompts, MainHandBack& main, QW
     setObjectName(QStringLiteral("Form4"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Quarvelin LOG Viewer v1.2"));
+    // The log in memory is already on disk (an upload is saved at once): say where.
+    if (!m_app.DataLogPath.isEmpty())
+        setWindowTitle(LogLoading::captionFor(m_app.DataLogPath));
     build();
     m_sink = std::make_unique<ChartSink>(*Strip1, m_app.viewer);
     bind();
@@ -245,6 +248,7 @@ void LogViewer::buildMenus()
     File->setObjectName(QStringLiteral("File"));
     SaveLog = action(File, "SaveLog", QStringLiteral("&Save Log"));
     OPenLOG = action(File, "OPenLOG", QStringLiteral("&Open Log"));
+    LogsFolder = action(File, "LogsFolder", QStringLiteral("Logs &Folder..."));
     File->addSeparator();
     PrintChart = action(File, "PrintChart", QStringLiteral("&Print Chart"));
     File->addSeparator();
@@ -309,6 +313,7 @@ void LogViewer::bind()
     connect(OPenLOG, &QAction::triggered, this, &LogViewer::OpenLogFile);
     connect(BufferSave, &QPushButton::clicked, this, &LogViewer::SaveLogFile);
     connect(SaveLog, &QAction::triggered, this, &LogViewer::SaveLogFile);
+    connect(LogsFolder, &QAction::triggered, this, [this] { m_loading.chooseLogsFolder(); });
     connect(ReLoad_LOG, &QAction::triggered, this, &LogViewer::LoadFromMemory);
     connect(BUFFERload, &QPushButton::clicked, this, &LogViewer::loadButtonClicked);
     connect(LoadPrompt, &QTimer::timeout, this, &LogViewer::loadPromptTick);
@@ -554,6 +559,12 @@ void LogViewer::quitViewer()
 
 void LogViewer::closeEvent(QCloseEvent* event)
 {
+    // Notes added since the save (or an upload that could not be written) are asked about;
+    // Cancel keeps the window open.
+    if (!m_loading.settleUnsavedLog()) {
+        event->ignore();
+        return;
+    }
     m_loading.LogLoaded = false;
     LoadPrompt->stop();
     event->accept();

@@ -78,6 +78,7 @@ public:
     QMenu* File = nullptr;
     QAction* SaveLog = nullptr;
     QAction* OPenLOG = nullptr;
+    QAction* LogsFolder = nullptr; // where every upload is written at once
     QAction* PrintChart = nullptr;
     QAction* EXITlog = nullptr;
     QMenu* EditGraph = nullptr;

@@ -383,6 +383,7 @@ void LogViewer::insertNotes()
     const ByteText block = "NOTES: " + note + CRLF + CRLF;
     m_information.set(block + m_information.text());
     m_app.DataLog = block + m_app.DataLog;
+    m_app.DataLogUnsaved = true;
     focusInformation();
 }
 
@@ -403,6 +404,8 @@ void LogViewer::clearLogFile()
     Strip1->clear();
     Strip1->setPointCount(0);
     m_app.DataLog.clear();
+    m_app.DataLogPath.clear();
+    m_app.DataLogUnsaved = false;
 }
 
 void LogViewer::showQuickKeys()
