@@ -59,7 +59,7 @@ void Editor::start()
         },
         [this] {
             main->show();
-            if (m_options.demo && simulator && simulator->running())
+            if ((m_options.demo && simulator && simulator->running()) || (m_options.connect && !m_options.demo))
                 main->connectDash();
         });
     splash->run();

@@ -18,6 +18,7 @@ class Editor {
 public:
     struct Options {
         bool demo = false;
+        bool connect = false; // connect to the stored Com port once the window shows
     };
     // prompts and sound may be replaced (tests); null means the real ones.
     Editor(Options options, UserPrompts* prompts = nullptr, SoundPlayer* sound = nullptr);

@@ -2,6 +2,8 @@
 #include "cli/CliOutput.h"
 #include "cli/DeviceCommands.h"
 #include "cli/LogCommands.h"
+#include "cli/PortCommands.h"
+#include "core/base/DashVersion.h"
 
 #include <QCoreApplication>
 
@@ -22,8 +24,10 @@ const char* const kUsage =
     "  config diff A.KXC B.KXC                status 1 when they differ\n"
     "  map read --port PORT -o FILE.KXM\n"
     "  map burn FILE.KXM --port PORT [--dry-run] [--backups DIR]\n"
+    "  ports                                  the serial devices found and their Com numbers\n"
     "\n"
-    "Every command has --help. Exit status: 0 success, 1 the dash or a file failed, 2 bad usage.\n";
+    "Every command has --help; dashctl --version prints the version.\n"
+    "Exit status: 0 success, 1 the dash or a file failed, 2 bad usage.\n";
 } // namespace
 
 int main(int argc, char** argv)
@@ -40,12 +44,18 @@ int main(int argc, char** argv)
         CliOutput::out(kUsage);
         return Exit::Ok;
     }
+    if (command == QLatin1String("--version") || command == QLatin1String("-v")) {
+        CliOutput::out("dashctl " DASH_VERSION "\n");
+        return Exit::Ok;
+    }
     if (command == QLatin1String("log"))
         return LogCommands::run(args.mid(1));
     if (command == QLatin1String("upload"))
         return DeviceCommands::upload(args.mid(1));
     if (command == QLatin1String("config"))
         return DeviceCommands::config(args.mid(1));
+    if (command == QLatin1String("ports"))
+        return PortCommands::ports(args.mid(1));
     if (command == QLatin1String("map"))
         return DeviceCommands::map(args.mid(1));
     CliOutput::error(QStringLiteral("unknown command \"%1\" (see dashctl --help)").arg(command));

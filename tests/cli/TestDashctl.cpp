@@ -1,6 +1,9 @@
 // dashctl as a user runs it: the real program against fixture files and against the simulated
 // dash on a pseudo-terminal.
 #include "cli/CsvWriter.h"
+#include "cli/PortCommands.h"
+#include "core/port/DeviceMap.h"
+#include "support/FakeSerialDevices.h"
 #include "core/logs/LogFile.h"
 #include "core/config/ConfigImage.h"
 #include "sim/ConfigMemory.h"
@@ -95,6 +98,7 @@ private slots:
         QTest::newRow("diff with one file") << QStringList{"config", "diff", "a.KXC"} << 2;
         QTest::newRow("missing log file") << QStringList{"log", "info", "/nonexistent/x.KXL"} << 1;
         QTest::newRow("absent port") << QStringList{"map", "read", "--port", "/dev/nonexistent-dash", "-o", "x.KXM"} << 1;
+        QTest::newRow("ports with an argument") << QStringList{"ports", "Com1"} << 2;
         QTest::newRow("malformed log") << QStringList{"log", "csv", fixture("bad_type.KXL")} << 1;
     }
     void usage()
@@ -380,6 +384,28 @@ private slots:
         QCOMPARE(read.status, 1);
         QVERIFY(!QFile::exists(tmp("silent.KXC")));
         QVERIFY(read.err.startsWith("dashctl: the read failed"));
+    }
+
+    void portsListsTheDevicesWithTheirComNumbers()
+    {
+        FakeSerialDevices system;
+        system.set({"/dev/ttyS0", "/dev/ttyUSB0 0403:6001:A10K3XYZ"});
+        DeviceMap devices(&system);
+        devices.setExplicitPath(2, QStringLiteral("usb:0403:6001:A10K3XYZ"));
+        devices.setExplicitPath(3, QStringLiteral("usb:0403:6001:OTHER"));
+        const QList<QByteArray> lines = PortCommands::listing(devices).split('\n');
+        QVERIFY2(lines.size() == 5, PortCommands::listing(devices).constData());
+        QVERIFY(lines[0].startsWith("Com "));
+        QVERIFY(lines[1].startsWith("Com1,Com2 ") && lines[1].contains("/dev/ttyUSB0") && lines[1].contains("0403:6001") &&
+                lines[1].endsWith("usb:0403:6001:A10K3XYZ"));
+        QVERIFY(lines[2].startsWith("-") && lines[2].endsWith("/dev/ttyS0")); // Com2 is taken by its entry
+        QCOMPARE(lines[3], QByteArray("Com3: usb:0403:6001:OTHER (not found)"));
+
+        system.set({});
+        QVERIFY(PortCommands::listing(devices).startsWith("No serial device found.\n"));
+        const Run r = dashctl({"ports"});
+        QCOMPARE(r.status, 0);
+        QVERIFY(!r.out.isEmpty());
     }
 };
 

@@ -13,6 +13,8 @@ namespace {
 
 QColor rgb(QRgb c) { return QColor::fromRgb(c); }
 
+constexpr QRgb DashPanelColour = 0x1C1C1C;
+
 template <class W> W* named(W* w, const QString& name)
 {
     w->setObjectName(name);
@@ -56,7 +58,8 @@ QWidget* DashFace::buildDashPanel()
 {
     // The dash itself: the four display lines on their coloured background, the lamps and the keypad.
     auto* panel = named(new QGroupBox(this), QStringLiteral("DashPanel"));
-    panel->setStyleSheet(QStringLiteral("#DashPanel { background: #1c1c1c; border-radius: 10px; }"));
+    panel->setStyleSheet(QStringLiteral("#DashPanel { background: %1; border-radius: 10px; }")
+                             .arg(QColor(DashPanelColour).name()));
     auto* v = new QVBoxLayout(panel);
 
     OutPut1 = named(new QWidget(panel), QStringLiteral("OutPut1"));
@@ -88,6 +91,10 @@ QWidget* DashFace::buildDashPanel()
     led1 = shape(ShapeWidget::Kind::Circle, QStringLiteral("led1"), Green, true, panel);
     led2 = shape(ShapeWidget::Kind::Circle, QStringLiteral("led2"), Red, true, panel);
     Button_REC = shape(ShapeWidget::Kind::Circle, QStringLiteral("Button_REC"), Red, false, panel);
+    // The activity lamps flash at every poll, the REC lamp while recording: each paints its own
+    // backdrop, so a flash repaints the lamp and not the panels behind it.
+    for (ShapeWidget* lamp : {led1, led2, Button_REC})
+        lamp->setBackdrop(QColor(DashPanelColour));
     lamps->addWidget(lampCaption(QStringLiteral("Tx")));
     lamps->addWidget(led1);
     lamps->addWidget(lampCaption(QStringLiteral("Rx")));

@@ -26,7 +26,14 @@
 
 MainWindow::MainWindow(AppState& state, UserPrompts& prompts, DeviceMap& devices, QWidget* parent)
     : QMainWindow(parent), m_state(state), m_prompts(prompts), m_devices(devices), m_port(*state.MSComm1),
-      m_session(new DashSession(state, *state.MSComm1, this))
+      m_session(new DashSession(state, *state.MSComm1, this)),
+      m_adapter(*state.MSComm1, devices,
+                AdapterWatcher::Hooks{
+                    // Only a window with the port to itself reconnects: nothing lent, no upload,
+                    // no transaction; a cut upload or burn is never started again.
+                    [this] { return isVisible() && !m_state.UploadActive && !m_state.TransactionBusy && !m_state.PollPaused; },
+                    [this] { connectDash(); },
+                    [this] { Frame1->HELP_Label3->setText(QStringLiteral("Adapter is back: press Space to reconnect")); }})
 {
     setObjectName(QStringLiteral("form1"));
     setWindowTitle(QStringLiteral("Quarvelin Dash Editor v1.2"));
@@ -93,6 +100,7 @@ void MainWindow::connectDash()
 {
     if (m_session->deferWhileBusy([this] { connectDash(); }))
         return;
+    m_adapter.stop();
     Key_Pressed->setFocus();
     const DashSession::ConnectResult opened = m_session->connectDash();
     if (!opened)
@@ -109,6 +117,7 @@ void MainWindow::connectDash()
     DashFunctions->setEnabled(true);
     disconnect->setChecked(false);
     ShowConnectedHelp();
+    m_adapter.connected(m_port.commPort(), m_devices.pathFor(m_port.commPort()));
 }
 
 void MainWindow::connectFailed(const PortResult& why)
@@ -124,6 +133,7 @@ void MainWindow::connectFailed(const PortResult& why)
 
 void MainWindow::disconnectDash()
 {
+    m_adapter.stop();
     if (m_session->disconnectDash()) {
         Key_Pressed->clear();
         m_prompts.beep();
@@ -135,6 +145,9 @@ void MainWindow::onLinkDropped(const QString& reason)
 {
     // The device went away under us (cable pulled): the port is closed, the session not connected.
     showNotConnectedScreen();
+    m_adapter.dropped();
+    if (m_adapter.watching())
+        Frame1->HELP_Label3->setText(QStringLiteral("- No CONNECTION to Dash -\r\nWaiting for %1 to come back").arg(m_adapter.lookingFor()));
     m_prompts.message(BoxIcon::Stop, QStringLiteral(" Dash not Connected to computer "), BoxButtons::Ok, {}, reason);
 }
 
@@ -291,7 +304,10 @@ void MainWindow::startLogUpload(bool allLogs)
 void MainWindow::pollSent()
 {
     face->toggleTxLamp();
-    BuFFer_Text->clear();
+    // While the help panel shows, no reply refills the Rx box: empty it once. With the data panel
+    // shown the reply replaces it (no blank box, repainted whole, between poll and reply).
+    if (!Frame1->isHidden())
+        showRxText(QString());
 }
 
 void MainWindow::pollReplied(const LiveReply& reply)
@@ -304,7 +320,7 @@ void MainWindow::pollReplied(const LiveReply& reply)
     RECstartStop->setEnabled(reply.menus.RECstartStop);
     face->showRecording(reply.recording);
     if (Frame1->isHidden()) {
-        BuFFer_Text->setPlainText(toDisplay(reply.dump));
+        showRxText(toDisplay(reply.dump));
         REFs_OUTput->setText(toDisplay(reply.refs));
         BuFFer_Out->setText(toDisplay(reply.summary));
     }
@@ -313,6 +329,7 @@ void MainWindow::pollReplied(const LiveReply& reply)
 
 void MainWindow::pollTimedOut()
 {
+    showRxText(QString());
     disconnectDash();
     m_prompts.message(BoxIcon::Stop, QStringLiteral("ECU_Read Data ERROR !!!! "));
 }

@@ -8,6 +8,7 @@
 #include "ui/shell/MainMenus.h"
 #include "ui/shell/SidePanel.h"
 #include "ui/shell/WindowPlacement.h"
+#include "core/port/AdapterWatcher.h"
 #include <QMainWindow>
 #include <functional>
 
@@ -84,6 +85,8 @@ public:
     void startLogUpload(bool allLogs);
     // The log upload: fed by the port's receive notification, painted by this window.
     LogUpload& logUpload() { return m_session->logUpload(); }
+    // After a pulled cable: looks for the adapter and reconnects (or says it is back).
+    AdapterWatcher& adapterWatcher() { return m_adapter; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -122,4 +125,5 @@ private:
     KeyPreview* m_keyPreview;
     bool m_closing = false;
     std::function<void(bool)> m_logUpload;
+    AdapterWatcher m_adapter;
 };

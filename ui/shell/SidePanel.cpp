@@ -32,10 +32,17 @@ QWidget* SidePanel::setupSidePanel(QWidget* parent)
     REFs_OUTput = named(new QLabel(QStringLiteral("Refs"), panel), QStringLiteral("REFs_OUTput"));
     REFs_OUTput->setTextFormat(Qt::PlainText);
     REFs_OUTput->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // Rewritten at every poll: they paint their own background, so the window behind them is not
+    // repainted each time, and keep one line's height, so the repaint is that line only.
+    for (QLabel* polled : {BuFFer_Out, REFs_OUTput}) {
+        polled->setAutoFillBackground(true);
+        polled->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
     BuFFer_Out->setVisible(false);
     REFs_OUTput->setVisible(false);
     v->addWidget(BuFFer_Out);
     v->addWidget(REFs_OUTput);
+    v->addStretch(0); // takes the help panel's height while the data panel shows
 
     BuFFer_Text = named(new QPlainTextEdit(panel), QStringLiteral("BuFFer_Text"));
     BuFFer_Text->setReadOnly(true);
@@ -72,4 +79,11 @@ void SidePanel::toggleDataPanel()
     BuFFer_Out->setVisible(!dataShown);
     REFs_OUTput->setVisible(!dataShown);
     Frame1->setVisible(dataShown);
+}
+
+void SidePanel::showRxText(const QString& text)
+{
+    // Written at every poll: repainted only when its text changes.
+    if (BuFFer_Text->toPlainText() != text)
+        BuFFer_Text->setPlainText(text);
 }

@@ -10,12 +10,15 @@ class KeyCaptureBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QString;
 class QWidget;
 
 struct SidePanel {
     QWidget* setupSidePanel(QWidget* parent);
     // Programmer's double-click: the data (BuFFer_Out, REFs_OUTput) and the help panel take turns.
     void toggleDataPanel();
+    // The Rx data box, rewritten at every poll.
+    void showRxText(const QString& text);
 
     HelpPanel* Frame1;
     QLabel* BuFFer_Out;

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace {
@@ -91,6 +92,40 @@ private slots:
         QVERIFY(f.w->BuFFer_Text->toPlainText().startsWith(QStringLiteral("082,080,077,")));
         QCOMPARE(f.w->REFs_OUTput->text().size(), 67);
         QVERIFY(f.w->LoadLOG->isEnabled() && f.w->LoadlastLOG->isEnabled() && f.w->RECstartStop->isEnabled());
+    }
+
+    // At every poll only what changed is written, so only that is repainted on the screen.
+    void pollsRewriteOnlyWhatChanged()
+    {
+        Fixture f;
+        f.connect();
+        QTextDocument* rx = f.w->BuFFer_Text->document();
+        f.port.replyNext(frame("same"));
+        f.w->PollTransaction();
+        const int revision = rx->revision();
+        f.port.replyNext(frame("same"));
+        f.w->PollTransaction();
+        QCOMPARE(rx->revision(), revision); // help panel: the empty Rx box is not cleared again
+
+        f.w->togglePanel();
+        f.port.replyNext(frame("same"));
+        f.w->PollTransaction();
+        const int filled = rx->revision();
+        QVERIFY(filled > revision);
+        f.port.replyNext(frame("same"));
+        f.w->PollTransaction();
+        QCOMPARE(rx->revision(), filled); // the same dump is not blanked and written again
+        f.port.replyNext(frame("other"));
+        f.w->PollTransaction();
+        QVERIFY(rx->revision() > filled);
+        QVERIFY(f.w->BuFFer_Text->toPlainText().startsWith(QStringLiteral("111,116,104,")));
+
+        // The lamps that flash at every poll and the lines written at every poll paint their own
+        // background: the panels behind them are not repainted.
+        for (ShapeWidget* lamp : {f.w->face->led1, f.w->face->led2, f.w->face->Button_REC})
+            QVERIFY(lamp->testAttribute(Qt::WA_OpaquePaintEvent));
+        for (QLabel* line : {f.w->BuFFer_Out, f.w->REFs_OUTput, f.w->face->LCD[1]})
+            QVERIFY(line->autoFillBackground());
     }
 
     void helpPanelKeepsTheDataTexts()
