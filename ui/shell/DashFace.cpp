@@ -295,3 +295,11 @@ void DashFace::showPageRow(const PageRowDisplay& d, const PageRowDisplay::Redraw
         DisPage_Label->setText(toDisplay(d.caption()));
     }
 }
+
+void DashFace::onKeypad(const std::function<void(const ByteText&)>& send)
+{
+    const std::pair<ClickLabel*, const char*> keys[] = {
+        {UP_button, "A"}, {DOWN_button, "B"}, {LEFT_button, "D"}, {RIGHT_button, "C"}, {MODE_button, "p"}};
+    for (const auto& [label, command] : keys)
+        connect(label, &ClickLabel::pressed, this, [send, c = ByteText(command)] { send(c); });
+}

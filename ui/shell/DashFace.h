@@ -9,6 +9,7 @@
 #include <QRgb>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class ClickLabel;
 class QGroupBox;
@@ -18,6 +19,8 @@ class ShapeWidget;
 class DashFace : public QWidget {
     Q_OBJECT
 public:
+    // The on-screen keypad: each key sends its command.
+    void onKeypad(const std::function<void(const ByteText&)>& send);
     explicit DashFace(QWidget* parent = nullptr);
 
     // Colours of the face.

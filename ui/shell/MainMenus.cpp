@@ -66,3 +66,12 @@ void MainMenus::setupMenus(QMenuBar* bar)
     hotkeys = menuItem(Help, QStringLiteral("hotkeys"), QStringLiteral("&Quick keys"));
     About = menuItem(Help, QStringLiteral("About"), QStringLiteral("About"));
 }
+
+void MainMenus::onDashCommand(const std::function<void(const ByteText&)>& send)
+{
+    const std::pair<QAction*, const char*> items[] = {
+        {DispData[1], "1"}, {DispData[2], "2"}, {DispData[3], "3"}, {DispData[4], "4"}, {DispData_Time, "5"},
+        {DisplayHAND, "h"}, {DisplayINFO, "i"}, {RECstartStop, "R"}};
+    for (const auto& [action, command] : items)
+        QObject::connect(action, &QAction::triggered, [send, c = ByteText(command)] { send(c); });
+}

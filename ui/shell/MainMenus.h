@@ -1,8 +1,10 @@
 #pragma once
 // The main window's menu bar: menus and items with their captions, shortcuts and object names.
 // Built once by setupMenus(); the window connects the items (as a form class built by uic would).
+#include "core/base/ByteText.h"
 #include <QString>
 #include <array>
+#include <functional>
 
 class QAction;
 class QMenu;
@@ -10,6 +12,8 @@ class QMenuBar;
 
 struct MainMenus {
     void setupMenus(QMenuBar* bar);
+    // The dash menu's screens and the logger's record switch: each sends its command.
+    void onDashCommand(const std::function<void(const ByteText&)>& send);
 
     QMenu* file;
     QMenu* ports;

@@ -21,7 +21,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QTimer>
 
 MainWindow::MainWindow(AppState& state, UserPrompts& prompts, DeviceMap& devices, QWidget* parent)
@@ -33,12 +32,13 @@ MainWindow::MainWindow(AppState& state, UserPrompts& prompts, DeviceMap& devices
                     // no transaction; a cut upload or burn is never started again.
                     [this] { return isVisible() && !m_state.UploadActive && !m_state.TransactionBusy && !m_state.PollPaused; },
                     [this] { connectDash(); },
-                    [this] { Frame1->HELP_Label3->setText(QStringLiteral("Adapter is back: press Space to reconnect")); }})
+                    [this] { Frame1->HELP_Label3->setText(QStringLiteral("Adapter is back: press Space to reconnect")); }}),
+      m_uploadScreen(*this, state, prompts)
 {
     setObjectName(QStringLiteral("form1"));
     setWindowTitle(QStringLiteral("Quarvelin Dash Editor v1.2"));
 
-    m_session->setViews(this, this);
+    m_session->setViews(this, &m_uploadScreen);
     UpDATE_Timer = &m_session->pollTimer();
     connect(m_session, &DashSession::linkDropped, this, &MainWindow::onLinkDropped);
 
@@ -67,15 +67,9 @@ MainWindow::MainWindow(AppState& state, UserPrompts& prompts, DeviceMap& devices
             m_aboutSplash();
     });
     // Live poll: the keypad, the dash menu and the logger menu send commands to the dash.
-    const std::pair<ClickLabel*, const char*> keypad[] = {
-        {face->UP_button, "A"}, {face->DOWN_button, "B"}, {face->LEFT_button, "D"}, {face->RIGHT_button, "C"}, {face->MODE_button, "p"}};
-    for (const auto& [label, command] : keypad)
-        connect(label, &ClickLabel::pressed, this, [this, c = ByteText(command)] { SendCommand(c); });
-    const std::pair<QAction*, const char*> dashMenu[] = {
-        {DispData[1], "1"}, {DispData[2], "2"}, {DispData[3], "3"}, {DispData[4], "4"}, {DispData_Time, "5"},
-        {DisplayHAND, "h"}, {DisplayINFO, "i"}, {RECstartStop, "R"}};
-    for (const auto& [action, command] : dashMenu)
-        connect(action, &QAction::triggered, this, [this, c = ByteText(command)] { SendCommand(c); });
+    const auto send = [this](const ByteText& command) { SendCommand(command); };
+    face->onKeypad(send);
+    onDashCommand(send);
     connect(MasterReSet, &QAction::triggered, m_session, &DashSession::reboot);
     connect(LoadLOG, &QAction::triggered, this, [this] { startLogUpload(true); });
     connect(LoadlastLOG, &QAction::triggered, this, [this] { startLogUpload(false); });
@@ -218,20 +212,16 @@ void MainWindow::openProgrammer(bool fromPauseButton)
     }
 }
 
-void MainWindow::openViewer()
-{
-    if (m_session->deferWhileBusy([this] { openViewer(); }))
-        return;
-    m_session->lend(BorrowingWindow::Viewer);
-    lendTo(BorrowingWindow::Viewer);
-}
+void MainWindow::openViewer() { openWithoutLink(BorrowingWindow::Viewer); }
+void MainWindow::openUpdater() { openWithoutLink(BorrowingWindow::Updater); }
 
-void MainWindow::openUpdater()
+void MainWindow::openWithoutLink(BorrowingWindow which)
 {
-    if (m_session->deferWhileBusy([this] { openUpdater(); }))
+    // The viewer and the updater open with or without a connected dash.
+    if (m_session->deferWhileBusy([this, which] { openWithoutLink(which); }))
         return;
-    m_session->lend(BorrowingWindow::Updater);
-    lendTo(BorrowingWindow::Updater);
+    m_session->lend(which);
+    lendTo(which);
 }
 
 void MainWindow::resume()
@@ -248,24 +238,14 @@ void MainWindow::showMainWindow()
     activateWindow();
 }
 
-void MainWindow::programmerExit()
-{
-    showMainWindow();
-    m_session->handBack(BorrowingWindow::Programmer);
-    Key_Pressed->setFocus();
-}
+void MainWindow::programmerExit() { takeBack(BorrowingWindow::Programmer); }
+void MainWindow::viewerQuit() { takeBack(BorrowingWindow::Viewer); }
+void MainWindow::updaterExit() { takeBack(BorrowingWindow::Updater); }
 
-void MainWindow::viewerQuit()
+void MainWindow::takeBack(BorrowingWindow from)
 {
     showMainWindow();
-    m_session->handBack(BorrowingWindow::Viewer);
-    Key_Pressed->setFocus();
-}
-
-void MainWindow::updaterExit()
-{
-    showMainWindow();
-    m_session->handBack(BorrowingWindow::Updater);
+    m_session->handBack(from);
     Key_Pressed->setFocus();
 }
 
@@ -368,53 +348,4 @@ void MainWindow::keyReleased()
     if (m_state.Connected)
         face->showKeypadConnected();
     Key_Pressed->setFocus();
-}
-
-void MainWindow::stopLivePoll() { m_session->pollTimer().stop(); }
-
-void MainWindow::showUploadDisplay(LogUploadView::Colour colour, const std::array<ByteText, 4>& lines)
-{
-    face->setLcdColour(colour == LogUploadView::Colour::Red ? DashFace::Red : DashFace::Blue);
-    face->setLines(lines);
-}
-
-void MainWindow::togglePageLamps()
-{
-    face->toggleTxLamp();
-    face->toggleRxLamp();
-}
-
-void MainWindow::setUploadMenus(bool ecuLogger, bool dashFunctions)
-{
-    ECUlogger->setEnabled(ecuLogger);
-    DashFunctions->setEnabled(dashFunctions);
-}
-
-void MainWindow::focusKeyBox() { Key_Pressed->setFocus(); }
-
-void MainWindow::uploadFinished(const UploadReport& report)
-{
-    Key_Pressed->setText(QString::number(report.length));
-    BuFFer_Text->setPlainText(toDisplay(report.timing));
-    CAPTure_Label->setText(toDisplay(report.loadTime));
-    // Where the log was written at once; a failed write says why while the log stays in memory.
-    if (report.kept.saved()) {
-        statusBar()->showMessage(report.kept.message);
-    } else if (report.kept.outcome == KeptLog::Outcome::Failed) {
-        statusBar()->showMessage(QStringLiteral("Log not saved: it is in memory only"));
-        m_prompts.beep();
-        m_prompts.message(BoxIcon::Exclamation, report.kept.message);
-    }
-}
-
-void MainWindow::uploadCutOff(const QString& message)
-{
-    // Nothing to say: the user's own disconnect before any page.
-    if (message.isEmpty())
-        return;
-    m_prompts.beep();
-    if (m_state.Connected)
-        disconnectDash();
-    statusBar()->showMessage(message.section(QStringLiteral("\r\n"), 0, 0));
-    m_prompts.message(BoxIcon::Stop, message);
 }

@@ -7,6 +7,7 @@
 #include "core/dash/MainHandBack.h"
 #include "ui/shell/MainMenus.h"
 #include "ui/shell/SidePanel.h"
+#include "ui/shell/UploadScreen.h"
 #include "ui/shell/WindowPlacement.h"
 #include "core/port/AdapterWatcher.h"
 #include <QMainWindow>
@@ -22,8 +23,7 @@ class MainWindow : public QMainWindow,
                    public MainMenus,
                    public SidePanel,
                    public MainHandBack,
-                   private LivePollView,
-                   private LogUploadView {
+                   private LivePollView {
     Q_OBJECT
 public:
     using MainMenus::disconnect; // the menu item, not QObject::disconnect
@@ -94,6 +94,8 @@ protected:
 private:
     void connectFailed(const PortResult& why);
     // Hides this window and shows a borrowing one, when that window exists yet.
+    void takeBack(BorrowingWindow from);
+    void openWithoutLink(BorrowingWindow which);
     void lendTo(BorrowingWindow which);
     void onLinkDropped(const QString& reason);
     // ShowNotConnected's widgets, for a session already not connected.
@@ -106,15 +108,6 @@ private:
     void keyPressed(const QKeyEvent& event);
     void keyReleased();
 
-    // The log upload's side of the window.
-    void stopLivePoll() override;
-    void showUploadDisplay(LogUploadView::Colour colour, const std::array<ByteText, 4>& lines) override;
-    void togglePageLamps() override;
-    void setUploadMenus(bool ecuLogger, bool dashFunctions) override;
-    void focusKeyBox() override;
-    void uploadFinished(const UploadReport& report) override;
-    void uploadCutOff(const QString& message) override;
-
     AppState& m_state;
     UserPrompts& m_prompts;
     DeviceMap& m_devices;
@@ -126,4 +119,5 @@ private:
     bool m_closing = false;
     std::function<void(bool)> m_logUpload;
     AdapterWatcher m_adapter;
+    UploadScreen m_uploadScreen;
 };
