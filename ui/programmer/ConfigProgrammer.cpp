@@ -77,7 +77,8 @@ QString startFolder()
 } // namespace
 
 ConfigProgrammer::ConfigProgrammer(AppState& app, UserPrompts& prompts, MainHandBack& main, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_app(app), m_prompts(prompts), m_main(main), m_logic(app, m_panes, prompts)
+    : QWidget(parent, Qt::Window), m_app(app), m_prompts(prompts), m_logic(app, m_panes, prompts),
+      m_loan(*this, prompts, main, loanHooks())
 {
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -248,30 +249,13 @@ void ConfigProgrammer::toggleSummary()
     m_details->setVisible(!summary);
 }
 
-void ConfigProgrammer::exitCommand()
+PortLoan::Hooks ConfigProgrammer::loanHooks()
 {
-    if (m_panes.busy()) {
-        m_prompts.beep();
-        return;
-    }
-    MainHandBack& main = m_main;
-    if (close())
-        main.programmerExit();
+    // Never gone while one of its own waits is on the stack; unsaved work is asked about.
+    return {[this] { return m_panes.busy(); }, [this] { return m_logic.settleUnsaved(); },
+            [](MainHandBack& main) { main.programmerExit(); }};
 }
 
-void ConfigProgrammer::closeEvent(QCloseEvent* event)
-{
-    // Never gone while one of its own waits is on the stack.
-    if (m_panes.busy()) {
-        event->ignore();
-        m_prompts.beep();
-        return;
-    }
-    // An image read or noted but not saved is asked about; Cancel keeps the window and its text.
-    if (!m_logic.settleUnsaved()) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    m_main.showMainWindow();
-}
+void ConfigProgrammer::exitCommand() { m_loan.exit(); }
+
+void ConfigProgrammer::closeEvent(QCloseEvent* event) { m_loan.close(event); }

@@ -7,6 +7,7 @@
 #include "core/dash/MainHandBack.h"
 #include "core/config/ConfigProgramming.h"
 #include "core/config/ProgPanes.h"
+#include "ui/widgets/PortLoan.h"
 #include <QWidget>
 #include <memory>
 
@@ -51,12 +52,13 @@ private:
     void showButtons();
     void toggleSummary();
     void exitCommand();
+    PortLoan::Hooks loanHooks();
 
     AppState& m_app;
     UserPrompts& m_prompts;
-    MainHandBack& m_main;
     ProgPanes m_panes;
     ConfigProgramming m_logic;
+    PortLoan m_loan;
     std::unique_ptr<BurnReviewer> m_reviewer; // the review dialog
     QWidget* m_details = nullptr;
 };

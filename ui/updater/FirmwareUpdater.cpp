@@ -114,8 +114,8 @@ QString colourStyle(Colour c) { return c == Colour::Red ? QStringLiteral("color:
 } // namespace
 
 FirmwareUpdater::FirmwareUpdater(AppState& app, UserPrompts& prompts, MainHandBack& main, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_app(app), m_prompts(prompts), m_main(main), m_logic(app, m_panes, prompts),
-      m_service(m_logic)
+    : QWidget(parent, Qt::Window), m_app(app), m_prompts(prompts), m_logic(app, m_panes, prompts),
+      m_service(m_logic), m_loan(*this, prompts, main, loanHooks())
 {
     setObjectName(QStringLiteral("Form7"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -323,30 +323,13 @@ void FirmwareUpdater::toggleDescription()
     box->setVisible(!box->isVisibleTo(this));
 }
 
-void FirmwareUpdater::exitCommand()
+PortLoan::Hooks FirmwareUpdater::loanHooks()
 {
-    if (m_panes.busy()) {
-        m_prompts.beep();
-        return;
-    }
-    MainHandBack& main = m_main;
-    if (close())
-        main.updaterExit();
+    // Never gone while one of its own waits is on the stack; unsaved work is asked about.
+    return {[this] { return m_panes.busy(); }, [this] { return m_logic.settleUnsaved(); },
+            [](MainHandBack& main) { main.updaterExit(); }};
 }
 
-void FirmwareUpdater::closeEvent(QCloseEvent* event)
-{
-    // Never gone while one of its own waits is on the stack.
-    if (m_panes.busy()) {
-        event->ignore();
-        m_prompts.beep();
-        return;
-    }
-    // A map read but not saved is asked about; Cancel keeps the window and its texts.
-    if (!m_logic.settleUnsaved()) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    m_main.showMainWindow();
-}
+void FirmwareUpdater::exitCommand() { m_loan.exit(); }
+
+void FirmwareUpdater::closeEvent(QCloseEvent* event) { m_loan.close(event); }

@@ -8,6 +8,7 @@
 #include "core/config/MapUpdating.h"
 #include "core/dash/ServiceCommands.h"
 #include "core/config/UpdaterPanes.h"
+#include "ui/widgets/PortLoan.h"
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -62,12 +63,13 @@ private:
     void showText1Colour();
     void toggleDescription();
     void exitCommand();
+    PortLoan::Hooks loanHooks();
 
     AppState& m_app;
     UserPrompts& m_prompts;
-    MainHandBack& m_main;
     UpdaterPanes m_panes;
     MapUpdating m_logic;
     std::unique_ptr<BurnReviewer> m_reviewer; // the review dialog
     ServiceCommands m_service;
+    PortLoan m_loan;
 };
