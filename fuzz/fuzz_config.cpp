@@ -1,6 +1,6 @@
 // The configuration file reader and the section parser over arbitrary bytes: the file's bytes
 // become the image text, and each of the eight sections is parsed from it and from the raw
-// bytes. A parse reports either all 256 values or why it stopped, never both.
+// bytes. A parse reports either all 256 values or why it refused them, never both.
 #include "core/config/ConfigImage.h"
 #include "core/dash/ProgrammingLink.h"
 #include <cstdint>
@@ -10,7 +10,8 @@ namespace {
 
 void check(const ConfigImage::SectionParse& p)
 {
-    if (p.ok != (p.count == 256) || p.ok != p.error.isEmpty() || p.count < 0 || p.count > 256)
+    // A refusal may come after all 256 values (one value too many), never a success before them.
+    if ((p.ok && p.count != 256) || p.ok != p.error.isEmpty() || p.count < 0 || p.count > 256)
         std::abort();
 }
 
