@@ -111,6 +111,8 @@ public:
     // the printer dialog.
     using PrinterChooser = std::function<std::unique_ptr<QPrinter>(QWidget* parent)>;
     void setPrinterChooser(PrinterChooser chooser) { m_choosePrinter = std::move(chooser); }
+    // Whether a printer is installed (without one, "&Print Chart" offers a PDF file instead).
+    void setPrinterCheck(std::function<bool()> installed) { m_printersInstalled = std::move(installed); }
 
     // One quick key, as if pressed (false when the key is not one of the viewer's).
     bool quickKey(QuickKey key);
@@ -149,7 +151,8 @@ private:
     void applyView(const ChartView& view);
     void resetVerticalRange();
     void setCaptionText(int slot, const ByteText& text);
-    bool graphView() const { return m_layout == Layout::Graph; }
+    // The cursor and page commands act wherever the chart shows: the opening layout and graph view.
+    bool chartShown() const { return m_layout != Layout::Information; }
     void pageCommand(void (*move)(ChartView&));
     void startOrEnd(void (*move)(ChartView&));
     void redrawFullLog();
@@ -169,6 +172,7 @@ private:
     void logInfoSwitch();
     void insertNotes();
     void printChart();
+    std::unique_ptr<QPrinter> choosePrinter();
     void clearLogFile();
     void showQuickKeys();
     void chartCursorMoved();
@@ -195,4 +199,5 @@ private:
     bool m_busyCursor = false;
     Layout m_layout = Layout::Opening;
     PrinterChooser m_choosePrinter;
+    std::function<bool()> m_printersInstalled;
 };

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <algorithm>
 
@@ -34,7 +35,7 @@ constexpr char MouseHint[] = "Hold 'Right' Mouse button down to move Graph aroun
 
 ByteText seconds(double samples) { return formatNumber(samples / 10.0, "####0.000"); }
 
-// The default printer chooser: the printer dialog, printing to a file not offered.
+// The printer dialog, printing to a file not offered.
 std::unique_ptr<QPrinter> printerFromDialog(QWidget* parent)
 {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -47,9 +48,26 @@ std::unique_ptr<QPrinter> printerFromDialog(QWidget* parent)
 
 } // namespace
 
+// The printer for "&Print Chart": the printer dialog, or, with no printer installed (where the
+// dialog would offer an empty list), a PDF file the user names.
+std::unique_ptr<QPrinter> LogViewer::choosePrinter()
+{
+    if (m_printersInstalled())
+        return printerFromDialog(this);
+    const QString path = m_prompts.saveFileName(QStringLiteral("No printer is installed: print the chart to a PDF file"),
+                                                QStringLiteral("PDF files (*.pdf)"));
+    if (path.isEmpty())
+        return nullptr;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    return printer;
+}
+
 void LogViewer::bindCommands()
 {
-    m_choosePrinter = printerFromDialog;
+    m_choosePrinter = [this](QWidget*) { return choosePrinter(); };
+    m_printersInstalled = [] { return !QPrinterInfo::availablePrinterNames().isEmpty(); };
     Saved_View->setEnabled(false); // until a finish mark is set in this window
 
     auto afterButton = [this](auto command) {
@@ -116,8 +134,8 @@ bool LogViewer::quickKey(QuickKey key)
         else
             zoomAround(PageHalf);
         break;
-    case QuickKey::PageForward: if (graphView()) pageCommand(ChartNavigation::pageForward); break;
-    case QuickKey::PageBack: if (graphView()) pageCommand(ChartNavigation::pageBack); break;
+    case QuickKey::PageForward: if (chartShown()) pageCommand(ChartNavigation::pageForward); break;
+    case QuickKey::PageBack: if (chartShown()) pageCommand(ChartNavigation::pageBack); break;
     case QuickKey::StepBack1: stepCursor(1, false); break;
     case QuickKey::StepForward1: stepCursor(1, true); break;
     case QuickKey::StepBackTenth: stepCursor(0.1, false); break;
@@ -168,10 +186,10 @@ void LogViewer::setCaptionText(int slot, const ByteText& text)
     Strip1->setCaption(toDisplay(text));
 }
 
-// The page buttons and keys: graph view only; the read-out follows.
+// The page buttons and keys: while the chart shows; the read-out follows.
 void LogViewer::pageCommand(void (*move)(ChartView&))
 {
-    if (!graphView())
+    if (!chartShown())
         return;
     ChartView view = chartView();
     move(view);
@@ -179,10 +197,10 @@ void LogViewer::pageCommand(void (*move)(ChartView&))
     ShowCursorReadout();
 }
 
-// To start and to end: graph view only, no read-out.
+// To start and to end: while the chart shows, no read-out.
 void LogViewer::startOrEnd(void (*move)(ChartView&))
 {
-    if (!graphView())
+    if (!chartShown())
         return;
     resetVerticalRange();
     ChartView view = chartView();
@@ -201,7 +219,7 @@ void LogViewer::redrawFullLog()
 
 void LogViewer::stepCursor(double step, bool forward)
 {
-    if (!graphView())
+    if (!chartShown())
         return;
     ChartView view = chartView();
     if (forward)
@@ -389,8 +407,14 @@ void LogViewer::insertNotes()
 void LogViewer::printChart()
 {
     std::unique_ptr<QPrinter> printer = m_choosePrinter ? m_choosePrinter(this) : nullptr;
-    if (printer && !Strip1->printTo(*printer, QRectF(1.5, 1.5, 5.0, 3.0)))
+    if (printer && !Strip1->printTo(*printer, QRectF(1.5, 1.5, 5.0, 3.0))) {
         m_prompts.beep();
+        const QString where = printer->outputFormat() == QPrinter::PdfFormat ? printer->outputFileName()
+                                                                              : printer->printerName();
+        m_prompts.message(BoxIcon::Exclamation, QStringLiteral("The chart could not be printed."),
+                          BoxButtons::Ok, QStringLiteral("Print Chart"),
+                          where.isEmpty() ? QString() : QStringLiteral("Printing to %1 failed.").arg(where));
+    }
     focusInformation();
 }
 
