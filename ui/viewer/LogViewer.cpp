@@ -144,6 +144,7 @@ void LogViewer::build()
     setCentralWidget(central);
 
     buildMenus();
+    buildAnalysis();
 
     LoadPrompt = new QTimer(this);
     LoadPrompt->setObjectName(QStringLiteral("LoadPrompt"));
@@ -377,6 +378,7 @@ void LogViewer::channelBoxClicked(int channel)
 {
     Strip1->setSelectedChannel(channel);
     Strip1->setChannelVisible(Func[size_t(channel + 1)]->isChecked());
+    refreshBetweenPoints();
     if (channel != 6)
         focusInformation();
 }
@@ -425,6 +427,7 @@ void LogViewer::applyTickAll()
         Strip1->setSelectedChannel(ch);
         Strip1->setChannelVisible(on);
     }
+    refreshBetweenPoints();
 }
 
 void LogViewer::rotateChart()

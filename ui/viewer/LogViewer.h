@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class BetweenPointsDock;
 class ClickLabel;
 class QAction;
 class QCheckBox;
@@ -96,6 +97,10 @@ public:
     QAction* ClearLOGfile = nullptr;
     QAction* Quick_Keys = nullptr;
 
+    // Analysis beyond the quick keys (ViewerAnalysis.cpp).
+    BetweenPointsDock* BetweenDock = nullptr;
+    QAction* BetweenPointsTable = nullptr;
+
     // The load prompt's 300 ms timer.
     QTimer* LoadPrompt = nullptr;
 
@@ -145,6 +150,11 @@ private:
     void rotateChart();
     void paintButton(QPushButton* button, const QColor& colour);
 
+    // The between-points table (ViewerAnalysis.cpp).
+    void buildAnalysis();
+    void toggleBetweenTable();
+    void refreshBetweenPoints();
+
     // Cursor, pages, zooms, marks, statistics, time points, notes, printing (ViewerCommands.cpp).
     void bindCommands();
     ChartView chartView() const;
@@ -180,7 +190,11 @@ private:
 
     // LogLoadingView
     LogSink& chartSink() override { return *m_sink; }
-    void recordsLoaded() override { m_sink->finish(); }
+    void recordsLoaded() override
+    {
+        m_sink->finish();
+        refreshBetweenPoints();
+    }
     void showChannelCaptions(const std::array<ByteText, kLogChannels>& captions) override;
     void showMessage(const ByteText& text) override;
     void showWindowCaption(const QString& caption) override;

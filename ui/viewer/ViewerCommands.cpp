@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -109,7 +110,8 @@ bool LogViewer::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->window() == this) {
+        // A field the user types into (a threshold in the between-points table) keeps its keys.
+        if (widget && widget->window() == this && !qobject_cast<QLineEdit*>(widget)) {
             const auto* key = static_cast<QKeyEvent*>(event);
             const QuickKey command = quickKeyFor(key->key(), key->modifiers());
             if (command != QuickKey::None) {
@@ -155,6 +157,7 @@ bool LogViewer::quickKey(QuickKey key)
     case QuickKey::VisibleMax: showVisibleStatistics(Figure::Max); break;
     case QuickKey::VisibleMin: showVisibleStatistics(Figure::Min); break;
     case QuickKey::LoadButton: loadButtonClicked(); break;
+    case QuickKey::BetweenTable: toggleBetweenTable(); break;
     }
     focusInformation();
     return true;
@@ -315,6 +318,7 @@ void LogViewer::timePoint1()
     Strip1->addTextAt(cursor, Strip1->cursorY() - 5, QStringLiteral("*"));
     m_app.viewer.TimePoint1 = cursor;
     setCaptionText(1, "(Inp 1) " + seconds(cursor));
+    refreshBetweenPoints();
 }
 
 void LogViewer::timePoint2()
@@ -330,6 +334,7 @@ void LogViewer::timePoint2()
     Strip1->setMarkColour(QColor(0x00, 0x00, 0xFF));
     Strip1->setTextStyle(0);
     Strip1->addTextAt(cursor, Strip1->cursorY() + 10, toDisplay(seconds(points.TimeDiff)));
+    refreshBetweenPoints();
 }
 
 // ---- layouts
@@ -427,6 +432,7 @@ void LogViewer::clearLogFile()
     Strip1->clear();
     Strip1->setPointCount(0);
     m_app.DataLog.clear();
+    refreshBetweenPoints();
 }
 
 void LogViewer::showQuickKeys()

@@ -1,0 +1,141 @@
+#include "core/base/AppState.h"
+#include "core/dash/MainHandBack.h"
+#include "support/LogText.h"
+#include "support/RecordingPrompts.h"
+#include "ui/viewer/BetweenPointsDock.h"
+#include "ui/viewer/LogViewer.h"
+#include "ui/viewer/StripChart.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+struct QuietMain : MainHandBack {
+    void showMainWindow() override {}
+    void programmerExit() override {}
+    void viewerQuit() override {}
+    void updaterExit() override {}
+};
+
+// A log of `records` samples, every channel of type 0 (chart value = logged value): channel 0
+// counts the samples, channel 1 is 10 x the sample, channel 31 carries the markers given (the
+// last one repeated).
+ByteText makeLog(int records, const QList<double>& markers = {0}, bool lapMode = false)
+{
+    using namespace logtext;
+    ByteText log = identification(lapMode ? "QL1Cb2" : "QL1Cb1");
+    log += types(same("0"));
+    log += names(numbered("N"));
+    for (int n = 0; n < records; ++n) {
+        QList<ByteText> values = same("0");
+        values[0] = ByteText::number(n);
+        values[1] = ByteText::number(n * 10);
+        values[31] = ByteText::number(markers.value(n, markers.last()));
+        log += record(n, values);
+    }
+    return log;
+}
+
+} // namespace
+
+// The viewer's analysis: the table between the time points.
+class TestViewerAnalysis : public QObject {
+    Q_OBJECT
+
+    AppState app;
+    RecordingPrompts prompts;
+    QuietMain main;
+    QPointer<LogViewer> viewer;
+
+    template <typename T> T* find(const QString& name) const
+    {
+        T* w = viewer->findChild<T*>(name);
+        if (!w)
+            qFatal("no element %s", qPrintable(name));
+        return w;
+    }
+    StripChart* chart() const { return find<StripChart>(QStringLiteral("Strip1")); }
+    QTableWidget* table() const { return find<QTableWidget>(QStringLiteral("BetweenTable")); }
+    QString cell(int row, int column) const { return table()->item(row, column)->text(); }
+    void key(int k) { QTest::keyClick(viewer, Qt::Key(k)); }
+    void openGraph(const ByteText& log)
+    {
+        app.DataLog = log;
+        viewer = new LogViewer(app, prompts, main);
+        viewer->show();
+        key(Qt::Key_Space);
+        key(Qt::Key_I);
+    }
+    void pointAt(double cursor, int k)
+    {
+        chart()->setCursorPosition(cursor);
+        key(k);
+    }
+
+private slots:
+    void init()
+    {
+        app = AppState();
+        prompts = RecordingPrompts();
+    }
+    void cleanup()
+    {
+        if (viewer)
+            delete viewer.data();
+    }
+
+    void betweenPointsTable()
+    {
+        openGraph(makeLog(100));
+        auto* dock = find<BetweenPointsDock>(QStringLiteral("BetweenDock"));
+        QVERIFY(dock->isHidden());
+        key(Qt::Key_T);
+        QVERIFY(dock->isVisible());
+        QVERIFY(find<QAction>(QStringLiteral("BetweenPointsTable"))->isChecked());
+
+        pointAt(20, Qt::Key_1);
+        pointAt(50, Qt::Key_2);
+        QCOMPARE(table()->rowCount(), 7); // the channels shown: 0..6
+        QCOMPARE(cell(0, BetweenPointsDock::Channel), QStringLiteral("0. N0"));
+        const QStringList row0{"20.0", "50.0", "30.0", "20.0", "50.0", "35.0"};
+        for (int c = 0; c < row0.size(); ++c)
+            QCOMPARE(cell(0, BetweenPointsDock::Point1 + c), row0[c]);
+        QCOMPARE(cell(1, BetweenPointsDock::Difference), QStringLiteral("300.0"));
+        QCOMPARE(dock->heading(), QStringLiteral("Point 1 at 2.000 s, point 2 at 5.000 s: 3.000 s apart"));
+
+        // Point 1 moved past point 2: the table follows, the difference turns negative.
+        pointAt(80, Qt::Key_1);
+        QCOMPARE(cell(0, BetweenPointsDock::Difference), QStringLiteral("-30.0"));
+        QCOMPARE(cell(0, BetweenPointsDock::Min), QStringLiteral("50.0"));
+        QCOMPARE(cell(0, BetweenPointsDock::Max), QStringLiteral("80.0"));
+
+        // A threshold typed into the row: the digits go to the field, not to the time points.
+        QTableWidgetItem* above = table()->item(0, BetweenPointsDock::Threshold);
+        table()->editItem(above);
+        auto* editor = table()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("60"));
+        QCOMPARE(editor->text(), QStringLiteral("60"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(app.viewer.TimePoint1, 80.0);
+        QTRY_COMPARE(dock->threshold(0), QStringLiteral("60")); // the table commits on the next turn
+        QCOMPARE(cell(0, BetweenPointsDock::SecondsAbove), QStringLiteral("2.00")); // 60..80
+        QVERIFY(cell(1, BetweenPointsDock::SecondsAbove).isEmpty());
+
+        // Channels hidden leave the table; T hides it again.
+        find<QCheckBox>(QStringLiteral("Func_2"))->click();
+        QCOMPARE(table()->rowCount(), 6);
+        QCOMPARE(cell(1, BetweenPointsDock::Channel), QStringLiteral("2.N2"));
+        key(Qt::Key_T);
+        QVERIFY(dock->isHidden());
+    }
+};
+
+QTEST_MAIN(TestViewerAnalysis)
+#include "TestViewerAnalysis.moc"
