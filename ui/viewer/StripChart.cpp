@@ -6,6 +6,7 @@
 #include "ui/viewer/TraceImage.h"
 
 #include <QPagedPaintDevice>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -34,13 +35,16 @@ private:
 
 } // namespace
 
-StripChart::StripChart(QWidget* parent) : QWidget(parent)
+StripChart::StripChart(QWidget* parent)
+    : QWidget(parent)
+    , m_plot(new ChartPlot(this))
+    , m_marks(m_plot)
 {
     for (int slot = 0; slot < CaptionSlots; ++slot)
         m_captions.append(QString());
 
-    m_plot = new ChartPlot(this);
     m_plot->setObjectName(QStringLiteral("chartPlot"));
+    m_plot->setMouseTracking(true); // mark labels show as tooltips
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_plot);
@@ -86,6 +90,8 @@ StripChart::StripChart(QWidget* parent) : QWidget(parent)
     connect(m_plot, &ChartPlot::cursorPlaced, this, &StripChart::onCursorPlaced);
     connect(m_plot, &ChartPlot::pressed, this, &StripChart::chartMouse);
     connect(m_plot, &ChartPlot::rangesDragged, this, [this] { schedule(DirtyAll); });
+    connect(m_plot, &QCustomPlot::afterLayout, this, [this] { m_marks.placeLabels(); });
+    connect(m_plot, &ChartPlot::hovered, this, &StripChart::showLabelTip);
 
     applyOrientation();
     applyLook();
@@ -114,9 +120,6 @@ void StripChart::clear()
     m_data.viewRight = 0;
     m_follow = true;
     m_marks.clear();
-    for (QCPAbstractItem* item : std::as_const(m_markItems))
-        m_plot->removeItem(item);
-    m_markItems.clear();
     m_graphPoints.fill(-1);
     dataChanged();
 }
@@ -302,9 +305,7 @@ void StripChart::applyOrientation()
     }
     m_cursorLine->point1->setAxes(key, value);
     m_cursorLine->point2->setAxes(key, value);
-    for (QCPAbstractItem* item : std::as_const(m_markItems))
-        for (QCPItemPosition* position : item->positions())
-            position->setAxes(key, value);
+    m_marks.setAxes(key, value);
     applyRanges();
 }
 
@@ -382,53 +383,29 @@ void StripChart::updateCursorLine()
 
 void StripChart::addMarkAt(double x, double y)
 {
-    m_marks.append({x, y, m_markColour, m_markStyle, QString()});
-    m_plot->setCurrentLayer(QStringLiteral("marks"));
-    auto* tracer = new QCPItemTracer(m_plot);
-    tracer->setClipToAxisRect(true);
-    tracer->position->setAxes(keyAxis(), valueAxis());
-    tracer->position->setCoords(x, y);
-    tracer->setPen(QPen(m_markColour, 1));
-    tracer->setBrush(m_markColour);
-    tracer->setSize(m_markStyle == 2 ? 9 : 7);
-    tracer->setStyle(m_markStyle == 4 ? QCPItemTracer::tsSquare
-                     : m_markStyle == 2 ? QCPItemTracer::tsPlus
-                                        : QCPItemTracer::tsCircle);
-    m_markItems.append(tracer);
-    if (m_markStyle == 4) {
-        auto* line = new QCPItemStraightLine(m_plot);
-        line->setClipToAxisRect(true);
-        line->setPen(QPen(m_markColour, 1, Qt::DotLine));
-        for (QCPItemPosition* position : line->positions())
-            position->setAxes(keyAxis(), valueAxis());
-        line->point1->setCoords(x, 0);
-        line->point2->setCoords(x, 1);
-        m_markItems.append(line);
-    }
-    m_plot->setCurrentLayer(QStringLiteral("main"));
+    m_marks.addMark(x, y, m_markColour, m_markStyle);
     schedule(DirtyAll);
 }
 
-void StripChart::addTextAt(double x, double y, const QString& text)
+void StripChart::addText(double x, double y, const QString& text, bool label)
 {
-    m_marks.append({x, y, m_markColour, m_textStyle, text});
-    m_plot->setCurrentLayer(QStringLiteral("marks"));
-    auto* item = new QCPItemText(m_plot);
-    item->setClipToAxisRect(true);
-    item->position->setAxes(keyAxis(), valueAxis());
-    item->position->setCoords(x, y);
-    item->setText(text);
-    item->setColor(m_markColour);
-    QFont font = m_plot->font();
-    if (m_textStyle == 3) {
-        font.setBold(true);
-        font.setPointSizeF(font.pointSizeF() * 1.6);
-    }
-    item->setFont(font);
-    item->setPositionAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    m_markItems.append(item);
-    m_plot->setCurrentLayer(QStringLiteral("main"));
+    m_marks.addText(x, y, m_markColour, m_textStyle, text, label);
     schedule(DirtyAll);
+}
+
+void StripChart::setZeroLine(double x)
+{
+    m_marks.setZeroLine(x);
+    schedule(DirtyAll);
+}
+
+void StripChart::showLabelTip(const QPointF& pos)
+{
+    const QString labels = m_marks.labelsNear(pos);
+    if (labels.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(m_plot->mapToGlobal(pos.toPoint()), labels, m_plot);
 }
 
 // ---- captions
@@ -440,8 +417,12 @@ void StripChart::setCaptionSlot(int slot)
 
 void StripChart::setCaption(const QString& text)
 {
+    // A caption that changes the number of caption lines changes the layout as well.
+    const int width = m_plot->viewport().width();
+    const int before = m_topCaptions->linesAt(width) + m_bottomCaptions->linesAt(width);
     m_captions[m_captionSlot - 1] = text;
-    schedule(DirtyCaptions);
+    const int after = m_topCaptions->linesAt(width) + m_bottomCaptions->linesAt(width);
+    schedule(before == after ? DirtyCaptions : DirtyAll);
 }
 
 // ---- drawing

@@ -4,6 +4,7 @@
 // figures the viewer reads. The numbers live in ChartData; this widget draws them and takes the
 // mouse.
 #include "core/chart/ChartData.h"
+#include "ui/viewer/ChartMarks.h"
 #include "ui/viewer/TraceStyle.h"
 
 #include <QStringList>
@@ -27,14 +28,7 @@ public:
     static constexpr int CaptionSlots = 9;
     static constexpr int MessageSlot = 6;
 
-    // A mark or a text placed on the chart.
-    struct Mark {
-        double x = 0;
-        double y = 0;
-        QColor colour;
-        int style = 0;  // the mark style, or the text style for a text
-        QString text;   // empty for a mark
-    };
+    using Mark = ChartMarks::Mark;
 
     explicit StripChart(QWidget* parent = nullptr);
     ~StripChart() override;
@@ -96,11 +90,18 @@ public:
     int markStyle() const { return m_markStyle; }
     void setTextStyle(int style) { m_textStyle = style; }
     int textStyle() const { return m_textStyle; }
+    // A text added at the newest sample is a mark's label: labels are staggered or thinned so
+    // that none overprints another, the full text in the tooltip of the mark.
     void addMark(double y) { addMarkAt(newestSample(), y); }
     void addMarkAt(double x, double y);
-    void addText(double y, const QString& text) { addTextAt(newestSample(), y, text); }
-    void addTextAt(double x, double y, const QString& text);
-    const QVector<Mark>& marks() const { return m_marks; }
+    void addText(double y, const QString& text) { addText(newestSample(), y, text, true); }
+    void addTextAt(double x, double y, const QString& text) { addText(x, y, text, false); }
+    const QVector<Mark>& marks() const { return m_marks.marks(); }
+    // The zero marker, drawn as a line across the chart; cleared with the chart.
+    void setZeroLine(double x);
+    std::optional<double> zeroLine() const { return m_marks.zeroLine(); }
+    // The labels of the marks near a widget position (the tooltip's text).
+    QString labelsNear(const QPointF& pos) const { return m_marks.labelsNear(pos); }
 
     // Nine caption places (1..9) drawn with the chart: select a slot, then write its text.
     void setCaptionSlot(int slot);
@@ -146,6 +147,8 @@ private:
     void updateCursorLine();
     void onRangeChanged(QCPAxis* axis);
     void onCursorPlaced(double key, double value);
+    void addText(double x, double y, const QString& text, bool label);
+    void showLabelTip(const QPointF& pos);
     QCPAxis* keyAxis() const;
     QCPAxis* valueAxis() const;
 
@@ -153,8 +156,6 @@ private:
     std::array<TraceStyle, Channels> m_styles;
     std::array<qsizetype, Channels> m_graphPoints{}; // points handed to each graph; -1: reload
     QStringList m_captions;
-    QVector<Mark> m_marks;
-    QList<QCPAbstractItem*> m_markItems;
 
     int m_selected = 0;
     QColor m_back{0xC0, 0xC0, 0xC0};
@@ -173,6 +174,7 @@ private:
     bool m_queued = false;
 
     ChartPlot* m_plot = nullptr;
+    ChartMarks m_marks; // after the plot it draws on
     TraceImage* m_traces = nullptr;
     std::array<TraceGraph*, Channels> m_graphs{};
     QCPItemStraightLine* m_cursorLine = nullptr;

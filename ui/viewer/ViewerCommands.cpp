@@ -308,6 +308,7 @@ void LogViewer::zeroMarker()
     const double cursor = Strip1->cursorPosition();
     m_app.viewer.ZeroMark = cursor;
     setCaptionText(4, "(Zero - " + seconds(cursor) + ")");
+    Strip1->setZeroLine(cursor);
 }
 
 void LogViewer::timePoint1()

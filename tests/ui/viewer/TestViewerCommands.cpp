@@ -221,6 +221,7 @@ private slots:
         setView(0, 50, 100);
         this->key(Qt::Key_0);
         QCOMPARE(slot(4), QStringLiteral("(Zero - 10.000)"));
+        QCOMPARE(chart()->zeroLine(), std::optional<double>(100)); // drawn as a line across the chart
         setView(std::floor(from / 50) * 50, std::floor(from / 50) * 50 + 50, from);
         this->key(key);
         QTEST(slot(7), "minutes");
