@@ -1,6 +1,6 @@
 // dashctl as a user runs it: the real program against fixture files and against the simulated
 // dash on a pseudo-terminal.
-#include "cli/CsvWriter.h"
+#include "core/base/CsvWriter.h"
 #include "core/logs/LogFile.h"
 #include "sim/ConfigMemory.h"
 #include "sim/DashSimulator.h"
@@ -108,6 +108,48 @@ private slots:
         QCOMPARE(raw.status, 0);
         QCOMPARE(raw.out.count('\n'), qsizetype(rows.size() - 1));
         QVERIFY(raw.out != f.fileName().toLatin1());
+    }
+
+    // A range in seconds gives exactly the full CSV's rows of the samples in it, ends included.
+    void logCsvRange_data()
+    {
+        QTest::addColumn<QStringList>("range");
+        QTest::addColumn<int>("first"); // sample numbers
+        QTest::addColumn<int>("last");
+        QTest::newRow("12.3 to 15") << QStringList{"--from", "12.3", "--to", "15"} << 123 << 150;
+        QTest::newRow("from 330 to the end") << QStringList{"--from", "330"} << 3300 << 3334;
+        QTest::newRow("up to the first sample") << QStringList{"--to", "0"} << 0 << 0;
+        QTest::newRow("after the end") << QStringList{"--from", "1000"} << 1 << 0;
+        QTest::newRow("raw, 0.05 to 0.25") << QStringList{"--raw", "--from", "0.05", "--to", "0.25"} << 1 << 2;
+    }
+    void logCsvRange()
+    {
+        QFETCH(QStringList, range);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        const QStringList raw = range.contains("--raw") ? QStringList{"--raw"} : QStringList{};
+        const Run full = dashctl(QStringList{"log", "csv", fixture("laps.KXL")} + raw);
+        const Run part = dashctl(QStringList{"log", "csv", fixture("laps.KXL")} + range);
+        QCOMPARE(part.status, 0);
+        const QList<QByteArray> all = full.out.split('\n');
+        const QList<QByteArray> rows = part.out.split('\n');
+        QCOMPARE(rows.first(), all.first());
+        QCOMPARE(rows.mid(1, rows.size() - 2), all.mid(1 + first, last - first + 1));
+    }
+
+    void logCsvRangeRefusals_data()
+    {
+        QTest::addColumn<QStringList>("range");
+        QTest::newRow("not a number") << QStringList{"--from", "soon"};
+        QTest::newRow("from after to") << QStringList{"--from", "5", "--to", "3"};
+    }
+    void logCsvRangeRefusals()
+    {
+        QFETCH(QStringList, range);
+        const Run r = dashctl(QStringList{"log", "csv", fixture("laps.KXL")} + range);
+        QCOMPARE(r.status, 2);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY(!r.err.isEmpty());
     }
 
     void csvQuoting()
