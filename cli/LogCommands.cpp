@@ -131,9 +131,7 @@ int csv(const QString& path, const QString& outPath, bool raw, std::optional<std
     LoadedLog log;
     if (!load(path, raw, log))
         return Exit::Failed;
-    std::array<ByteText, kLogChannels> names;
-    for (int k = 0; k < kLogChannels; ++k)
-        names[size_t(k)] = channelName(log, k);
+    const std::array<ByteText, kLogChannels> names = LogCsv::channelNames(log.header);
     const qsizetype samples = log.series.count();
     const LogCsv::SampleRange rows = seconds ? LogCsv::samplesBetween(seconds->first, seconds->second, samples)
                                              : LogCsv::allSamples(samples);

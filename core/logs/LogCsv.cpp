@@ -35,21 +35,23 @@ void appendPlain(ByteText& out, double v)
 
 } // namespace
 
-SampleRange samplesBetween(double fromSeconds, double toSeconds, qsizetype samples)
+SampleRange samplesWithin(double fromSample, double toSample, qsizetype samples)
 {
-    if (std::isnan(fromSeconds) || std::isnan(toSeconds) || samples <= 0)
+    if (std::isnan(fromSample) || std::isnan(toSample) || samples <= 0)
         return {};
-    if (fromSeconds > toSeconds)
-        std::swap(fromSeconds, toSeconds);
-    // Times are tenths: a bound typed as 12.3 means sample 123 even when x 10 lands a hair off.
-    const double first = std::ceil(fromSeconds * SamplesPerSecond - 1e-6);
-    const double last = std::floor(toSeconds * SamplesPerSecond + 1e-6);
-    SampleRange r;
-    r.first = qsizetype(std::max(first, 0.0));
-    r.last = qsizetype(std::min(last, double(samples - 1)));
+    if (fromSample > toSample)
+        std::swap(fromSample, toSample);
+    // A hair of slack: a bound of 12.3 s is sample 123 even when x 10 lands just off it.
+    const double first = std::ceil(fromSample - 1e-5);
+    const double last = std::floor(toSample + 1e-5);
     if (last < 0 || first > double(samples - 1))
         return {};
-    return r;
+    return {qsizetype(std::max(first, 0.0)), qsizetype(std::min(last, double(samples - 1)))};
+}
+
+SampleRange samplesBetween(double fromSeconds, double toSeconds, qsizetype samples)
+{
+    return samplesWithin(fromSeconds * SamplesPerSecond, toSeconds * SamplesPerSecond, samples);
 }
 
 SampleRange allSamples(qsizetype samples)
@@ -95,6 +97,14 @@ ByteText write(const Channels& channels, const std::array<ByteText, kLogChannels
         out += CRLF;
     }
     return out;
+}
+
+std::array<ByteText, kLogChannels> channelNames(const LogHeaderInfo& header)
+{
+    std::array<ByteText, kLogChannels> names;
+    for (int k = 0; k < kLogChannels; ++k)
+        names[size_t(k)] = header.names ? (*header.names)[size_t(k)].trimmed() : "channel " + QByteArray::number(k);
+    return names;
 }
 
 } // namespace LogCsv

@@ -21,10 +21,15 @@ struct SampleRange {
     bool empty() const { return first > last; }
 };
 SampleRange samplesBetween(double fromSeconds, double toSeconds, qsizetype samples);
+// The same for chart positions (samples, fractional): the whole samples from..to.
+SampleRange samplesWithin(double fromSample, double toSample, qsizetype samples);
 SampleRange allSamples(qsizetype samples);
 
 // raw: the values as they stand (plain numbers); otherwise each channel's reading by its type.
 ByteText write(const Channels& channels, const std::array<ByteText, kLogChannels>& names,
                const LogHeaderState& state, bool raw, SampleRange range);
+
+// The channel names of a log's name line (trimmed), "channel k" where it has none.
+std::array<ByteText, kLogChannels> channelNames(const LogHeaderInfo& header);
 
 } // namespace LogCsv

@@ -100,6 +100,7 @@ public:
     // Analysis beyond the quick keys (ViewerAnalysis.cpp).
     BetweenPointsDock* BetweenDock = nullptr;
     QAction* BetweenPointsTable = nullptr;
+    QAction* ExportRange = nullptr;
 
     // The load prompt's 300 ms timer.
     QTimer* LoadPrompt = nullptr;
@@ -154,6 +155,7 @@ private:
     void buildAnalysis();
     void toggleBetweenTable();
     void refreshBetweenPoints();
+    void exportRange();
 
     // Cursor, pages, zooms, marks, statistics, time points, notes, printing (ViewerCommands.cpp).
     void bindCommands();

@@ -2,13 +2,17 @@
 // points. The figures come from BetweenPoints; this file binds them to the window.
 #include "ui/viewer/LogViewer.h"
 
+#include "core/base/SaveWhole.h"
 #include "core/base/TextFormat.h"
+#include "core/logs/LogCsv.h"
+#include "core/logs/LogSeries.h"
 #include "core/chart/ChannelTable.h"
 #include "ui/viewer/BetweenPointsDock.h"
 #include "ui/viewer/StripChart.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QMenu>
 
 namespace {
@@ -22,6 +26,12 @@ void LogViewer::buildAnalysis()
     BetweenDock = new BetweenPointsDock(this);
     addDockWidget(Qt::BottomDockWidgetArea, BetweenDock);
     BetweenDock->hide();
+
+    ExportRange = new QAction(QStringLiteral("E&xport Range..."), this);
+    ExportRange->setObjectName(QStringLiteral("ExportRange"));
+    File->insertAction(PrintChart, ExportRange);
+    File->insertSeparator(PrintChart);
+    connect(ExportRange, &QAction::triggered, this, &LogViewer::exportRange);
 
     View->addSeparator();
     BetweenPointsTable = BetweenDock->toggleViewAction();
@@ -70,4 +80,40 @@ void LogViewer::refreshBetweenPoints()
                   .arg(toDisplay(secondsText(points.TimePoint1)), toDisplay(secondsText(points.TimePoint2)),
                        toDisplay(secondsText(points.TimePoint2 - points.TimePoint1)));
     BetweenDock->showRows(heading, rows);
+}
+
+// The samples between the time points, or those in view when no points are set, as CSV the
+// way `dashctl log csv` writes it.
+void LogViewer::exportRange()
+{
+    const ViewerState& points = m_app.viewer;
+    const bool betweenPoints = points.TimePoint1 != points.TimePoint2;
+    const LogCsv::SampleRange range =
+        betweenPoints ? LogCsv::samplesWithin(points.TimePoint1, points.TimePoint2, Strip1->pointCount())
+                      : LogCsv::samplesWithin(Strip1->viewLeft(), Strip1->viewRight(), Strip1->pointCount());
+    if (range.empty()) {
+        m_prompts.beep();
+        setCaptionText(StripChart::MessageSlot, "* NO samples to export *");
+        return;
+    }
+    const QString path = m_prompts.saveFileName(QStringLiteral("Export Range"), QStringLiteral("CSV files (*.csv)"));
+    if (path.isEmpty())
+        return;
+    LogHeaderState scratch;
+    LogSeries ignore;
+    const std::array<ByteText, kLogChannels> names = LogCsv::channelNames(DecodeHeader(m_app.DataLog, scratch, ignore));
+    LogCsv::Channels channels;
+    for (int ch = 0; ch < Channels; ++ch)
+        channels[size_t(ch)] = Strip1->data().channel(ch);
+    const ByteText csv = LogCsv::write(channels, names, m_app.viewer.header, false, range);
+    if (const QString reason = saveWhole(path, csv); !reason.isEmpty()) {
+        m_prompts.beep();
+        m_prompts.message(BoxIcon::Exclamation, QStringLiteral("The range could not be exported."), BoxButtons::Ok,
+                          QStringLiteral("Export Range"), reason);
+        return;
+    }
+    setCaptionText(StripChart::MessageSlot,
+                   "* Exported " + secondsText(double(range.first)) + " s to " + secondsText(double(range.last))
+                       + " s (" + QByteArray::number(range.last - range.first + 1) + " samples) to "
+                       + fromDisplay(QFileInfo(path).fileName()) + " *");
 }

@@ -9,9 +9,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -134,6 +136,44 @@ private slots:
         QCOMPARE(cell(1, BetweenPointsDock::Channel), QStringLiteral("2.N2"));
         key(Qt::Key_T);
         QVERIFY(dock->isHidden());
+    }
+
+    // Export Range: the visible samples while no time points are set, else those between the
+    // points (in either order), as `dashctl log csv` writes them.
+    void exportRange()
+    {
+        openGraph(makeLog(100));
+        QTemporaryDir dir;
+        auto rowsOf = [](const QString& path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll().split('\n') : QList<QByteArray>();
+        };
+        chart()->setViewLeft(9.5);
+        chart()->setViewRight(20);
+        prompts.saveNames = {dir.filePath(QStringLiteral("view.csv"))};
+        find<QAction>(QStringLiteral("ExportRange"))->trigger();
+        QList<QByteArray> rows = rowsOf(dir.filePath(QStringLiteral("view.csv")));
+        QVERIFY(rows.first().startsWith("time_s,N0,N1,N2,"));
+        QCOMPARE(rows.size(), 1 + 11 + 1); // header, samples 10..20, the empty piece after the last CR LF
+        QVERIFY(rows[1].startsWith("1.0,10.0,100.0,"));
+        QVERIFY(rows[11].startsWith("2.0,20.0,200.0,"));
+        QVERIFY(chart()->captionText(6).contains(QStringLiteral("11 samples")));
+
+        pointAt(30, Qt::Key_1);
+        pointAt(25, Qt::Key_2);
+        prompts.saveNames = {dir.filePath(QStringLiteral("points.csv"))};
+        find<QAction>(QStringLiteral("ExportRange"))->trigger();
+        rows = rowsOf(dir.filePath(QStringLiteral("points.csv")));
+        QCOMPARE(rows.size(), 1 + 6 + 1);
+        QVERIFY(rows[1].startsWith("2.5,25.0,250.0,"));
+        QVERIFY(rows[6].startsWith("3.0,30.0,300.0,"));
+
+        // A file that cannot be written says so; nothing is claimed.
+        prompts.saveNames = {dir.filePath(QStringLiteral("no such folder/x.csv"))};
+        find<QAction>(QStringLiteral("ExportRange"))->trigger();
+        QCOMPARE(prompts.boxes.size(), 1);
+        QCOMPARE(prompts.boxes[0].text, QStringLiteral("The range could not be exported."));
+        QCOMPARE(prompts.beeps, 1);
     }
 };
 
