@@ -4,6 +4,7 @@
 #include "core/base/TextFormat.h"
 #include "core/logs/FormatReading.h"
 
+#include <charconv>
 #include <cmath>
 #include <memory>
 
@@ -14,21 +15,58 @@ namespace {
 constexpr double SamplesPerSecond = 10;
 
 // A raw value as a plain number: whole values (what the dash logs) without a detour.
+// digits of n with a decimal point before the last `decimals` of them.
+void appendScaled(ByteText& out, quint64 n, int decimals, bool negative)
+{
+    char buf[32];
+    char* end = buf + sizeof buf;
+    char* p = end;
+    for (int i = 0; i <= decimals || n; ++i) {
+        if (decimals > 0 && i == decimals)
+            *--p = '.';
+        *--p = char('0' + n % 10);
+        n /= 10;
+    }
+    if (negative)
+        *--p = '-';
+    out.append(p, end - p);
+}
+
+// A raw value as plainNumber writes it ("%.15g").
 void appendPlain(ByteText& out, double v)
 {
-    if (v == std::floor(v) && std::fabs(v) < 1e15) {
-        char buf[24];
-        char* end = buf + sizeof buf;
-        char* p = end;
-        auto n = quint64(std::fabs(v));
-        do {
-            *--p = char('0' + n % 10);
-            n /= 10;
-        } while (n);
-        if (v < 0)
-            *--p = '-';
-        out.append(p, end - p);
-        return;
+    const double magnitude = std::fabs(v);
+    if (magnitude < 1e13) {
+        // Whole values, tenths and hundredths (what the dash logs): when the scaled value read
+        // back is v itself, those digits are v's shortest text.
+        double scale = 1;
+        for (int decimals = 0; decimals <= 2; ++decimals, scale *= 10) {
+            const double scaled = std::round(magnitude * scale);
+            if (scaled / scale == magnitude) {
+                appendScaled(out, quint64(scaled), decimals, v < 0 && scaled != 0);
+                return;
+            }
+        }
+    }
+    // In the range where %.15g writes plain decimals, the shortest text that reads back as v is
+    // the same text whenever it has at most 15 significant digits (a value read from the log).
+    if (magnitude >= 1e-4 && magnitude < 1e15) {
+        char buf[48];
+        const auto [end, error] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+        if (error == std::errc()) {
+            int significant = 0;
+            bool leading = true;
+            for (const char* p = buf; p < end; ++p) {
+                if (*p < '0' || *p > '9')
+                    continue;
+                leading = leading && *p == '0';
+                significant += leading ? 0 : 1;
+            }
+            if (significant <= 15) {
+                out.append(buf, end - buf);
+                return;
+            }
+        }
     }
     out += QByteArray::number(v, 'g', 15);
 }
