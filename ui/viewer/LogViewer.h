@@ -101,6 +101,7 @@ public:
     BetweenPointsDock* BetweenDock = nullptr;
     QAction* BetweenPointsTable = nullptr;
     QAction* ExportRange = nullptr;
+    QAction* OwnScales = nullptr;
 
     // The load prompt's 300 ms timer.
     QTimer* LoadPrompt = nullptr;

@@ -6,7 +6,6 @@
 #include "ui/viewer/TraceImage.h"
 
 #include <QPagedPaintDevice>
-#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -156,14 +155,16 @@ void StripChart::loadChannel(int channel, std::vector<double> values)
 
 void StripChart::dataChanged()
 {
+    m_scalesStale = m_ownScales;
     m_traces->invalidate();
     schedule(DirtyAll);
 }
 
 void StripChart::syncGraphs()
 {
+    const ChartData& drawn = drawnData();
     for (int ch = 0; ch < Channels; ++ch) {
-        const auto& samples = m_data.channel(ch);
+        const auto& samples = drawn.channel(ch);
         QCPGraph* graph = m_graphs[size_t(ch)];
         qsizetype& handed = m_graphPoints[size_t(ch)];
         const auto total = qsizetype(samples.size());
@@ -226,6 +227,7 @@ void StripChart::stylesChanged()
         graph->setPen(QPen(style.colour, style.width));
         graph->setVisible(style.visible);
     }
+    m_scalesStale = m_ownScales;
     m_traces->invalidate();
     schedule(DirtyAll);
 }
@@ -296,7 +298,7 @@ void StripChart::applyOrientation()
     m_plot->yAxis->setRangeReversed(m_orientation == 1);
     key->setTicker(m_samplesPerSecond > 0 ? QSharedPointer<QCPAxisTicker>(new SecondsTicker(m_samplesPerSecond))
                                           : QSharedPointer<QCPAxisTicker>(new QCPAxisTicker));
-    value->setTicker(QSharedPointer<QCPAxisTicker>(new QCPAxisTicker));
+    applyValueTicker();
     m_plot->setKeyValueAxes(key, value);
     m_traces->setAxes(key, value);
     for (TraceGraph* graph : m_graphs) {
@@ -399,15 +401,6 @@ void StripChart::setZeroLine(double x)
     schedule(DirtyAll);
 }
 
-void StripChart::showLabelTip(const QPointF& pos)
-{
-    const QString labels = m_marks.labelsNear(pos);
-    if (labels.isEmpty())
-        QToolTip::hideText();
-    else
-        QToolTip::showText(m_plot->mapToGlobal(pos.toPoint()), labels, m_plot);
-}
-
 // ---- captions
 
 void StripChart::setCaptionSlot(int slot)
@@ -441,6 +434,8 @@ void StripChart::applyPending(bool immediate)
     m_queued = false;
     const int dirty = std::exchange(m_dirty, 0);
     if (immediate || (dirty & DirtyAll)) {
+        if (m_scalesStale)
+            rebuildScales();
         syncGraphs();
         applyRanges();
         updateCursorLine();
@@ -462,6 +457,8 @@ void StripChart::refresh()
 
 bool StripChart::printTo(QPaintDevice& device, const QRectF& inches)
 {
+    if (m_scalesStale)
+        rebuildScales();
     syncGraphs();
     applyRanges();
     updateCursorLine();

@@ -4,6 +4,7 @@
 // figures the viewer reads. The numbers live in ChartData; this widget draws them and takes the
 // mouse.
 #include "core/chart/ChartData.h"
+#include "core/chart/OwnScales.h"
 #include "ui/viewer/ChartMarks.h"
 #include "ui/viewer/TraceStyle.h"
 
@@ -11,6 +12,7 @@
 #include <QVector>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class ChartPlot;
 class CaptionRow;
@@ -123,6 +125,24 @@ public:
     // from the page's top left. False when the device cannot be painted on.
     bool printTo(QPaintDevice& device, const QRectF& inches);
 
+    // Own scales: each channel shown in a band of its own, scaled to its own minimum..maximum
+    // over the log; the value axis then reads in one channel's values: the one under the mouse
+    // or the one last named with setScaleChannel. The figures stay in chart values.
+    void setOwnScales(bool on);
+    bool ownScales() const { return m_ownScales; }
+    void setScaleChannel(int channel);
+    int scaleChannel() const { return m_scaleChannel; }
+    // How the axis names a channel and writes its values (the reading, not the chart value).
+    struct ScaleTexts {
+        std::function<QString(int channel)> name;
+        std::function<QString(int channel, double chartValue)> reading;
+    };
+    void setScaleTexts(ScaleTexts texts) { m_scaleTexts = std::move(texts); }
+    const std::vector<OwnScales::Band>& bands() const { return m_bands; }
+    // The samples as drawn: the chart's own, or their places in the own-scale bands.
+    const ChartData& drawnData() const { return m_ownScales ? m_shown : m_data; }
+    QString scaleLabel(double axisValue) const;
+
     // Brings the drawing up to date at once (normally it follows on the next event-loop turn).
     void refresh();
     ChartPlot* plot() const { return m_plot; }
@@ -149,10 +169,18 @@ private:
     void onCursorPlaced(double key, double value);
     void addText(double x, double y, const QString& text, bool label);
     void showLabelTip(const QPointF& pos);
+    void rebuildScales();
+    void applyValueTicker();
     QCPAxis* keyAxis() const;
     QCPAxis* valueAxis() const;
 
     ChartData m_data;
+    ChartData m_shown; // own scales: each channel shown mapped into its band
+    std::vector<OwnScales::Band> m_bands;
+    bool m_ownScales = false;
+    bool m_scalesStale = false;
+    int m_scaleChannel = 0;
+    ScaleTexts m_scaleTexts;
     std::array<TraceStyle, Channels> m_styles;
     std::array<qsizetype, Channels> m_graphPoints{}; // points handed to each graph; -1: reload
     QStringList m_captions;

@@ -27,7 +27,7 @@ inline int pixelIndex(double p, int limit)
 
 TraceImage::TraceImage(QCustomPlot* plot, const QString& layer, QCPAxisRect* rect, const ChartData& data,
                        const Styles& styles)
-    : QCPLayerable(plot, layer), m_rect(rect), m_data(data), m_styles(styles)
+    : QCPLayerable(plot, layer), m_rect(rect), m_data(&data), m_styles(styles)
 {
 }
 
@@ -106,7 +106,7 @@ void TraceImage::render(const Signature& sig)
     const double keyStep = m_keyAxis->coordToPixel(1) - m_keyAxis->coordToPixel(0);
     const double valueOffset = m_valueAxis->coordToPixel(0) - valueStart + 0.5;
     const double valueStep = m_valueAxis->coordToPixel(1) - m_valueAxis->coordToPixel(0);
-    const bool lines = linesFromImage(m_keyAxis, m_data.pointCount());
+    const bool lines = linesFromImage(m_keyAxis, m_data->pointCount());
 
     m_buffer.assign(size_t(keyPixels) * size_t(valuePixels), 0u);
     bool anything = false;
@@ -121,7 +121,7 @@ void TraceImage::render(const Signature& sig)
             const TraceStyle& style = m_styles[size_t(ch)];
             if (!style.visible || (fillPass && !style.fill))
                 continue;
-            const auto& samples = m_data.channel(ch);
+            const auto& samples = m_data->channel(ch);
             if (samples.empty())
                 continue;
             // A trace with a fill has its columns from the fill pass already.

@@ -20,6 +20,12 @@ public:
                const Styles& styles);
 
     void setAxes(QCPAxis* keyAxis, QCPAxis* valueAxis);
+    // The samples drawn (the chart's own, or their own-scale places).
+    void setData(const ChartData& data)
+    {
+        m_data = &data;
+        invalidate();
+    }
     // Any change of samples or styles: the next draw computes the image again.
     void invalidate() { ++m_version; }
 
@@ -49,7 +55,7 @@ private:
     QCPAxisRect* m_rect;
     QCPAxis* m_keyAxis = nullptr;
     QCPAxis* m_valueAxis = nullptr;
-    const ChartData& m_data;
+    const ChartData* m_data;
     const Styles& m_styles;
     quint64 m_version = 1;
     Signature m_drawn;

@@ -4,6 +4,7 @@
 
 #include "core/base/SaveWhole.h"
 #include "core/base/TextFormat.h"
+#include "core/logs/FormatReading.h"
 #include "core/logs/LogCsv.h"
 #include "core/logs/LogSeries.h"
 #include "core/chart/ChannelTable.h"
@@ -38,6 +39,17 @@ void LogViewer::buildAnalysis()
     BetweenPointsTable->setObjectName(QStringLiteral("BetweenPointsTable"));
     BetweenPointsTable->setText(QStringLiteral("&Between Points Table\tT"));
     View->addAction(BetweenPointsTable);
+
+    OwnScales = View->addAction(QStringLiteral("&Own Scales"));
+    OwnScales->setObjectName(QStringLiteral("OwnScales"));
+    OwnScales->setCheckable(true);
+    connect(OwnScales, &QAction::toggled, Strip1, &StripChart::setOwnScales);
+    Strip1->setScaleTexts({[this](int ch) { return Func[size_t(ch + 1)]->text().replace(QLatin1String("&&"), QLatin1String("&")); },
+                           [this](int ch, double value) {
+                               const LogHeaderState& header = m_app.viewer.header;
+                               return toDisplay(FormatReading(header.ChannelType[size_t(ch)], value,
+                                                              header.pressureInBar(), header.lapMode()));
+                           }});
 
     connect(BetweenDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
         if (visible)

@@ -25,6 +25,7 @@ void LogViewer::channelBoxClicked(int channel)
 {
     Strip1->setSelectedChannel(channel);
     Strip1->setChannelVisible(Func[size_t(channel + 1)]->isChecked());
+    Strip1->setScaleChannel(channel);
     refreshBetweenPoints();
     if (channel != 6)
         focusInformation();

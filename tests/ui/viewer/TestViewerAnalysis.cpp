@@ -4,6 +4,7 @@
 #include "support/RecordingPrompts.h"
 #include "ui/viewer/BetweenPointsDock.h"
 #include "ui/viewer/LogViewer.h"
+#include "ui/viewer/ChartPlot.h"
 #include "ui/viewer/StripChart.h"
 
 #include <QAction>
@@ -136,6 +137,36 @@ private slots:
         QCOMPARE(cell(1, BetweenPointsDock::Channel), QStringLiteral("2.N2"));
         key(Qt::Key_T);
         QVERIFY(dock->isHidden());
+    }
+
+    // Own scales: every channel shown in its own band, from its own minimum to its maximum; the
+    // axis reads in the readings of the channel named.
+    void ownScales()
+    {
+        openGraph(makeLog(100));
+        QVERIFY(!chart()->ownScales());
+        find<QAction>(QStringLiteral("OwnScales"))->trigger();
+        QVERIFY(chart()->ownScales());
+        chart()->refresh();
+        QCOMPARE(chart()->bands().size(), size_t(7)); // channels 0..6
+        const OwnScales::Band& band1 = chart()->bands()[1];
+        QCOMPARE(band1.channel, 1);
+        QCOMPARE(band1.max, 990.0);
+        QCOMPARE(chart()->drawnData().channel(1).back(), band1.top);
+        QCOMPARE(chart()->drawnData().channel(1).front(), band1.bottom);
+        QCOMPARE(chart()->valueAtCursor(1), chart()->data().valueAt(1, chart()->cursorPosition())); // figures unchanged
+        find<QCheckBox>(QStringLiteral("Func_2"))->click(); // names channel 1 and hides it
+        find<QCheckBox>(QStringLiteral("Func_2"))->click();
+        chart()->refresh();
+        QCOMPARE(chart()->scaleChannel(), 1);
+        QCOMPARE(chart()->scaleLabel(chart()->bands()[1].top), QStringLiteral("990.0"));
+        QCOMPARE(chart()->plot()->valueAxis()->label(), QStringLiteral("1.N1"));
+        QVERIFY(chart()->plot()->valueAxis()->tickVectorLabels().contains(QStringLiteral("500.0")));
+
+        find<QAction>(QStringLiteral("OwnScales"))->trigger();
+        chart()->refresh();
+        QCOMPARE(chart()->drawnData().channel(1).back(), 990.0);
+        QVERIFY(chart()->plot()->valueAxis()->label().isEmpty());
     }
 
     // Export Range: the visible samples while no time points are set, else those between the
