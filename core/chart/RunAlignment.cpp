@@ -25,6 +25,15 @@ std::vector<Lap> laps(const std::vector<double>& markers)
     return out;
 }
 
+int bestLap(const std::vector<Lap>& laps)
+{
+    int best = -1;
+    for (int i = 0; i + 1 < int(laps.size()); ++i)
+        if (best < 0 || laps[size_t(i)].seconds() < laps[size_t(best)].seconds())
+            best = i;
+    return best;
+}
+
 DistanceMarks distanceMarks(const std::vector<double>& markers)
 {
     DistanceMarks marks;

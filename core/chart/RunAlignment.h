@@ -23,6 +23,10 @@ struct Lap {
 // and any stretch with the value 0, is not a lap. The last lap runs to the end of the log.
 std::vector<Lap> laps(const std::vector<double>& markers);
 
+// The fastest lap (an index), not counting the last lap, which runs to the end of the log (an
+// in-lap or a lap cut short); -1 with fewer than two laps.
+int bestLap(const std::vector<Lap>& laps);
+
 // Drag-strip mode: the sample where each distance mark (values 1 "Start" .. 6 "1320 ft") first
 // appears; index 0 is Start.
 using DistanceMarks = std::array<std::optional<qsizetype>, 6>;

@@ -417,6 +417,7 @@ void LogViewer::ShowCursorReadout()
     for (int ch = 0; ch < Channels; ++ch)
         DaTa[size_t(ch + 1)]->setText(toDisplay(FormatReading(header.ChannelType[size_t(ch)], Strip1->valueAtCursor(ch),
                                                               header.pressureInBar(), header.lapMode())));
+    showReferenceReadout();
 }
 
 void LogViewer::showChannelCaptions(const std::array<ByteText, kLogChannels>& captions)

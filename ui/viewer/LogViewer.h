@@ -10,6 +10,7 @@
 #include "core/chart/LogLoading.h"
 #include "core/chart/ChartNavigation.h"
 #include "core/chart/QuickKeys.h"
+#include "core/chart/RunAlignment.h"
 #include <QMainWindow>
 #include <array>
 #include <functional>
@@ -102,6 +103,12 @@ public:
     QAction* BetweenPointsTable = nullptr;
     QAction* ExportRange = nullptr;
     QAction* OwnScales = nullptr;
+    // The reference run (ViewerReference.cpp).
+    QAction* CompareWith = nullptr;
+    QAction* AlignLaps = nullptr;
+    QAction* TimeDifference = nullptr;
+    QAction* ClearReference = nullptr;
+    std::array<ClickLabel*, Channels + 1> RefData{};
 
     // The load prompt's 300 ms timer.
     QTimer* LoadPrompt = nullptr;
@@ -118,6 +125,11 @@ public:
     // the printer dialog.
     using PrinterChooser = std::function<std::unique_ptr<QPrinter>(QWidget* parent)>;
     void setPrinterChooser(PrinterChooser chooser) { m_choosePrinter = std::move(chooser); }
+    // Picks the lap of this log and of the reference to lay over each other (indexes into the
+    // two lap lists); nothing when the user cancels. The window's own shows the two lap lists.
+    using LapChooser = std::function<std::optional<std::pair<int, int>>(const std::vector<RunAlignment::Lap>&,
+                                                                        const std::vector<RunAlignment::Lap>&)>;
+    void setLapChooser(LapChooser chooser) { m_chooseLaps = std::move(chooser); }
     // Whether a printer is installed (without one, "&Print Chart" offers a PDF file instead).
     void setPrinterCheck(std::function<bool()> installed) { m_printersInstalled = std::move(installed); }
 
@@ -157,6 +169,11 @@ private:
     void toggleBetweenTable();
     void refreshBetweenPoints();
     void exportRange();
+    void buildReference();
+    void compareWith();
+    void alignReference(bool ask);
+    void clearReference();
+    void showReferenceReadout();
 
     // Cursor, pages, zooms, marks, statistics, time points, notes, printing (ViewerCommands.cpp).
     void bindCommands();
@@ -197,6 +214,7 @@ private:
     {
         m_sink->finish();
         refreshBetweenPoints();
+        alignReference(false);
     }
     void showChannelCaptions(const std::array<ByteText, kLogChannels>& captions) override;
     void showMessage(const ByteText& text) override;
@@ -217,4 +235,8 @@ private:
     Layout m_layout = Layout::Opening;
     PrinterChooser m_choosePrinter;
     std::function<bool()> m_printersInstalled;
+    LapChooser m_chooseLaps;
+    QString m_referenceName;
+    std::optional<std::pair<int, int>> m_referenceLaps;
+    std::vector<double> m_difference;
 };

@@ -228,6 +228,7 @@ void StripChart::stylesChanged()
         graph->setVisible(style.visible);
     }
     m_scalesStale = m_ownScales;
+    styleReference();
     m_traces->invalidate();
     schedule(DirtyAll);
 }
@@ -301,9 +302,10 @@ void StripChart::applyOrientation()
     applyValueTicker();
     m_plot->setKeyValueAxes(key, value);
     m_traces->setAxes(key, value);
-    for (TraceGraph* graph : m_graphs) {
-        graph->setKeyAxis(key);
-        graph->setValueAxis(value);
+    // The traces, a reference's and the time difference.
+    for (int i = 0; i < m_plot->graphCount(); ++i) {
+        m_plot->graph(i)->setKeyAxis(key);
+        m_plot->graph(i)->setValueAxis(value);
     }
     m_cursorLine->point1->setAxes(key, value);
     m_cursorLine->point2->setAxes(key, value);

@@ -13,11 +13,13 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 class ChartPlot;
 class CaptionRow;
 class QCPAbstractItem;
 class QCPAxis;
+class QCPGraph;
 class QCPItemStraightLine;
 class QCPLayer;
 class TraceGraph;
@@ -143,6 +145,21 @@ public:
     const ChartData& drawnData() const { return m_ownScales ? m_shown : m_data; }
     QString scaleLabel(double axisValue) const;
 
+    // A reference run laid over the log: its traces in the same colours, lighter and dashed, its
+    // sample i drawn at position i + shift. The figures stay this log's.
+    void setReference(ChartData reference, double shift);
+    void setReferenceShift(double shift);
+    void clearReference();
+    bool hasReference() const { return m_hasReference; }
+    double referenceShift() const { return m_referenceShift; }
+    const ChartData& reference() const { return m_reference; }
+    // The reference's value at a position of this log; nothing where the reference has no sample.
+    std::optional<double> referenceValueAt(int channel, double position) const;
+    // The time difference to the reference in seconds per sample of this log (NaN: none), drawn
+    // as one more trace in tenths of a second; empty removes it.
+    void setDifferenceTrace(const std::vector<double>& seconds);
+    bool hasDifferenceTrace() const { return m_differenceGraph != nullptr; }
+
     // Brings the drawing up to date at once (normally it follows on the next event-loop turn).
     void refresh();
     ChartPlot* plot() const { return m_plot; }
@@ -170,6 +187,8 @@ private:
     void addText(double x, double y, const QString& text, bool label);
     void showLabelTip(const QPointF& pos);
     void rebuildScales();
+    void loadReferenceGraphs();
+    void styleReference();
     void applyValueTicker();
     QCPAxis* keyAxis() const;
     QCPAxis* valueAxis() const;
@@ -181,6 +200,11 @@ private:
     bool m_scalesStale = false;
     int m_scaleChannel = 0;
     ScaleTexts m_scaleTexts;
+    ChartData m_reference;
+    bool m_hasReference = false;
+    double m_referenceShift = 0;
+    std::array<TraceGraph*, Channels> m_referenceGraphs{};
+    QCPGraph* m_differenceGraph = nullptr;
     std::array<TraceStyle, Channels> m_styles;
     std::array<qsizetype, Channels> m_graphPoints{}; // points handed to each graph; -1: reload
     QStringList m_captions;

@@ -38,13 +38,13 @@ void TraceImage::setAxes(QCPAxis* keyAxis, QCPAxis* valueAxis)
     invalidate();
 }
 
-bool TraceImage::linesFromImage(const QCPAxis* keyAxis, int pointCount)
+bool TraceImage::linesFromImage(const QCPAxis* keyAxis, int pointCount, double shift)
 {
     if (!keyAxis || pointCount <= 0)
         return false;
     const QCPRange range = keyAxis->range();
-    const double lo = std::max(std::ceil(range.lower), 0.0);
-    const double hi = std::min(std::floor(range.upper), double(pointCount - 1));
+    const double lo = std::max(std::ceil(range.lower - shift), 0.0);
+    const double hi = std::min(std::floor(range.upper - shift), double(pointCount - 1));
     if (hi < lo)
         return false;
     const QRect rect = keyAxis->axisRect()->rect();
@@ -115,6 +115,32 @@ void TraceImage::render(const Signature& sig)
     // Fills first, all of them, so that every line lies on top of every fill.
     for (int pass = 0; pass < 2; ++pass) {
         const bool fillPass = pass == 0;
+        if (!fillPass && m_reference && linesFromImage(m_keyAxis, m_reference->pointCount(), m_referenceShift)) {
+            // The reference's lines: lighter, dashed (five columns on, five off), under this run's.
+            for (int ch = 0; ch < ChartData::Channels; ++ch) {
+                const TraceStyle& style = m_styles[size_t(ch)];
+                const auto& samples = m_reference->channel(ch);
+                if (!style.visible || samples.empty())
+                    continue;
+                traceColumnExtents(samples.data(), samples.size(), keyOffset + m_referenceShift * keyStep, keyStep,
+                                   keyPixels, m_referenceExtents);
+                anything = true;
+                const QColor light = QColor::fromRgbF(float((style.colour.redF() + 1) / 2),
+                                                      float((style.colour.greenF() + 1) / 2),
+                                                      float((style.colour.blueF() + 1) / 2));
+                const quint32 src = 0xff000000u | (light.rgb() & 0x00ffffffu);
+                for (int k = 0; k < keyPixels; ++k) {
+                    const ColumnExtent e = m_referenceExtents[size_t(k)];
+                    if (e.empty() || (k / 5) % 2 == 1)
+                        continue;
+                    const int a = pixelIndex(valueOffset + e.lo * valueStep, valuePixels);
+                    const int b = pixelIndex(valueOffset + e.hi * valueStep, valuePixels);
+                    quint32* column = m_buffer.data() + size_t(k) * size_t(valuePixels);
+                    for (int v = std::max(std::min(a, b), 0); v <= std::min(std::max(a, b), valuePixels - 1); ++v)
+                        column[v] = src;
+                }
+            }
+        }
         if (!fillPass && !lines)
             break;
         for (int ch = 0; ch < ChartData::Channels; ++ch) {

@@ -51,6 +51,8 @@ void LogViewer::buildAnalysis()
                                                               header.pressureInBar(), header.lapMode()));
                            }});
 
+    buildReference();
+
     connect(BetweenDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
         if (visible)
             refreshBetweenPoints();

@@ -17,6 +17,8 @@ private slots:
         QCOMPARE(laps[1].seconds(), 0.4);
         QCOMPARE(laps[2].start, 9);
         QCOMPARE(laps[2].end, 10); // the last runs to the end of the log
+        QCOMPARE(RunAlignment::bestLap(laps), 0); // 0.3 s against 0.4 s; the last lap does not count
+        QCOMPARE(RunAlignment::bestLap({laps[0]}), -1);
         QVERIFY(RunAlignment::laps({0, 0, 0}).empty());
         QVERIFY(RunAlignment::laps({}).empty());
         // Back to 0 (in the pits) closes a lap and opens none.

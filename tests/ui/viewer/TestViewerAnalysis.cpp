@@ -1,5 +1,6 @@
 #include "core/base/AppState.h"
 #include "core/dash/MainHandBack.h"
+#include "core/logs/LogFile.h"
 #include "support/LogText.h"
 #include "support/RecordingPrompts.h"
 #include "ui/viewer/BetweenPointsDock.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTableWidget>
@@ -167,6 +169,68 @@ private slots:
         chart()->refresh();
         QCOMPARE(chart()->drawnData().channel(1).back(), 990.0);
         QVERIFY(chart()->plot()->valueAxis()->label().isEmpty());
+    }
+
+    // Lap mode: lap 2 of this log laid over lap 1 of a reference opened from a file; the cursor
+    // read-out shows the reference and the difference; the time difference can be drawn.
+    void referenceLapOverLap()
+    {
+        // This log: lap 1 from sample 10, lap 2 from 40 (30 samples), lap 3 from 80.
+        QList<double> laps = QList<double>(10, 0) + QList<double>(30, 1) + QList<double>(40, 2) + QList<double>{3};
+        openGraph(makeLog(100, laps, true));
+        QTemporaryDir dir;
+        // The reference: lap 1 from sample 5 (35 samples), lap 2 from 40.
+        const QString path = dir.filePath(QStringLiteral("best.KXL"));
+        QVERIFY(writeLogFile(path, makeLog(60, QList<double>(5, 0) + QList<double>(35, 1) + QList<double>{2}, true)));
+        QList<QPair<int, int>> asked;
+        viewer->setLapChooser([&asked](const std::vector<RunAlignment::Lap>& run, const std::vector<RunAlignment::Lap>& ref) {
+            asked << qMakePair(int(run.size()), int(ref.size()));
+            return std::make_optional(std::make_pair(1, 0));
+        });
+        prompts.openNames = {path};
+        find<QAction>(QStringLiteral("CompareWith"))->trigger();
+        QCOMPARE(asked, (QList<QPair<int, int>>{{3, 2}}));
+        QVERIFY(chart()->hasReference());
+        QCOMPARE(chart()->referenceShift(), 35.0); // reference sample 5 meets sample 40
+        QVERIFY(chart()->captionText(6).contains(QStringLiteral("lap 1 (3.5 s) over lap 2 (4.0 s)")));
+
+        chart()->setCursorPosition(50);
+        key(Qt::Key_Right); // the read-out: sample 51 against the reference's sample 16
+        QCOMPARE(find<QLabel>(QStringLiteral("RefData_1"))->text(), QStringLiteral("16.0 (35.0)"));
+        QVERIFY(find<QLabel>(QStringLiteral("RefData_1"))->isVisible());
+
+        QVERIFY(!chart()->hasDifferenceTrace());
+        find<QAction>(QStringLiteral("TimeDifference"))->trigger();
+        QVERIFY(chart()->hasDifferenceTrace());
+        chart()->refresh();
+
+        find<QAction>(QStringLiteral("ClearReference"))->trigger();
+        QVERIFY(!chart()->hasReference());
+        QVERIFY(!chart()->hasDifferenceTrace());
+        QVERIFY(!find<QLabel>(QStringLiteral("RefData_1"))->isVisible());
+    }
+
+    // Drag strip: the Start marks meet, with no question asked.
+    void referenceStartOnStart()
+    {
+        openGraph(makeLog(100, QList<double>(20, 0) + QList<double>(30, 1) + QList<double>{2}));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("other.KXL"));
+        QVERIFY(writeLogFile(path, makeLog(80, QList<double>(12, 0) + QList<double>(30, 1) + QList<double>{2})));
+        viewer->setLapChooser([](const auto&, const auto&) {
+            qFatal("no lap list in drag-strip mode");
+            return std::optional<std::pair<int, int>>();
+        });
+        prompts.openNames = {path, dir.filePath(QStringLiteral("missing.KXL"))};
+        find<QAction>(QStringLiteral("CompareWith"))->trigger();
+        QCOMPARE(chart()->referenceShift(), 8.0);
+        QCOMPARE(*chart()->referenceValueAt(0, 20), 12.0);
+        QVERIFY(!chart()->referenceValueAt(0, 7.5)); // before the reference's first sample
+
+        // A reference that cannot be read says so and leaves the one laid before.
+        find<QAction>(QStringLiteral("CompareWith"))->trigger();
+        QCOMPARE(prompts.boxes.size(), 1);
+        QVERIFY(chart()->hasReference());
     }
 
     // Export Range: the visible samples while no time points are set, else those between the
