@@ -1,5 +1,6 @@
 #include "cli/LogCommands.h"
 #include "cli/CliOutput.h"
+#include "cli/ReportCommand.h"
 #include "core/base/TextFormat.h"
 #include "core/logs/FormatReading.h"
 #include "core/logs/LogCsv.h"
@@ -23,7 +24,8 @@ namespace {
 const char* const kUsage =
     "usage: dashctl log info FILE.KXL\n"
     "       dashctl log csv FILE.KXL [-o OUT.csv] [--raw] [--from SECONDS] [--to SECONDS]\n"
-    "       dashctl log stats FILE.KXL\n";
+    "       dashctl log stats FILE.KXL\n"
+    "       dashctl log report FILE.KXL -o FILE.pdf\n";
 
 // A log file read and decoded: what every log command starts from.
 struct LoadedLog {
@@ -158,6 +160,8 @@ int run(const QStringList& args)
         CliOutput::out(kUsage);
         return sub.isEmpty() ? Exit::Usage : Exit::Ok;
     }
+    if (sub == QLatin1String("report"))
+        return ReportCommand::run(args.mid(1));
     QCommandLineParser p;
     p.addHelpOption();
     QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")},

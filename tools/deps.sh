@@ -7,6 +7,7 @@ packages=(
   libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth imagemagick xdotool
+  poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -152,6 +152,34 @@ private slots:
         QVERIFY(!r.err.isEmpty());
     }
 
+    // The run report: one A4 page whose text holds the drag-strip times, the statistics with
+    // channel names, the notes and the header (read back with pdftotext from poppler-utils).
+    void logReport()
+    {
+        const LogFileRead read = readLogFile(fixture("dragstrip.KXL"));
+        QVERIFY(writeLogFile(tmp("noted.KXL"), "NOTES: fuel map 2\r\n\r\n" + read.dataLog));
+        const Run r = dashctl({"log", "report", tmp("noted.KXL"), "-o", tmp("run.pdf")});
+        QCOMPARE(r.status, 0);
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {tmp("run.pdf")});
+        QVERIFY2(info.waitForFinished(20000), "pdfinfo (poppler-utils) is needed");
+        const QByteArray pages = info.readAllStandardOutput();
+        QVERIFY2(pages.contains("Pages:           1"), pages.constData());
+        QVERIFY(pages.contains("842 x 595")); // A4 landscape
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), tmp("run.pdf"), QStringLiteral("-")});
+        QVERIFY2(text.waitForFinished(20000), "pdftotext (poppler-utils) is needed");
+        const QByteArray page = text.readAllStandardOutput();
+        for (const char* expected : {"NOTES: fuel map 2", "Quarvelin Dash Log", "Date Created", "Drag strip",
+                                     "60 ft              1.700", "1320 ft           11.200", "Statistics",
+                                     "0. RPM         6871     895    5430", "8.Battery      13.90   13.90   13.90"})
+            QVERIFY2(page.contains(expected), expected);
+
+        QCOMPARE(dashctl({"log", "report", tmp("noted.KXL")}).status, 2); // no -o
+        QCOMPARE(dashctl({"log", "report", tmp("missing.KXL"), "-o", tmp("x.pdf")}).status, 1);
+        QCOMPARE(dashctl({"log", "report", tmp("noted.KXL"), "-o", tmp("no such folder/x.pdf")}).status, 1);
+    }
+
     void csvQuoting()
     {
         QCOMPARE(Csv::field("Oil Press"), QByteArray("Oil Press"));

@@ -102,6 +102,7 @@ public:
     BetweenPointsDock* BetweenDock = nullptr;
     QAction* BetweenPointsTable = nullptr;
     QAction* ExportRange = nullptr;
+    QAction* RunReportItem = nullptr;
     QAction* OwnScales = nullptr;
     // The reference run (ViewerReference.cpp).
     QAction* CompareWith = nullptr;
@@ -169,6 +170,7 @@ private:
     void toggleBetweenTable();
     void refreshBetweenPoints();
     void exportRange();
+    void runReport();
     void buildReference();
     void compareWith();
     void alignReference(bool ask);

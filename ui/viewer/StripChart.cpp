@@ -6,6 +6,7 @@
 #include "ui/viewer/TraceImage.h"
 
 #include <QPagedPaintDevice>
+#include <QPicture>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -459,28 +460,37 @@ void StripChart::refresh()
 
 bool StripChart::printTo(QPaintDevice& device, const QRectF& inches)
 {
-    if (m_scalesStale)
-        rebuildScales();
-    syncGraphs();
-    applyRanges();
-    updateCursorLine();
-    const double dpiX = device.logicalDpiX();
-    const double dpiY = device.logicalDpiY();
-    if (dpiX <= 0 || dpiY <= 0 || inches.width() <= 0 || inches.height() <= 0)
+    if (device.logicalDpiX() <= 0 || device.logicalDpiY() <= 0 || inches.width() <= 0 || inches.height() <= 0)
         return false;
     QCPPainter painter;
     if (!painter.begin(&device))
         return false;
     if (dynamic_cast<QPagedPaintDevice*>(&device))
         painter.setMode(QCPPainter::pmVectorized);
-    painter.setMode(QCPPainter::pmNoCaching);
-    // Laid out at screen size and scaled to the page, so that texts keep their proportions.
-    const double scaleX = dpiX / 96.0;
-    const double scaleY = dpiY / 96.0;
-    painter.translate(inches.left() * dpiX, inches.top() * dpiY);
-    painter.scale(scaleX, scaleY);
-    m_plot->toPainter(&painter, qRound(inches.width() * 96), qRound(inches.height() * 96));
-    const bool done = painter.end();
+    drawOn(painter, device, inches);
+    return painter.end();
+}
+
+void StripChart::drawOn(QCPPainter& painter, const QPaintDevice& device, const QRectF& inches)
+{
+    if (m_scalesStale)
+        rebuildScales();
+    syncGraphs();
+    applyRanges();
+    updateCursorLine();
+    // Laid out at screen size on a picture and scaled to the page, so that texts (sized in
+    // points) keep their proportions to the chart whatever the page's resolution.
+    QPicture picture;
+    {
+        QCPPainter onPicture(&picture);
+        onPicture.setMode(QCPPainter::pmVectorized);
+        onPicture.setMode(QCPPainter::pmNoCaching);
+        const double perInch = picture.logicalDpiX();
+        m_plot->toPainter(&onPicture, qRound(inches.width() * perInch), qRound(inches.height() * picture.logicalDpiY()));
+    }
+    painter.save();
+    painter.translate(inches.left() * device.logicalDpiX(), inches.top() * device.logicalDpiY());
+    painter.drawPicture(0, 0, picture); // a picture scales itself to the device's resolution
+    painter.restore();
     schedule(DirtyAll); // the screen layout was borrowed for the page
-    return done;
 }

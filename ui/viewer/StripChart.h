@@ -20,6 +20,7 @@ class CaptionRow;
 class QCPAbstractItem;
 class QCPAxis;
 class QCPGraph;
+class QCPPainter;
 class QCPItemStraightLine;
 class QCPLayer;
 class TraceGraph;
@@ -126,6 +127,8 @@ public:
     // Draws the chart on a page (a printer, a PDF or an image) in the given rectangle, in inches
     // from the page's top left. False when the device cannot be painted on.
     bool printTo(QPaintDevice& device, const QRectF& inches);
+    // The same with a painter already drawing on the device (a page that holds more).
+    void drawOn(QCPPainter& painter, const QPaintDevice& device, const QRectF& inches);
 
     // Own scales: each channel shown in a band of its own, scaled to its own minimum..maximum
     // over the log; the value axis then reads in one channel's values: the one under the mouse

@@ -7,6 +7,7 @@
 #include "core/logs/FormatReading.h"
 #include "core/logs/LogCsv.h"
 #include "core/logs/LogSeries.h"
+#include "ui/viewer/RunReportPage.h"
 #include "core/chart/ChannelTable.h"
 #include "ui/viewer/BetweenPointsDock.h"
 #include "ui/viewer/StripChart.h"
@@ -33,6 +34,10 @@ void LogViewer::buildAnalysis()
     File->insertAction(PrintChart, ExportRange);
     File->insertSeparator(PrintChart);
     connect(ExportRange, &QAction::triggered, this, &LogViewer::exportRange);
+    RunReportItem = new QAction(QStringLiteral("Run &Report..."), this);
+    RunReportItem->setObjectName(QStringLiteral("RunReport"));
+    File->insertAction(ExportRange, RunReportItem);
+    connect(RunReportItem, &QAction::triggered, this, &LogViewer::runReport);
 
     View->addSeparator();
     BetweenPointsTable = BetweenDock->toggleViewAction();
@@ -130,4 +135,38 @@ void LogViewer::exportRange()
                    "* Exported " + secondsText(double(range.first)) + " s to " + secondsText(double(range.last))
                        + " s (" + QByteArray::number(range.last - range.first + 1) + " samples) to "
                        + fromDisplay(QFileInfo(path).fileName()) + " *");
+}
+
+// The one-page run report of the log on the chart, as the chart shows it.
+void LogViewer::runReport()
+{
+    if (Strip1->pointCount() == 0) {
+        m_prompts.beep();
+        setCaptionText(StripChart::MessageSlot, "* NO Data *");
+        return;
+    }
+    const QString path = m_prompts.saveFileName(QStringLiteral("Run Report"), QStringLiteral("PDF files (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    const ViewerState& points = m_app.viewer;
+    RunReportInput input;
+    input.title = QStringLiteral("Run report: %1").arg(windowTitle());
+    input.dataLog = &m_app.DataLog;
+    input.header = &points.header;
+    input.data = &Strip1->data();
+    for (int ch = 0; ch < Channels; ++ch) {
+        input.captions[size_t(ch)] = fromDisplay(Func[size_t(ch + 1)]->text().replace(QLatin1String("&&"), QLatin1String("&")));
+        if (Func[size_t(ch + 1)]->isChecked())
+            input.shown.push_back(ch);
+    }
+    if (points.TimePoint1 != points.TimePoint2)
+        input.points = std::make_pair(points.TimePoint1, points.TimePoint2);
+    const QString reason = RunReportPage::write(path, *Strip1, buildRunReport(input));
+    if (!reason.isEmpty()) {
+        m_prompts.beep();
+        m_prompts.message(BoxIcon::Exclamation, QStringLiteral("The run report could not be written."), BoxButtons::Ok,
+                          QStringLiteral("Run Report"), reason);
+        return;
+    }
+    setCaptionText(StripChart::MessageSlot, "* Run report written to " + fromDisplay(QFileInfo(path).fileName()) + " *");
 }

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -231,6 +232,27 @@ private slots:
         find<QAction>(QStringLiteral("CompareWith"))->trigger();
         QCOMPARE(prompts.boxes.size(), 1);
         QVERIFY(chart()->hasReference());
+    }
+
+    // Run Report from the window: one page that holds the figures between the time points too.
+    void runReport()
+    {
+        openGraph("NOTES: wet track" + ByteText(CRLF) + CRLF + makeLog(100, QList<double>(10, 0) + QList<double>{1}));
+        pointAt(20, Qt::Key_1);
+        pointAt(50, Qt::Key_2);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("report.pdf"));
+        prompts.saveNames = {path};
+        find<QAction>(QStringLiteral("RunReport"))->trigger();
+        QVERIFY(prompts.boxes.isEmpty());
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        QVERIFY2(text.waitForFinished(20000), "pdftotext (poppler-utils) is needed");
+        const QByteArray page = text.readAllStandardOutput();
+        QCOMPARE(page.count('\f'), 1); // one page
+        for (const char* expected : {"NOTES: wet track", "Between point 1 (2.000 s) and point 2 (5.000 s)",
+                                     "Start", "0. N0", "20.0", "50.0", "30.0", "Statistics"})
+            QVERIFY2(page.contains(expected), expected);
     }
 
     // Export Range: the visible samples while no time points are set, else those between the

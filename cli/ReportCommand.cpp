@@ -1,0 +1,64 @@
+#include "cli/ReportCommand.h"
+
+#include "cli/CliOutput.h"
+#include "core/chart/RunReport.h"
+#include "core/logs/LogFile.h"
+#include "ui/viewer/RunReportPage.h"
+#include "ui/viewer/StripChart.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+namespace ReportCommand {
+
+int run(const QStringList& args)
+{
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("The one-page run report (A4 landscape PDF): the chart, the drag-strip "
+                                               "times or laps, the statistics, the notes and the header."));
+    p.addHelpOption();
+    QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")},
+                              QStringLiteral("The PDF file to write."), QStringLiteral("file"));
+    p.addOption(output);
+    p.addPositionalArgument(QStringLiteral("FILE.KXL"), QStringLiteral("The log file."));
+    if (!p.parse(QStringList{QStringLiteral("dashctl log report")} + args)) {
+        CliOutput::error(p.errorText());
+        return Exit::Usage;
+    }
+    if (p.isSet(QStringLiteral("help"))) {
+        CliOutput::out(p.helpText().toLocal8Bit());
+        return Exit::Ok;
+    }
+    if (p.positionalArguments().size() != 1 || p.value(output).isEmpty()) {
+        CliOutput::error(QStringLiteral("log report takes one log file and -o FILE.pdf"));
+        return Exit::Usage;
+    }
+    const QString path = p.positionalArguments().first();
+    const LogFileRead read = readLogFile(path);
+    if (!read.result) {
+        CliOutput::error(read.result.message);
+        return Exit::Failed;
+    }
+    ViewerState state;
+    LogHeaderInfo header;
+    std::unique_ptr<StripChart> chart = RunReportPage::chartOf(read.dataLog, state, header);
+    if (!header.status.ok()) {
+        CliOutput::error(QStringLiteral("%1: %2").arg(path, header.status.message));
+        return Exit::Failed;
+    }
+    RunReportInput input;
+    input.title = QStringLiteral("Run report: %1").arg(QFileInfo(path).fileName());
+    input.dataLog = &read.dataLog;
+    input.header = &state.header;
+    input.data = &chart->data();
+    for (int k = 0; k < kLogChannels; ++k)
+        input.captions[size_t(k)] = header.captions ? (*header.captions)[size_t(k)] : channelCaption(k, "channel " + QByteArray::number(k));
+    const QString reason = RunReportPage::write(p.value(output), *chart, buildRunReport(input));
+    if (!reason.isEmpty()) {
+        CliOutput::error(QStringLiteral("cannot write %1: %2").arg(p.value(output), reason));
+        return Exit::Failed;
+    }
+    return Exit::Ok;
+}
+
+} // namespace ReportCommand
