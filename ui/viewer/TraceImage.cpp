@@ -23,6 +23,8 @@ inline int pixelIndex(double p, int limit)
     return int(std::floor(std::clamp(p, -1.0, double(limit))));
 }
 
+constexpr int ReferenceDash = 5; // columns on, then off
+
 } // namespace
 
 TraceImage::TraceImage(QCustomPlot* plot, const QString& layer, QCPAxisRect* rect, const ChartData& data,
@@ -116,14 +118,14 @@ void TraceImage::render(const Signature& sig)
     for (int pass = 0; pass < 2; ++pass) {
         const bool fillPass = pass == 0;
         if (!fillPass && m_reference && linesFromImage(m_keyAxis, m_reference->pointCount(), m_referenceShift)) {
-            // The reference's lines: lighter, dashed (five columns on, five off), under this run's.
+            // The reference's lines: lighter, dashed, under this run's.
             for (int ch = 0; ch < ChartData::Channels; ++ch) {
                 const TraceStyle& style = m_styles[size_t(ch)];
                 const auto& samples = m_reference->channel(ch);
                 if (!style.visible || samples.empty())
                     continue;
                 traceColumnExtents(samples.data(), samples.size(), keyOffset + m_referenceShift * keyStep, keyStep,
-                                   keyPixels, m_referenceExtents);
+                                   keyPixels, m_referenceExtents, ReferenceDash);
                 anything = true;
                 const QColor light = QColor::fromRgbF(float((style.colour.redF() + 1) / 2),
                                                       float((style.colour.greenF() + 1) / 2),
@@ -131,7 +133,7 @@ void TraceImage::render(const Signature& sig)
                 const quint32 src = 0xff000000u | (light.rgb() & 0x00ffffffu);
                 for (int k = 0; k < keyPixels; ++k) {
                     const ColumnExtent e = m_referenceExtents[size_t(k)];
-                    if (e.empty() || (k / 5) % 2 == 1)
+                    if (e.empty())
                         continue;
                     const int a = pixelIndex(valueOffset + e.lo * valueStep, valuePixels);
                     const int b = pixelIndex(valueOffset + e.hi * valueStep, valuePixels);
