@@ -156,6 +156,8 @@ public:
     bool hasReference() const { return m_hasReference; }
     double referenceShift() const { return m_referenceShift; }
     const ChartData& reference() const { return m_reference; }
+    // The reference as drawn (in the own-scale bands while those are on).
+    const ChartData& referenceDrawn() const { return m_ownScales ? m_referenceShown : m_reference; }
     // The reference's value at a position of this log; nothing where the reference has no sample.
     std::optional<double> referenceValueAt(int channel, double position) const;
     // The time difference to the reference in seconds per sample of this log (NaN: none), drawn
@@ -204,6 +206,7 @@ private:
     int m_scaleChannel = 0;
     ScaleTexts m_scaleTexts;
     ChartData m_reference;
+    ChartData m_referenceShown; // own scales: the reference mapped into this log's bands
     bool m_hasReference = false;
     double m_referenceShift = 0;
     std::array<TraceGraph*, Channels> m_referenceGraphs{};

@@ -22,6 +22,7 @@ void StripChart::setReference(ChartData reference, double shift)
     m_reference = std::move(reference);
     m_hasReference = true;
     m_referenceShift = shift;
+    m_scalesStale = m_ownScales; // mapped into the bands on the next drawing
     if (!m_referenceGraphs[0]) {
         m_plot->setCurrentLayer(QStringLiteral("main"));
         for (int ch = 0; ch < Channels; ++ch) {
@@ -47,15 +48,16 @@ void StripChart::setReferenceShift(double shift)
 
 void StripChart::loadReferenceGraphs()
 {
+    const ChartData& drawn = referenceDrawn();
     for (int ch = 0; ch < Channels; ++ch) {
-        const auto& samples = m_reference.channel(ch);
+        const auto& samples = drawn.channel(ch);
         QVector<QCPGraphData> points;
         points.reserve(qsizetype(samples.size()));
         for (size_t i = 0; i < samples.size(); ++i)
             points.append(QCPGraphData(double(i) + m_referenceShift, samples[i]));
         m_referenceGraphs[size_t(ch)]->data()->set(points, true);
     }
-    m_traces->setReference(&m_reference, m_referenceShift);
+    m_traces->setReference(&drawn, m_referenceShift);
     schedule(DirtyAll);
 }
 
@@ -75,6 +77,7 @@ void StripChart::clearReference()
 {
     m_hasReference = false;
     m_reference.clear();
+    m_referenceShown.clear();
     for (TraceGraph*& graph : m_referenceGraphs) {
         if (graph)
             m_plot->removeGraph(graph);

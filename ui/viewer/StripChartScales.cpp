@@ -38,6 +38,9 @@ void StripChart::setOwnScales(bool on)
     if (!on) {
         m_bands.clear();
         m_shown.clear();
+        m_referenceShown.clear();
+        if (m_hasReference)
+            loadReferenceGraphs();
     }
     m_graphPoints.fill(-1);
     m_traces->setData(drawnData());
@@ -68,7 +71,13 @@ void StripChart::rebuildScales()
     for (int ch = 0; ch < Channels; ++ch) {
         const OwnScales::Band* band = OwnScales::bandOf(m_bands, ch);
         m_shown.setChannel(ch, band ? OwnScales::mapped(*band, m_data.channel(ch)) : m_data.channel(ch));
+        // A reference is drawn in this log's bands, so that like meets like.
+        if (m_hasReference)
+            m_referenceShown.setChannel(ch, band ? OwnScales::mapped(*band, m_reference.channel(ch))
+                                                 : m_reference.channel(ch));
     }
+    if (m_hasReference)
+        loadReferenceGraphs();
     if (!OwnScales::bandOf(m_bands, m_scaleChannel) && !m_bands.empty())
         m_scaleChannel = m_bands.front().channel;
     m_graphPoints.fill(-1);

@@ -29,7 +29,7 @@ void LogViewer::buildAnalysis()
     addDockWidget(Qt::BottomDockWidgetArea, BetweenDock);
     BetweenDock->hide();
 
-    ExportRange = new QAction(QStringLiteral("E&xport Range..."), this);
+    ExportRange = new QAction(QStringLiteral("&Export Range..."), this);
     ExportRange->setObjectName(QStringLiteral("ExportRange"));
     File->insertAction(PrintChart, ExportRange);
     File->insertSeparator(PrintChart);

@@ -31,7 +31,7 @@ void LogViewer::buildReference()
     TimeDifference = View->addAction(QStringLiteral("Time &Difference Trace"));
     TimeDifference->setObjectName(QStringLiteral("TimeDifference"));
     TimeDifference->setCheckable(true);
-    ClearReference = View->addAction(QStringLiteral("Clear &Reference"));
+    ClearReference = View->addAction(QStringLiteral("Clear Re&ference"));
     ClearReference->setObjectName(QStringLiteral("ClearReference"));
     for (QAction* a : {AlignLaps, TimeDifference, ClearReference})
         a->setEnabled(false);

@@ -228,6 +228,16 @@ private slots:
         QCOMPARE(*chart()->referenceValueAt(0, 20), 12.0);
         QVERIFY(!chart()->referenceValueAt(0, 7.5)); // before the reference's first sample
 
+        // With own scales the reference is drawn in this log's bands; its readings stay its own.
+        find<QAction>(QStringLiteral("OwnScales"))->trigger();
+        chart()->refresh();
+        const OwnScales::Band& band0 = chart()->bands()[0];
+        QCOMPARE(chart()->referenceDrawn().channel(0)[12], band0.toAxis(12));
+        QCOMPARE(*chart()->referenceValueAt(0, 20), 12.0);
+        find<QAction>(QStringLiteral("OwnScales"))->trigger();
+        chart()->refresh();
+        QCOMPARE(chart()->referenceDrawn().channel(0)[12], 12.0);
+
         // A reference that cannot be read says so and leaves the one laid before.
         find<QAction>(QStringLiteral("CompareWith"))->trigger();
         QCOMPARE(prompts.boxes.size(), 1);
