@@ -1,5 +1,7 @@
 #include "core/base/TextFormat.h"
 
+#include <QVarLengthArray>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -125,9 +127,12 @@ void NumberPattern::appendTo(ByteText& out, double value) const
     char* end = nullptr;
     const char* digits = roundedDigits(std::fabs(value), m_decimals, buf, end);
     const qsizetype length = end - digits;
+    // The number is put together here and appended once (a CSV writes millions of them).
+    QVarLengthArray<char, DigitRoom + 64> text(length + m_minInt + m_decimals + 3);
+    char* t = text.data();
     const bool zero = length == 1 && *digits == '0';
     if (value < 0 && !zero)
-        out += '-';
+        *t++ = '-';
 
     // Whole part: the digits before the last `decimals` (none when the number is shorter).
     const qsizetype wholeLength = length - m_decimals;
@@ -135,12 +140,13 @@ void NumberPattern::appendTo(ByteText& out, double value) const
     qsizetype written = 0;
     if (!wholeIsZero) {
         for (qsizetype pad = wholeLength; pad < m_minInt; ++pad)
-            out += '0';
-        out.append(digits, wholeLength);
+            *t++ = '0';
+        std::memcpy(t, digits, size_t(wholeLength));
+        t += wholeLength;
         written = wholeLength;
     } else {
         for (int pad = 0; pad < m_minInt; ++pad)
-            out += '0';
+            *t++ = '0';
         written = m_minInt;
     }
 
@@ -155,11 +161,13 @@ void NumberPattern::appendTo(ByteText& out, double value) const
     while (fracLength > m_requiredDecimals && frac[fracLength - 1] == '0')
         --fracLength;
     if (m_hasDot && fracLength > 0) {
-        out += '.';
-        out.append(frac, fracLength);
+        *t++ = '.';
+        std::memcpy(t, frac, size_t(fracLength));
+        t += fracLength;
     } else if (written == 0) {
-        out += '0';
+        *t++ = '0';
     }
+    out.append(text.data(), t - text.data());
     out += m_suffix;
 }
 
