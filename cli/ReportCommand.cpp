@@ -1,10 +1,8 @@
 #include "cli/ReportCommand.h"
 
 #include "cli/CliOutput.h"
-#include "core/chart/RunReport.h"
+#include "cli/ReportPage.h"
 #include "core/logs/LogFile.h"
-#include "ui/viewer/RunReportPage.h"
-#include "ui/viewer/StripChart.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -39,21 +37,13 @@ int run(const QStringList& args)
         CliOutput::error(read.result.message);
         return Exit::Failed;
     }
-    ViewerState state;
-    LogHeaderInfo header;
-    std::unique_ptr<StripChart> chart = RunReportPage::chartOf(read.dataLog, state, header);
-    if (!header.status.ok()) {
-        CliOutput::error(QStringLiteral("%1: %2").arg(path, header.status.message));
+    bool decodeFailed = false;
+    const QString reason = ReportPage::write(QStringLiteral("Run report: %1").arg(QFileInfo(path).fileName()),
+                                             read.dataLog, p.value(output), decodeFailed);
+    if (decodeFailed) {
+        CliOutput::error(QStringLiteral("%1: %2").arg(path, reason));
         return Exit::Failed;
     }
-    RunReportInput input;
-    input.title = QStringLiteral("Run report: %1").arg(QFileInfo(path).fileName());
-    input.dataLog = &read.dataLog;
-    input.header = &state.header;
-    input.data = &chart->data();
-    for (int k = 0; k < kLogChannels; ++k)
-        input.captions[size_t(k)] = header.captions ? (*header.captions)[size_t(k)] : channelCaption(k, "channel " + QByteArray::number(k));
-    const QString reason = RunReportPage::write(p.value(output), *chart, buildRunReport(input));
     if (!reason.isEmpty()) {
         CliOutput::error(QStringLiteral("cannot write %1: %2").arg(p.value(output), reason));
         return Exit::Failed;

@@ -2,9 +2,8 @@
 #include "cli/CliOutput.h"
 #include "cli/DeviceCommands.h"
 #include "cli/LogCommands.h"
-#include "cli/ReportCommand.h"
+#include "cli/ReportPage.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <memory>
 
@@ -33,8 +32,7 @@ int main(int argc, char** argv)
     // The run report draws the chart: a GUI application, offscreen, with or without a display.
     std::unique_ptr<QCoreApplication> app;
     if (argc > 2 && QByteArray(argv[1]) == "log" && QByteArray(argv[2]) == "report") {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QApplication>(argc, argv);
+        app = ReportPage::application(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
