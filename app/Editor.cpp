@@ -1,4 +1,5 @@
 #include "app/Editor.h"
+#include "core/logs/LogKeeper.h"
 #include "ui/shell/SplashWindow.h"
 #include "app/WindowOpener.h"
 #include "core/base/AppSettings.h"
@@ -8,6 +9,7 @@
 #include "core/port/QtSerialPort.h"
 #include "ui/widgets/SoundPlayer.h"
 #include "sim/DashSimulator.h"
+#include "sim/SimulatedCom1.h"
 
 #include <QMessageBox>
 
@@ -25,17 +27,17 @@ Editor::Editor(Options options, UserPrompts* prompts, SoundPlayer* sound) : m_op
     if (m_options.demo) {
         simulator = std::make_unique<DashSimulator>();
         QString error;
-        if (simulator->start(&error))
-            devices->setOverride(1, simulator->devicePath());
-        else
+        if (!SimulatedCom1::start(*simulator, *devices, &error))
             m_prompts->message(BoxIcon::Stop, QStringLiteral("The simulated dash could not start."), BoxButtons::Ok, {}, error);
     }
     port = std::make_unique<QtSerialPort>(*devices);
     state.MSComm1 = port.get();
     main = std::make_unique<MainWindow>(state, *m_prompts, *devices);
-    main->setWindowOpener(makeWindowOpener(state, *m_prompts, *main));
+    main->setWindowOpener(makeWindowOpener(state, viewer, *m_prompts, *main));
     main->setExitSplash([this] { exitSplash(); });
     main->setAboutSplash([this] { aboutSplash(); });
+    // Every upload is written to the logs folder the moment it ends.
+    main->logUpload().keepLogs(LogKeeper::inStoredFolder());
 }
 
 Editor::~Editor()
@@ -51,16 +53,13 @@ void Editor::start()
         state, *m_sound,
         [this] {
             main->load();
-            if (m_options.demo) {
-                // The simulated dash sits on Com1 for this run only; nothing is stored.
-                port->setCommPort(1);
-                port->setSettings("500000,n,8,1");
-                port->setHandshaking(0);
-            }
+            // The simulated dash sits on Com1 for this run only; nothing is stored.
+            if (m_options.demo)
+                SimulatedCom1::setUp(*port);
         },
         [this] {
             main->show();
-            if (m_options.demo && simulator && simulator->running())
+            if ((m_options.demo && simulator && simulator->running()) || (m_options.connect && !m_options.demo))
                 main->connectDash();
         });
     splash->run();

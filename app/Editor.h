@@ -2,6 +2,7 @@
 // The whole program put together: state, port, prompts, the main window and the splash, and in
 // demo mode the simulated dash on Com1. main() and the end-to-end tests build it the same way.
 #include "core/base/AppState.h"
+#include "core/chart/ViewerState.h"
 #include <QPointer>
 #include <memory>
 
@@ -17,6 +18,7 @@ class Editor {
 public:
     struct Options {
         bool demo = false;
+        bool connect = false; // connect to the stored Com port once the window shows
     };
     // prompts and sound may be replaced (tests); null means the real ones.
     Editor(Options options, UserPrompts* prompts = nullptr, SoundPlayer* sound = nullptr);
@@ -26,6 +28,7 @@ public:
     void start();
 
     AppState state;
+    ViewerState viewer; // the log viewer's, from one opening to the next
     std::unique_ptr<DeviceMap> devices;
     std::unique_ptr<QtSerialPort> port;
     std::unique_ptr<DashSimulator> simulator; // demo mode only

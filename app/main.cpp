@@ -1,27 +1,58 @@
 // dasheditor: the Quarvelin Dash Editor.
 #include "app/Editor.h"
+#include "core/base/DashVersion.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
+#include <cstring>
+#include <memory>
 
-int main(int argc, char** argv)
+namespace {
+void describe(QCommandLineParser& parser, const QCommandLineOption& demo, const QCommandLineOption& connect)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("dasheditor"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quarvelin Dash Editor"));
-    QApplication::setApplicationVersion(QStringLiteral("1.2 rev 13"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/quarvelin-dash-editor.svg")));
-
-    QCommandLineParser parser;
+    QCoreApplication::setApplicationName(QStringLiteral("dasheditor"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(DASH_VERSION));
     parser.setApplicationDescription(QStringLiteral("Mirror, drive and program a Quarvelin dash over a serial cable."));
     parser.addHelpOption();
     parser.addVersionOption();
-    QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Run against the built-in simulated dash on Com1."));
     parser.addOption(demo);
+    parser.addOption(connect);
+}
+
+// --version and --help answer without opening a window, so they work with no display at all
+// (over ssh, in a package check).
+bool answersWithoutWindow(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        for (const char* word : {"--version", "-v", "--help", "-h", "-?", "--help-all"})
+            if (std::strcmp(argv[i], word) == 0)
+                return true;
+    return false;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Run against the built-in simulated dash on Com1."));
+    const QCommandLineOption connect(QStringLiteral("connect"),
+                                     QStringLiteral("Connect to the dash on the stored Com port as soon as the window shows."));
+    if (answersWithoutWindow(argc, argv)) {
+        QCoreApplication core(argc, argv);
+        QCommandLineParser parser;
+        describe(parser, demo, connect);
+        parser.process(core); // prints and exits
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Quarvelin Dash Editor"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/quarvelin-dash-editor.svg")));
+    QCommandLineParser parser;
+    describe(parser, demo, connect);
     parser.process(app);
 
-    Editor editor(Editor::Options{parser.isSet(demo)});
+    Editor editor(Editor::Options{parser.isSet(demo), parser.isSet(connect)});
     editor.start();
     return QApplication::exec();
 }

@@ -1,12 +1,15 @@
-// A full configuration burn and verify against the simulated dash on a pseudo-terminal that
-// answers at once: exchanges per second, and the time our side adds to each round trip over a
-// bare write-and-read on the same kind of terminal (target: under 0.3 ms).
+// A whole configuration burn against the simulated dash on a pseudo-terminal that answers at
+// once: the backup read and its file, the review, the write and the verify (target: under 1 s),
+// exchanges per second, and the time our side adds to each round trip over a bare
+// write-and-read on the same kind of terminal (target: under 0.3 ms).
 #include "support/RecordingPrompts.h"
+#include "support/RecordingReviewer.h"
 #include "core/port/DeviceMap.h"
 #include "core/port/QtSerialPort.h"
 #include "core/config/ConfigProgramming.h"
 #include "sim/ConfigMemory.h"
 #include "sim/DashSimulator.h"
+#include "sim/SimulatedCom1.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,14 +23,17 @@
 
 namespace {
 
-// C1 C3; per block: the write command, 256 data bytes, C1 C2; then eight block reads.
-constexpr int ExchangesPerBurn = 2 + 8 * (1 + 256 + 2) + 8;
+// The backup read (identity and eight blocks); C1 C3; per block: the write command, 256 data
+// bytes, C1 C2; then eight block reads.
+constexpr int ExchangesPerBurn = 9 + 2 + 8 * (1 + 256 + 2) + 8;
 constexpr double TargetAddedMs = 0.3;
+constexpr double TargetBurnMs = 1000;
 
 struct Figures {
     double rawRoundTripMs = 0;
     double burnRoundTripMs = 0;
     double exchangesPerSecond = 0;
+    double wholeBurnMs = 0;
 } figures;
 
 // A bare round trip: one command byte written to the terminal, its echo read back with poll().
@@ -67,16 +73,13 @@ void BM_BurnAndVerify(benchmark::State& state)
     DashSimulator sim;
     sim.withDash([&](SimDash& d) { d.handler<ConfigMemory>()->setFile(dir.filePath("memory.bin")); });
     QString error;
-    if (!sim.start(&error)) {
+    DeviceMap devices;
+    if (!SimulatedCom1::start(sim, devices, &error)) {
         state.SkipWithError(qPrintable(error));
         return;
     }
-    DeviceMap devices;
-    devices.setOverride(1, sim.devicePath());
     QtSerialPort port(devices);
-    port.setCommPort(1);
-    port.setSettings("500000,n,8,1");
-    if (!port.setPortOpen(true)) {
+    if (!SimulatedCom1::open(port)) {
         state.SkipWithError("cannot open the terminal");
         return;
     }
@@ -86,6 +89,10 @@ void BM_BurnAndVerify(benchmark::State& state)
     ProgPanes panes;
     RecordingPrompts prompts;
     ConfigProgramming config(app, panes, prompts);
+    RecordingReviewer reviewer; // says yes at once: the review is built and shown, the user is quick
+    config.burnOptions().reviewer = &reviewer;
+    config.burnOptions().review = true;
+    config.burnOptions().backups = dir.filePath(QStringLiteral("backups"));
     config.read();
     if (panes.message() != "<- Read Dash Config O.K. ->") {
         state.SkipWithError("the read failed");
@@ -103,8 +110,9 @@ void BM_BurnAndVerify(benchmark::State& state)
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
     figures.exchangesPerSecond = double(burns) * ExchangesPerBurn / seconds;
     figures.burnRoundTripMs = seconds * 1000.0 / (double(burns) * ExchangesPerBurn);
+    figures.wholeBurnMs = seconds * 1000.0 / double(burns);
     state.counters["exchanges/s"] = benchmark::Counter(double(burns) * ExchangesPerBurn, benchmark::Counter::kIsRate);
-    state.SetLabel("full burn and verify, 2082 exchanges");
+    state.SetLabel("backup, review, burn and verify, 2091 exchanges");
 }
 
 } // namespace
@@ -120,7 +128,9 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     if (figures.burnRoundTripMs > 0) {
         const double added = figures.burnRoundTripMs - figures.rawRoundTripMs;
-        std::printf("\nBurn and verify: %.0f exchanges/s, %.3f ms per round trip\n", figures.exchangesPerSecond,
+        std::printf("\nWhole burn (backup read and file, review, write, verify): %.0f ms   (target < %.0f ms: %s)\n",
+                    figures.wholeBurnMs, TargetBurnMs, figures.wholeBurnMs < TargetBurnMs ? "met" : "NOT met");
+        std::printf("Burn and verify: %.0f exchanges/s, %.3f ms per round trip\n", figures.exchangesPerSecond,
                     figures.burnRoundTripMs);
         std::printf("Bare round trip on the terminal: %.3f ms\n", figures.rawRoundTripMs);
         std::printf("Time our side adds per round trip: %.3f ms   (target < %.1f ms: %s)\n", added, TargetAddedMs,

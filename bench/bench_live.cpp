@@ -8,6 +8,7 @@
 #include "core/port/DeviceMap.h"
 #include "core/port/QtSerialPort.h"
 #include "sim/DashSimulator.h"
+#include "sim/SimulatedCom1.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -42,16 +43,13 @@ struct Link {
     bool open(benchmark::State& st)
     {
         QString error;
-        if (!sim.start(&error)) {
+        if (!SimulatedCom1::start(sim, devices, &error)) {
             st.SkipWithError(qPrintable(error));
             return false;
         }
-        devices.setOverride(1, sim.devicePath());
         port = std::make_unique<QtSerialPort>(devices);
         state.MSComm1 = port.get();
-        port->setCommPort(1);
-        port->setSettings("500000,n,8,1");
-        if (!port->setPortOpen(true)) {
+        if (!SimulatedCom1::open(*port)) {
             st.SkipWithError("cannot open the simulator's pty");
             return false;
         }

@@ -7,6 +7,7 @@
 #include "core/port/DeviceMap.h"
 #include "core/port/QtSerialPort.h"
 #include "sim/DashSimulator.h"
+#include "sim/SimulatedCom1.h"
 #include "sim/LogGenerator.h"
 #include "sim/LogUploadSim.h"
 
@@ -65,8 +66,7 @@ struct EndOfUpload : LogUploadView {
         ok = true;
         loop->quit();
     }
-    void uploadFailed(int) override { loop->quit(); }
-    void uploadStalled(const QString&) override { loop->quit(); }
+    void uploadCutOff(const QString&) override { loop->quit(); }
 };
 
 ByteText twoHundredKilobyteLog()
@@ -84,8 +84,9 @@ void BM_UploadPacedAt500000Baud(benchmark::State& state)
     const double lineSeconds = double(log.size() + 2 * pages) * 10.0 / Baud;
 
     DashSimulator sim;
+    DeviceMap devices;
     QString error;
-    if (!sim.start(&error)) {
+    if (!SimulatedCom1::start(sim, devices, &error)) {
         state.SkipWithError(qPrintable(error));
         return;
     }
@@ -94,12 +95,8 @@ void BM_UploadPacedAt500000Baud(benchmark::State& state)
         dash.faults.paceAtBaud = true;
         dash.handler<LogUploadSim>()->setLogs({log});
     });
-    DeviceMap devices;
-    devices.setOverride(1, sim.devicePath());
     TimedPort port(devices);
-    port.setCommPort(1);
-    port.setSettings("500000,n,8,1");
-    if (!port.setPortOpen(true)) {
+    if (!SimulatedCom1::open(port)) {
         state.SkipWithError("cannot open the simulator's port");
         return;
     }

@@ -9,5 +9,7 @@ BoxAnswer CliPrompts::message(BoxIcon icon, const QString& text, BoxButtons butt
     messages.append(line);
     if (icon == BoxIcon::Stop || icon == BoxIcon::Exclamation)
         CliOutput::note(line);
+    if (buttons == BoxButtons::SaveDiscardCancel)
+        return BoxAnswer::Cancel;
     return buttons == BoxButtons::YesNo ? BoxAnswer::No : BoxAnswer::Ok;
 }

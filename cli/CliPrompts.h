@@ -20,4 +20,5 @@ public:
     {
         return saveNames.isEmpty() ? QString() : saveNames.takeFirst();
     }
+    QString folderName(const QString&, const QString&) override { return {}; }
 };

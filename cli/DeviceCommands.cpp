@@ -6,6 +6,7 @@
 #include "core/dash/LogUpload.h"
 #include "core/port/DeviceMap.h"
 #include "core/port/QtSerialPort.h"
+#include "core/config/BackupFolder.h"
 #include "core/config/ConfigImage.h"
 #include "core/config/ConfigProgramming.h"
 #include "core/dash/ProgrammingLink.h"
@@ -13,8 +14,11 @@
 #include "core/config/MapUpdating.h"
 
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace DeviceCommands {
 
@@ -124,6 +128,7 @@ public:
     QEventLoop loop;
     bool ok = false;
     QString failure;
+    KeptLog kept;
     int pages = 0;
 
     void stopLivePoll() override {}
@@ -136,16 +141,13 @@ public:
         CliOutput::endProgress();
         ok = true;
         pages = report.pages;
+        kept = report.kept;
         loop.quit();
     }
-    void uploadFailed(int code) override
+    void uploadCutOff(const QString& message) override
     {
-        failure = QStringLiteral("receive error during the upload (ON Comm Error # %1)").arg(code);
-        loop.quit();
-    }
-    void uploadStalled(const QString& message) override
-    {
-        failure = message;
+        CliOutput::endProgress();
+        failure = message.isEmpty() ? QStringLiteral("the upload was cut off before the first page") : message;
         loop.quit();
     }
 };
@@ -159,7 +161,8 @@ int upload(const QStringList& args)
     p.addOption(portOption());
     p.addOption(settingsOption());
     p.addOption(QCommandLineOption(QStringLiteral("last"), QStringLiteral("Only the last log.")));
-    p.addOption(outputOption(QStringLiteral("The log file to write (*.KXL).")));
+    p.addOption(outputOption(QStringLiteral("The log file to write (*.KXL). An upload cut off early keeps the pages it "
+                                            "received in NAME.partial.KXL (NAME without its .KXL) and exits with 1.")));
     int status = Exit::Ok;
     if (!parse(p, QStringLiteral("upload"), args, &status) || !require(p, QStringLiteral("port"), QStringLiteral("upload"), &status) ||
         !require(p, QStringLiteral("output"), QStringLiteral("upload"), &status))
@@ -170,12 +173,14 @@ int upload(const QStringList& args)
     s.port.output("*");
     s.port.output(ByteText(1, char(252)));
 
+    const QString out = p.value(QStringLiteral("output"));
     UploadProgress view;
     LogUpload upload(s.state, s.port, &view);
+    // The upload writes the log itself, and what it had received when it is cut off.
+    upload.keepLogs(LogKeeper::asFile(out));
     QObject::connect(&s.port, &SerialPort::received, &upload, &LogUpload::onReceived);
     QObject::connect(&s.port, &SerialPort::failed, &view.loop, [&](const QString& why) {
-        view.failure = QStringLiteral("the port failed: %1").arg(why);
-        view.loop.quit();
+        CliOutput::error(QStringLiteral("the port failed: %1").arg(why));
     });
     if (!upload.start(!p.isSet(QStringLiteral("last")))) {
         CliOutput::error(QStringLiteral("the upload did not start"));
@@ -186,9 +191,8 @@ int upload(const QStringList& args)
         CliOutput::error(view.failure.isEmpty() ? QStringLiteral("the upload did not finish") : view.failure);
         return Exit::Failed;
     }
-    const QString out = p.value(QStringLiteral("output"));
-    if (const LogFileResult r = writeLogFile(out, s.state.DataLog); !r) {
-        CliOutput::error(r.message);
+    if (!view.kept.saved()) {
+        CliOutput::error(view.kept.message);
         return Exit::Failed;
     }
     CliOutput::note(QStringLiteral("%1 pages, %2 bytes written to %3").arg(view.pages).arg(s.state.DataLog.size()).arg(out));
@@ -196,6 +200,16 @@ int upload(const QStringList& args)
 }
 
 namespace {
+
+// Drops what an earlier session left on the line (the answer to its last command, a block the
+// dash was still echoing), so that the backup read meets only its own reply.
+void settle(DashSession& s)
+{
+    QEventLoop pause;
+    QTimer::singleShot(120, &pause, &QEventLoop::quit);
+    pause.exec();
+    s.port.clearInput();
+}
 
 int configRead(const QStringList& args)
 {
@@ -211,6 +225,7 @@ int configRead(const QStringList& args)
     DashSession s;
     if (!openDash(s, p.value(QStringLiteral("port")), p.value(QStringLiteral("settings")), &status))
         return status;
+    settle(s);
     ProgPanes panes;
     ConfigProgramming prog(s.state, panes, s.prompts);
     prog.read();
@@ -227,32 +242,130 @@ int configRead(const QStringList& args)
 }
 
 // The eight blocks of a configuration file, or a message saying which one cannot be read.
-bool readBlocks(const QString& path, std::array<std::array<std::uint8_t, 256>, 8>& blocks, ByteText* text = nullptr)
+bool readBlocks(const QString& path, ConfigImage::Blocks& blocks)
 {
     const ConfigImage::FileResult f = ConfigImage::readFile(path);
     if (!f.ok) {
         CliOutput::error(QStringLiteral("%1: %2").arg(path, f.error));
         return false;
     }
-    for (int n = 1; n <= 8; ++n) {
-        const ConfigImage::SectionParse s = ConfigImage::parseSection(f.text, startMarker(n), endMarker(n));
-        if (!s.ok) {
-            CliOutput::error(QStringLiteral("%1: section %2 (%3): %4").arg(path).arg(n).arg(toDisplay(startMarker(n)), toDisplay(s.error)));
-            return false;
-        }
-        blocks[size_t(n - 1)] = s.bytes;
+    const ConfigImage::ImageParse image = ConfigImage::parseImage(f.text);
+    if (!image.ok) {
+        CliOutput::error(QStringLiteral("%1: %2").arg(path, toDisplay(image.error)));
+        return false;
     }
-    if (text)
-        *text = f.text;
+    blocks = image.blocks;
     return true;
+}
+
+QCommandLineOption dryRunOption()
+{
+    return QCommandLineOption(QStringLiteral("dry-run"),
+                              QStringLiteral("Read the dash and print the review, then stop: nothing is written and no "
+                                             "backup is kept."));
+}
+QCommandLineOption backupsOption()
+{
+    return QCommandLineOption(QStringLiteral("backups"),
+                              QStringLiteral("The backups folder (default: the editor's, %1).").arg(BackupFolder::defaultPath()),
+                              QStringLiteral("DIR"));
+}
+
+// The review goes to standard output and the burn goes ahead: the command line was the word.
+class PrintedReview : public BurnReviewer {
+public:
+    bool confirmBurn(const BurnReview& review) override
+    {
+        print(review);
+        return true;
+    }
+    static void print(const BurnReview& review)
+    {
+        ByteText text = review.text();
+        text.replace("\r\n", "\n");
+        CliOutput::out(text);
+    }
+};
+
+BurnOptions burnOptions(const QCommandLineParser& p, BurnReviewer* reviewer)
+{
+    BurnOptions o;
+    o.reviewer = reviewer;
+    o.review = true;
+    o.dryRun = p.isSet(QStringLiteral("dry-run"));
+    o.backups = p.value(QStringLiteral("backups"));
+    return o;
+}
+
+// The end of a burn in one line: what happened, and on a failure what the dash may hold now.
+// restore: the command that burns the backup back, in front of its path.
+int burnReport(const BurnJob::Result& r, const ProgPanes& panes, const char* restore)
+{
+    QStringList reasons;
+    for (const ByteText& why : r.reasons)
+        reasons.append(toDisplay(why));
+    switch (r.outcome) {
+    case BurnJob::Outcome::Burned:
+        CliOutput::note(QStringLiteral("burned and verified (backup of the dash before the burn: %1)").arg(r.review.backup));
+        return Exit::Ok;
+    case BurnJob::Outcome::DryRun:
+        PrintedReview::print(r.review);
+        CliOutput::note(QStringLiteral("dry run: nothing was written"));
+        return Exit::Ok;
+    case BurnJob::Outcome::Refused:
+    case BurnJob::Outcome::Cancelled:
+        CliOutput::error(QStringLiteral("the burn did not start: %1").arg(toDisplay(panes.message())));
+        return Exit::Failed;
+    case BurnJob::Outcome::NoBackup:
+        CliOutput::error(QStringLiteral("the burn did not start: %1; nothing was sent").arg(reasons.join(QStringLiteral("; "))));
+        return Exit::Failed;
+    case BurnJob::Outcome::Failed:
+        break;
+    }
+    CliOutput::error(QStringLiteral("the burn failed: %1; the %2 may not hold what it held before: \"%3 %4\" burns the backup back")
+                         .arg(reasons.join(QStringLiteral("; ")), toDisplay(r.review.what), QLatin1String(restore), r.review.backup));
+    return Exit::Failed;
+}
+
+// Burns an image file: parsed before the dash is touched, then the backup, the review on
+// standard output, the write and the verify.
+int burnImageFile(const QString& path, const QCommandLineParser& p)
+{
+    ConfigImage::Blocks blocks;
+    if (!readBlocks(path, blocks))
+        return Exit::Failed;
+    const ConfigImage::FileResult f = ConfigImage::readFile(path);
+    DashSession s;
+    int status = Exit::Ok;
+    if (!openDash(s, p.value(QStringLiteral("port")), p.value(QStringLiteral("settings")), &status))
+        return status;
+    settle(s);
+    ProgPanes panes;
+    ConfigProgramming prog(s.state, panes, s.prompts);
+    PrintedReview reviewer;
+    prog.burnOptions() = burnOptions(p, &reviewer);
+    prog.setImage(f.text, QFileInfo(path).absoluteFilePath());
+    QObject::connect(&panes, &ProgPanes::barChanged, [](int v) { CliOutput::progress(QStringLiteral("burn %1/32").arg(v)); });
+    prog.burn();
+    CliOutput::endProgress();
+    return burnReport(prog.lastBurn(), panes, "dashctl config restore");
+}
+
+void addBurnOptions(QCommandLineParser& p)
+{
+    p.addOption(portOption());
+    p.addOption(settingsOption());
+    p.addOption(dryRunOption());
+    p.addOption(backupsOption());
 }
 
 int configBurn(const QStringList& args)
 {
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("Burn a configuration file into the dash and verify it."));
-    p.addOption(portOption());
-    p.addOption(settingsOption());
+    p.setApplicationDescription(QStringLiteral("Burn a configuration file into the dash and verify it. The dash's image "
+                                               "is first kept as a backup and the review of every byte that changes is "
+                                               "printed."));
+    addBurnOptions(p);
     p.addPositionalArgument(QStringLiteral("FILE.KXC"), QStringLiteral("The configuration file."));
     int status = Exit::Ok;
     if (!parse(p, QStringLiteral("config burn"), args, &status) || !require(p, QStringLiteral("port"), QStringLiteral("config burn"), &status))
@@ -261,26 +374,38 @@ int configBurn(const QStringList& args)
         CliOutput::error(QStringLiteral("config burn takes one configuration file"));
         return Exit::Usage;
     }
-    // Every section parses before the dash is touched.
-    std::array<std::array<std::uint8_t, 256>, 8> blocks;
-    ByteText text;
-    if (!readBlocks(p.positionalArguments().first(), blocks, &text))
-        return Exit::Failed;
-    DashSession s;
-    if (!openDash(s, p.value(QStringLiteral("port")), p.value(QStringLiteral("settings")), &status))
+    return burnImageFile(p.positionalArguments().first(), p);
+}
+
+int configRestore(const QStringList& args)
+{
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("Burn a backup back into the dash, through the same backup and review as a "
+                                               "burn: the newest configuration backup, or the one named."));
+    addBurnOptions(p);
+    p.addPositionalArgument(QStringLiteral("[BACKUP]"), QStringLiteral("A backup file (a path, or a name in the backups folder)."));
+    int status = Exit::Ok;
+    if (!parse(p, QStringLiteral("config restore"), args, &status) ||
+        !require(p, QStringLiteral("port"), QStringLiteral("config restore"), &status))
         return status;
-    ProgPanes panes;
-    ConfigProgramming prog(s.state, panes, s.prompts);
-    panes.LogText.set(text);
-    QObject::connect(&panes, &ProgPanes::barChanged, [](int v) { CliOutput::progress(QStringLiteral("burn %1/32").arg(v)); });
-    prog.burn();
-    CliOutput::endProgress();
-    if (panes.message() != "<- Programming O.K. ->") {
-        CliOutput::error(QStringLiteral("the burn failed: %1").arg(toDisplay(panes.message())));
-        return Exit::Failed;
+    if (p.positionalArguments().size() > 1) {
+        CliOutput::error(QStringLiteral("config restore takes at most one backup"));
+        return Exit::Usage;
     }
-    CliOutput::note(QStringLiteral("burned and verified"));
-    return Exit::Ok;
+    const BackupFolder folder(p.value(QStringLiteral("backups")));
+    QString backup = p.positionalArguments().value(0);
+    if (backup.isEmpty()) {
+        const QStringList all = folder.backups(QStringLiteral("KXC"));
+        if (all.isEmpty()) {
+            CliOutput::error(QStringLiteral("no configuration backup in %1").arg(folder.path()));
+            return Exit::Failed;
+        }
+        backup = all.first();
+    } else if (!QFileInfo::exists(backup) && QFileInfo::exists(QDir(folder.path()).filePath(backup))) {
+        backup = QDir(folder.path()).filePath(backup);
+    }
+    CliOutput::note(QStringLiteral("restoring %1").arg(backup));
+    return burnImageFile(backup, p);
 }
 
 int configDiff(const QStringList& args)
@@ -297,7 +422,7 @@ int configDiff(const QStringList& args)
         CliOutput::error(QStringLiteral("config diff takes two configuration files"));
         return Exit::Usage;
     }
-    std::array<std::array<std::uint8_t, 256>, 8> a, b;
+    ConfigImage::Blocks a, b;
     if (!readBlocks(p.positionalArguments()[0], a) || !readBlocks(p.positionalArguments()[1], b))
         return Exit::Failed;
     bool differ = false;
@@ -311,6 +436,45 @@ int configDiff(const QStringList& args)
     return differ ? Exit::Failed : Exit::Ok;
 }
 
+int mapBurn(const QStringList& args)
+{
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("Burn a map file into the engine control unit and verify it: the eight "
+                                               "blocks are the file's first 2048 bytes, as a map read saves them. The "
+                                               "unit's map is first kept as a backup and the review is printed."));
+    addBurnOptions(p);
+    p.addPositionalArgument(QStringLiteral("FILE.KXM"), QStringLiteral("The map file."));
+    int status = Exit::Ok;
+    if (!parse(p, QStringLiteral("map burn"), args, &status) || !require(p, QStringLiteral("port"), QStringLiteral("map burn"), &status))
+        return status;
+    if (p.positionalArguments().size() != 1) {
+        CliOutput::error(QStringLiteral("map burn takes one map file"));
+        return Exit::Usage;
+    }
+    const QString path = QFileInfo(p.positionalArguments().first()).absoluteFilePath();
+    const MapFile::Result file = MapFile::read(path);
+    if (!file.ok || file.fileSize < 2048) {
+        CliOutput::error(!file.ok ? QStringLiteral("%1: %2").arg(path, file.error)
+                                  : QStringLiteral("%1 holds %2 bytes: a map needs 2048").arg(path).arg(file.fileSize));
+        return Exit::Failed;
+    }
+    DashSession s;
+    if (!openDash(s, p.value(QStringLiteral("port")), p.value(QStringLiteral("settings")), &status))
+        return status;
+    s.port.output(ByteText(1, char(253))); // over to the engine-control side
+    settle(s);
+    UpdaterPanes panes;
+    MapUpdating updating(s.state, panes, s.prompts);
+    PrintedReview reviewer;
+    updating.burnOptions() = burnOptions(p, &reviewer);
+    QObject::connect(&panes, &ProgPanes::barChanged, [](int v) { CliOutput::progress(QStringLiteral("burn %1/32").arg(v)); });
+    updating.burnMapFile(path);
+    CliOutput::endProgress();
+    s.port.output(ByteText(1, char(252)));
+    s.port.output("d");
+    return burnReport(updating.lastBurn(), panes, "dashctl map burn");
+}
+
 } // namespace
 
 int config(const QStringList& args)
@@ -320,10 +484,13 @@ int config(const QStringList& args)
         return configRead(args.mid(1));
     if (sub == QLatin1String("burn"))
         return configBurn(args.mid(1));
+    if (sub == QLatin1String("restore"))
+        return configRestore(args.mid(1));
     if (sub == QLatin1String("diff"))
         return configDiff(args.mid(1));
     const char* usage = "usage: dashctl config read --port PORT -o FILE.KXC\n"
-                        "       dashctl config burn FILE.KXC --port PORT\n"
+                        "       dashctl config burn FILE.KXC --port PORT [--dry-run] [--backups DIR]\n"
+                        "       dashctl config restore [BACKUP] --port PORT [--dry-run] [--backups DIR]\n"
                         "       dashctl config diff A.KXC B.KXC\n";
     if (sub == QLatin1String("--help") || sub == QLatin1String("-h")) {
         CliOutput::out(usage);
@@ -337,11 +504,14 @@ int config(const QStringList& args)
 int map(const QStringList& args)
 {
     const QString sub = args.value(0);
-    const char* usage = "usage: dashctl map read --port PORT -o FILE.KXM\n";
+    const char* usage = "usage: dashctl map read --port PORT -o FILE.KXM\n"
+                        "       dashctl map burn FILE.KXM --port PORT [--dry-run] [--backups DIR]\n";
     if (sub == QLatin1String("--help") || sub == QLatin1String("-h")) {
         CliOutput::out(usage);
         return Exit::Ok;
     }
+    if (sub == QLatin1String("burn"))
+        return mapBurn(args.mid(1));
     if (sub != QLatin1String("read")) {
         CliOutput::error((sub.isEmpty() ? QStringLiteral("map needs a command") : QStringLiteral("unknown map command \"%1\"").arg(sub)) +
                          QStringLiteral(" (see dashctl map --help)"));
@@ -360,6 +530,7 @@ int map(const QStringList& args)
     if (!openDash(s, p.value(QStringLiteral("port")), p.value(QStringLiteral("settings")), &status))
         return status;
     s.port.output(ByteText(1, char(253))); // over to the engine-control side
+    settle(s);
     UpdaterPanes panes;
     MapUpdating updating(s.state, panes, s.prompts);
     updating.readMap();

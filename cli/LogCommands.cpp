@@ -43,6 +43,10 @@ bool load(const QString& path, bool raw, LoadedLog& log)
         return false;
     }
     log.dataLog = read.dataLog;
+    if (!holdsLog(log.dataLog)) {
+        CliOutput::error(QStringLiteral("%1 holds no log").arg(path));
+        return false;
+    }
     if (raw) {
         // The header gives the types; the records are then read with type 0, which keeps them raw.
         LogSeries ignore;

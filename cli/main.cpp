@@ -2,7 +2,9 @@
 #include "cli/CliOutput.h"
 #include "cli/DeviceCommands.h"
 #include "cli/LogCommands.h"
+#include "cli/PortCommands.h"
 #include "cli/ReportPage.h"
+#include "core/base/DashVersion.h"
 
 #include <QCoreApplication>
 #include <memory>
@@ -20,11 +22,16 @@ const char* const kUsage =
     "The dash (PORT is a device path or a Com number; --settings 500000,n,8,1)\n"
     "  upload --port PORT [--last] -o FILE.KXL\n"
     "  config read --port PORT -o FILE.KXC\n"
-    "  config burn FILE.KXC --port PORT\n"
+    "  config burn FILE.KXC --port PORT [--dry-run] [--backups DIR]\n"
+    "                                         backup, review, burn and verify\n"
+    "  config restore [BACKUP] --port PORT    burn the newest backup (or BACKUP) back\n"
     "  config diff A.KXC B.KXC                status 1 when they differ\n"
     "  map read --port PORT -o FILE.KXM\n"
+    "  map burn FILE.KXM --port PORT [--dry-run] [--backups DIR]\n"
+    "  ports                                  the serial devices found and their Com numbers\n"
     "\n"
-    "Every command has --help. Exit status: 0 success, 1 the dash or a file failed, 2 bad usage.\n";
+    "Every command has --help; dashctl --version prints the version.\n"
+    "Exit status: 0 success, 1 the dash or a file failed, 2 bad usage.\n";
 } // namespace
 
 int main(int argc, char** argv)
@@ -47,12 +54,18 @@ int main(int argc, char** argv)
         CliOutput::out(kUsage);
         return Exit::Ok;
     }
+    if (command == QLatin1String("--version") || command == QLatin1String("-v")) {
+        CliOutput::out("dashctl " DASH_VERSION "\n");
+        return Exit::Ok;
+    }
     if (command == QLatin1String("log"))
         return LogCommands::run(args.mid(1));
     if (command == QLatin1String("upload"))
         return DeviceCommands::upload(args.mid(1));
     if (command == QLatin1String("config"))
         return DeviceCommands::config(args.mid(1));
+    if (command == QLatin1String("ports"))
+        return PortCommands::ports(args.mid(1));
     if (command == QLatin1String("map"))
         return DeviceCommands::map(args.mid(1));
     CliOutput::error(QStringLiteral("unknown command \"%1\" (see dashctl --help)").arg(command));

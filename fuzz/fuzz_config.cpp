@@ -32,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const qsizetype cut = qsizetype(data[0] % 8) + 1;
         check(ConfigImage::parseSection(raw.mid(1 + cut), raw.mid(1, cut), raw.mid(1, cut / 2 + 1)));
     }
+    if (const auto img = ConfigImage::parseImage(text); img.ok != img.error.isEmpty() || img.ok != (img.section == 0))
+        std::abort();
     if (const auto s = ConfigImage::summary(text); s && s->size() > text.size())
         std::abort();
     return 0;

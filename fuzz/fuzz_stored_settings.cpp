@@ -1,5 +1,6 @@
 // The stored settings file (INI) over arbitrary bytes: the port values applied at start-up and
 // the Com number map both read it.
+#include "support/FakeSerialDevices.h"
 #include "support/RecordingPrompts.h"
 #include "core/port/PortPreferences.h"
 #include "core/port/ScriptedPort.h"
@@ -29,9 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PortPreferences::applyStored(store, port, state, prompts);
     (void)PortPreferences::selectionFor(port, state.EchoEnabled);
 
-    DeviceMap map;
+    // A made-up device list, so that identity entries (usb:VID:PID:SERIAL) are parsed and matched.
+    FakeSerialDevices system;
+    system.set({QStringLiteral("/dev/ttyUSB0 0403:6001:A10K3XYZ"), QStringLiteral("/dev/ttyS0")});
+    DeviceMap map(&system);
     map.load(store);
-    for (int com = 0; com <= 17; ++com)
-        (void)map.explicitPath(com); // pathFor would also ask the system for its devices
+    for (int com = 0; com <= 17; ++com) {
+        (void)map.pathFor(com);
+        (void)map.missingReason(com);
+    }
     return 0;
 }

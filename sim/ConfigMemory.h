@@ -28,6 +28,7 @@ public:
 
     bool accepts(std::uint8_t byte) const override;
     bool feed(std::uint8_t byte, ByteText& out) override;
+    void abandoned() override { m_writing = 0; }
 
     // Keeps the memory in this file: loaded when it holds a memory image, else written with
     // the current memory. Without a file the memory goes to a temporary file at the first burn.

@@ -101,7 +101,9 @@ bool EcuMemory::feed(std::uint8_t byte, ByteText& out)
         return false;
     case Hold::MapData:
         m_incoming[size_t(m_holdAt)] = byte;
-        out += char(byte);
+        out += char(m_holdAt == faults.wrongDataByte && (faults.wrongDataBlock == 0 || faults.wrongDataBlock == m_writing)
+                        ? byte ^ 0xFF
+                        : byte);
         if (++m_holdAt < MapBlockSize)
             return true;
         m_hold = Hold::None;

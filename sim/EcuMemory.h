@@ -27,6 +27,8 @@ public:
         int badChecksumMapBlock = 0;    // 1..8: reads of this map block carry a wrong checksum
         int wrongCommandEcho = -1;      // this command byte is echoed wrong
         int longFlashReply = -1;        // 0..31: this flash block's reply carries one byte too many
+        int wrongDataBlock = 0;         // with wrongDataByte: only writes of this map block (0 = every block)
+        int wrongDataByte = -1;         // data byte k (0..255) of a map block write is echoed wrong
     };
 
     explicit EcuMemory(SimDash& dash);
@@ -34,6 +36,7 @@ public:
 
     bool accepts(std::uint8_t byte) const override;
     bool feed(std::uint8_t byte, ByteText& out) override;
+    void abandoned() override { m_hold = Hold::None; }
 
     // Whether the PC is on the engine-control side (after 253, until 252).
     bool engaged() const { return m_engaged; }

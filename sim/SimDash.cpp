@@ -54,8 +54,10 @@ ByteText SimDash::feed(std::uint8_t byte)
     ByteText out;
     // A dash gives up on a transfer the PC abandoned: after a pause the stream is free again.
     const auto now = std::chrono::steady_clock::now();
-    if (m_holder && now - m_lastByte > HoldTimeout)
+    if (m_holder && now - m_lastByte > HoldTimeout) {
+        m_holder->abandoned();
         m_holder = nullptr;
+    }
     m_lastByte = now;
     SimHandler* target = m_holder;
     if (!target)

@@ -15,4 +15,7 @@ public:
     // Handles one byte, appending the dash's answer to out. Returns true to hold the stream,
     // so that the next byte comes here too.
     virtual bool feed(std::uint8_t byte, ByteText& out) = 0;
+    // The PC went quiet while this handler held the stream: a transfer it had started (a block
+    // write cut short) is given up, so that the next byte is taken as a command again.
+    virtual void abandoned() {}
 };

@@ -1,4 +1,5 @@
 // dashsim: the simulated dash as a process on a pseudo-terminal.
+#include "core/base/DashVersion.h"
 #include "sim/DashSimulator.h"
 #include "sim/ConfigMemory.h"
 
@@ -17,9 +18,11 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("dashsim"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(DASH_VERSION));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("The simulated Quarvelin dash on a pseudo-terminal."));
     parser.addHelpOption();
+    parser.addVersionOption();
     QCommandLineOption link(QStringList{QStringLiteral("l"), QStringLiteral("link")},
                             QStringLiteral("Also make a symbolic link to the device at <path>."), QStringLiteral("path"));
     QCommandLineOption pace(QStringLiteral("pace"), QStringLiteral("Send bytes no faster than <baud> would carry them."),

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Layering check: dependencies run one way, app -> ui -> core.
 #   core/ may include only Qt Core and SerialPort, the standard library and core/ itself;
-#   ui/ may include core/ and ui/, never app/, sim/ or cli/.
+#   ui/ may include core/ and ui/, never app/, sim/ or cli/;
+#   sim/ and cli/ may include core/ and themselves.
 # Usage: tools/check-layers.sh [TREE]   (TREE defaults to the repository root)
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -39,5 +40,19 @@ while IFS= read -r -d '' f; do
   done < <(grep -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$f" | sed -E 's/.*"([^"]+)".*/\1/' || true)
 done < <(find "$root/ui" -type f \( -name '*.h' -o -name '*.cpp' \) -print0)
 
-[ $fail -eq 0 ] && echo "layering: core and ui include only what their layer allows"
+# Beside the windows: the simulated dash and the command-line tool use core and themselves only.
+for side in sim cli; do
+  [ -d "$root/$side" ] || continue
+  while IFS= read -r -d '' f; do
+    rel=${f#"$root"/}
+    while IFS= read -r inc; do
+      case $inc in
+        core/* | "$side"/*) ;;
+        */*) report "$rel includes \"$inc\" ($side may include only core and $side)" ;;
+      esac
+    done < <(grep -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$f" | sed -E 's/.*"([^"]+)".*/\1/' || true)
+  done < <(find "$root/$side" -type f \( -name '*.h' -o -name '*.cpp' \) -print0)
+done
+
+[ $fail -eq 0 ] && echo "layering: core, ui, sim and cli include only what their layer allows"
 exit $fail

@@ -7,6 +7,7 @@ packages=(
   libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth imagemagick xdotool
+  dpkg-dev file desktop-file-utils
   poppler-utils
 )
 missing=()

@@ -30,3 +30,6 @@ if [ -f fuzz/CMakeLists.txt ]; then
     rm -rf "$work" "$work.log"
   done
 fi
+
+# The Debian package: built from a Release build, installed, and its programs run from /usr/bin.
+tools/package-check.sh

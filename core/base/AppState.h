@@ -3,7 +3,7 @@
 #include "core/base/ByteText.h"
 #include "core/base/ProgrammingState.h"
 #include "core/base/UpdaterState.h"
-#include "core/chart/ViewerState.h"
+#include <QString>
 
 class SerialPort;
 
@@ -26,8 +26,11 @@ struct AppState {
 
     // The last uploaded or loaded log: notes, header and the dash's pages.
     ByteText DataLog;
+    // The file that holds DataLog as it stands (empty when none does), and whether DataLog holds
+    // something no file has: an upload that could not be written, or notes added since the save.
+    QString DataLogPath;
+    bool DataLogUnsaved = false;
 
     ProgrammingState prog;
     UpdaterState updater;
-    ViewerState viewer;
 };

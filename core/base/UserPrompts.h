@@ -5,8 +5,9 @@
 #include <optional>
 
 enum class BoxIcon { None, Information, Exclamation, Stop, Question };
-enum class BoxButtons { Ok, YesNo, OkCancel };
-enum class BoxAnswer { Ok, Cancel, Yes, No };
+// SaveDiscardCancel: the question asked before closing a window with unsaved work.
+enum class BoxButtons { Ok, YesNo, OkCancel, SaveDiscardCancel };
+enum class BoxAnswer { Ok, Cancel, Yes, No, Save, Discard };
 
 class UserPrompts {
 public:
@@ -20,5 +21,8 @@ public:
     virtual void beep() = 0;
     // An empty name means the user cancelled.
     virtual QString openFileName(const QString& title, const QString& filter, const QString& folder = {}) = 0;
+    // The extension of the chosen filter is added to a name typed without one.
     virtual QString saveFileName(const QString& title, const QString& filter, const QString& folder = {}) = 0;
+    // A folder to choose; an empty name means the user cancelled.
+    virtual QString folderName(const QString& title, const QString& folder = {}) = 0;
 };

@@ -1,24 +1,28 @@
 #include "core/chart/LogLoading.h"
 
+#include "core/base/AppSettings.h"
+#include "core/base/UnsavedWork.h"
 #include "core/logs/LogFile.h"
+#include "core/logs/LogKeeper.h"
 
+#include <QDir>
 #include <QFileInfo>
 
-LogLoading::LogLoading(AppState& app, UserPrompts& prompts, LogLoadingView& view, ByteTextModel& information,
-                       QString folder)
-    : m_app(app), m_prompts(prompts), m_view(view), m_information(information), m_folder(std::move(folder))
+LogLoading::LogLoading(AppState& app, ViewerState& viewer, UserPrompts& prompts, LogLoadingView& view,
+                       ByteTextModel& information, QString folder)
+    : m_app(app), m_viewer(viewer), m_prompts(prompts), m_view(view), m_information(information), m_folder(std::move(folder))
 {
 }
 
 LogDecodeStatus LogLoading::decode()
 {
-    LogHeaderInfo header = DecodeHeader(m_app.DataLog, m_app.viewer.header, m_view.chartSink());
+    LogHeaderInfo header = DecodeHeader(m_app.DataLog, m_viewer.header, m_view.chartSink());
     m_information.set(header.information);
     if (header.captions)
         m_view.showChannelCaptions(*header.captions);
     m_status = header.status;
     if (m_status.ok())
-        m_status = LoadRecords(m_app.DataLog, m_app.viewer.header, m_view.chartSink()).status;
+        m_status = LoadRecords(m_app.DataLog, m_viewer.header, m_view.chartSink()).status;
     m_view.recordsLoaded();
     m_view.showCursorReadout();
     return m_status;
@@ -39,6 +43,8 @@ void LogLoading::LoadFromMemory()
 
 void LogLoading::OpenLogFile()
 {
+    if (!settleUnsavedLog(QStringLiteral("opening another log")))
+        return;
     m_view.focusInformation();
     m_view.lightenChart();
     m_view.showMessage(LoadingMessage);
@@ -56,8 +62,10 @@ void LogLoading::OpenLogFile()
         return;
     }
     m_app.DataLog = read.dataLog;
+    m_app.DataLogPath = QFileInfo(name).absoluteFilePath();
+    m_app.DataLogUnsaved = false;
     m_folder = QFileInfo(name).absolutePath();
-    m_view.showWindowCaption(QStringLiteral("Quarvelin LOGGER  - ") + QFileInfo(name).absoluteFilePath());
+    m_view.showWindowCaption(captionFor(m_app.DataLogPath));
     m_view.showLoadCaption("&View Info");
     if (decode().ok()) {
         m_view.showMessage(LoadedMessage);
@@ -69,17 +77,55 @@ void LogLoading::OpenLogFile()
     m_view.setFileBusy(false);
 }
 
-void LogLoading::SaveLogFile()
+QString LogLoading::captionFor(const QString& path) { return QStringLiteral("Quarvelin LOGGER  - ") + path; }
+
+bool LogLoading::SaveLogFile()
 {
     m_information.clear();
     const QString name = m_prompts.saveFileName(QStringLiteral("Save Log"), QLatin1String(SaveFilter), m_folder);
     if (name.isEmpty())
-        return;
+        return false;
     m_view.setFileBusy(true);
-    if (writeLogFile(name, m_app.DataLog))
+    const LogFileResult r = writeLogFile(name, m_app.DataLog);
+    if (r) {
         m_folder = QFileInfo(name).absolutePath();
-    else
-        m_prompts.beep();
-    m_view.focusInformation();
+        m_app.DataLogPath = QFileInfo(name).absoluteFilePath();
+        m_app.DataLogUnsaved = false;
+        m_view.showWindowCaption(captionFor(m_app.DataLogPath));
+    }
     m_view.setFileBusy(false);
+    if (!r) {
+        m_prompts.beep();
+        m_prompts.message(BoxIcon::Exclamation, r.message);
+    }
+    m_view.focusInformation();
+    return bool(r);
+}
+
+bool LogLoading::settleUnsavedLog(const QString& before)
+{
+    if (!m_app.DataLogUnsaved || m_app.DataLog.isEmpty())
+        return true;
+    const bool close = settleUnsavedWork(
+        m_prompts,
+        QStringLiteral("The log in memory holds changes that no file has (notes added, or an upload that could not "
+                       "be saved).\r\nSave it before %1?")
+            .arg(before),
+        QStringLiteral("Quarvelin LOGGER"), [this] { return SaveLogFile(); });
+    // Discarded: the log stays in memory for the next opening, and is not asked about again.
+    if (close)
+        m_app.DataLogUnsaved = false;
+    return close;
+}
+
+void LogLoading::chooseLogsFolder()
+{
+    auto settings = openAppSettings();
+    const QString current = LogKeeper::storedFolder(*settings);
+    const QString chosen = m_prompts.folderName(QStringLiteral("Folder for uploaded logs"), current);
+    if (chosen.isEmpty())
+        return;
+    LogKeeper::storeFolder(*settings, QDir(chosen).absolutePath());
+    m_prompts.message(BoxIcon::Information,
+                      QStringLiteral("Every upload is now saved in %1").arg(QDir(chosen).absolutePath()));
 }

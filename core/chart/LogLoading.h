@@ -3,6 +3,7 @@
 // file) and saving it. What the window shows goes through LogLoadingView, so the workflows run
 // without widgets.
 #include "core/base/AppState.h"
+#include "core/chart/ViewerState.h"
 #include "core/base/UserPrompts.h"
 #include "core/logs/LogDecoder.h"
 #include "core/base/ByteTextModel.h"
@@ -40,7 +41,7 @@ public:
     static constexpr char LoadedMessage[] = "* LOADED O.K. *";
 
     // information: the information box's text. folder: where the file dialogs start.
-    LogLoading(AppState& app, UserPrompts& prompts, LogLoadingView& view, ByteTextModel& information,
+    LogLoading(AppState& app, ViewerState& viewer, UserPrompts& prompts, LogLoadingView& view, ByteTextModel& information,
                QString folder);
 
     // Set by LoadFromMemory; cleared when the window closes and by "Clear Log File".
@@ -49,10 +50,20 @@ public:
     // Decodes DataLog when it is not empty. Malformed content shows "* NO LOG loaded *".
     void LoadFromMemory();
     // Asks for a log file, reads it into DataLog and decodes it. DataLog changes only when a file
-    // has been read: cancelling the dialog or a file that cannot be read leaves it as it was.
+    // has been read: cancelling the dialog or a file that cannot be read leaves it as it was. A
+    // log in memory that no file holds is asked about first.
     void OpenLogFile();
-    // Asks for a file name and writes DataLog as a log file.
-    void SaveLogFile();
+    // Asks for a file name and writes DataLog as a log file; a log the file cannot carry, or a
+    // write that fails, is reported with its reason. True when the file was written.
+    bool SaveLogFile();
+    // Before the window closes (or another log replaces this one): a log in memory that no file
+    // holds (notes added since the save, an upload that could not be written) is asked about:
+    // Save, Discard or Cancel. True when it may go.
+    bool settleUnsavedLog(const QString& before = QStringLiteral("closing"));
+    // The File menu's "Logs Folder": where every upload is written from now on.
+    void chooseLogsFolder();
+    // "Quarvelin LOGGER  - " and the file that holds the log, when one does.
+    static QString captionFor(const QString& path);
 
     // DecodeHeader, LoadRecords and the cursor read-out, as every load runs them.
     LogDecodeStatus decode();
@@ -61,6 +72,7 @@ public:
 
 private:
     AppState& m_app;
+    ViewerState& m_viewer;
     UserPrompts& m_prompts;
     LogLoadingView& m_view;
     ByteTextModel& m_information;

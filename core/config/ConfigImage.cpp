@@ -1,8 +1,9 @@
 #include "core/config/ConfigImage.h"
 
+#include "core/base/SaveWhole.h"
 #include "core/base/TextFormat.h"
 #include <QFile>
-#include "core/base/SaveWhole.h"
+#include <algorithm>
 
 namespace ConfigImage {
 
@@ -27,73 +28,174 @@ std::optional<ByteText> summary(const ByteText& text)
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == TAB || c == '\r' || c == '\n'; }
+ByteText number(qint64 v) { return ByteText::number(v); }
 
-// The number at the front of a field, as the old reader took it: leading blanks skipped, an
-// optional sign, then digits; a field without digits reads as 0. Nothing when out of 0..255.
-std::optional<int> fieldValue(const char* p, const char* end, ByteText* shown)
+// The lines of a text: each ends at CR LF or at the end of the text.
+struct Lines {
+    struct Span {
+        qsizetype begin, end; // end: where the CR LF (or the text) ends the line
+    };
+    const ByteText& text;
+    QList<Span> spans;
+
+    explicit Lines(const ByteText& t) : text(t)
+    {
+        qsizetype at = 0;
+        while (at < t.size()) {
+            const qsizetype e = t.indexOf("\r\n", at);
+            if (e < 0) {
+                spans.append({at, t.size()});
+                break;
+            }
+            spans.append({at, e});
+            at = e + 2;
+        }
+    }
+    int size() const { return int(spans.size()); }
+    QByteArrayView line(int i) const
+    {
+        return QByteArrayView(text.constData() + spans[i].begin, spans[i].end - spans[i].begin);
+    }
+    // The first line from `from` on that holds only marker; -1 when none does.
+    int find(const ByteText& marker, int from) const
+    {
+        for (int i = from; i < size(); ++i)
+            if (line(i) == marker)
+                return i;
+        return -1;
+    }
+    // The first line from `from` on that starts with marker and holds more.
+    int findCrowded(const ByteText& marker, int from) const
+    {
+        for (int i = from; i < size(); ++i)
+            if (line(i).startsWith(marker) && line(i).size() > marker.size())
+                return i;
+        return -1;
+    }
+};
+
+bool isGap(char c) { return c == ' ' || c == TAB || c == '\r' || c == '\n'; }
+
+// Shown as the offending text: at most 20 characters of it.
+ByteText quoted(QByteArrayView text)
 {
-    while (p < end && isSpace(*p))
-        ++p;
-    bool negative = false;
-    if (p < end && (*p == '-' || *p == '+'))
-        negative = *p++ == '-';
-    const char* digits = p;
-    int value = 0;
-    bool big = false;
-    while (p < end && *p >= '0' && *p <= '9') {
-        value = value * 10 + (*p - '0');
-        if (value > 255)
-            big = true, value = 256;
-        ++p;
-    }
-    *shown = ByteText(digits, qsizetype(p - digits)).left(12);
-    if (negative && value != 0) {
-        shown->prepend('-');
-        return std::nullopt;
-    }
-    if (big)
-        return std::nullopt;
-    return value;
+    ByteText t = text.first(std::min<qsizetype>(20, text.size())).toByteArray();
+    return '"' + t + (text.size() > 20 ? "...\"" : "\"");
 }
+
+SectionParse refuse(SectionParse r, int line, const ByteText& why)
+{
+    r.line = line + 1;
+    r.error = (line >= 0 ? "line " + number(line + 1) + ": " : ByteText()) + why;
+    return r;
+}
+
+SectionParse parseSection(const Lines& lines, const ByteText& start, const ByteText& end)
+{
+    SectionParse r;
+    const int a = lines.find(start, 0);
+    if (a < 0) {
+        const int near = lines.findCrowded(start, 0);
+        if (near >= 0)
+            return refuse(r, near, quoted(lines.line(near)) + ": " + start + " must stand alone on its line");
+        return refuse(r, -1, "no " + start + " line");
+    }
+    if (const int again = lines.find(start, a + 1); again >= 0)
+        return refuse(r, again, start + " again (first on line " + number(a + 1) + ")");
+    const int b = lines.find(end, a + 1);
+    if (b < 0) {
+        const int near = lines.findCrowded(end, a + 1);
+        if (near >= 0)
+            return refuse(r, near, quoted(lines.line(near)) + ": " + end + " must stand alone on its line");
+        return refuse(r, a, "no " + end + " line after " + start);
+    }
+
+    for (int l = a + 1; l < b; ++l) {
+        const QByteArrayView s = lines.line(l);
+        qsizetype i = 0;
+        while (i < s.size()) {
+            if (isGap(s[i])) {
+                ++i;
+                continue;
+            }
+            qsizetype j = i;
+            while (j < s.size() && !isGap(s[j]))
+                ++j;
+            const QByteArrayView field = s.sliced(i, j - i);
+            i = j;
+            bool digits = field.size() <= 3;
+            int value = 0;
+            for (char c : field)
+                if (digits && (digits = c >= '0' && c <= '9'))
+                    value = value * 10 + (c - '0');
+            if (!digits || value > 255)
+                return refuse(r, l, quoted(field) + " is not a value from 0 to 255");
+            if (r.count == 256)
+                return refuse(r, l, "value " + quoted(field) + " is one too many: a section holds 256 values");
+            r.bytes[size_t(r.count++)] = std::uint8_t(value);
+        }
+    }
+    if (r.count < 256)
+        return refuse(r, b, "only " + number(r.count) + " values between " + start + " and " + end +
+                                ": a section holds 256");
+    if (b + 1 < lines.size()) {
+        const QByteArrayView next = lines.line(b + 1);
+        static const QByteArrayView kStated("CheckSum File=");
+        if (next.startsWith(kStated)) {
+            QByteArrayView digits = next.sliced(kStated.size());
+            digits = digits.first(std::min<qsizetype>(3, digits.size()));
+            bool ok = digits.size() == 3;
+            for (char c : digits)
+                ok = ok && c >= '0' && c <= '9';
+            if (ok)
+                r.statedChecksum = digits.toByteArray().toInt();
+        }
+    }
+    r.ok = true;
+    return r;
+}
+
+ByteText sectionStart(int n) { return "START~" + number(n); }
+ByteText sectionEnd(int n) { return "END~" + number(n); }
 
 } // namespace
 
 SectionParse parseSection(const ByteText& text, const ByteText& start, const ByteText& end)
 {
-    SectionParse r;
-    const qsizetype a = text.indexOf(start);
-    if (a < 0) {
-        r.error = start + " not found";
-        return r;
-    }
-    // The values begin after the marker and its CR LF; the end marker is looked for from there.
-    const qsizetype from = a + start.size() + 2;
-    const qsizetype b = text.indexOf(end, a + start.size() + 3);
-    if (b < 0 || b < from) {
-        r.error = end + " not found after " + start;
-        return r;
-    }
-    const ByteText s = TAB + text.mid(from, b - from);
-    qsizetype e = s.indexOf(TAB);
-    for (int i = 0; i < 256; ++i) {
-        const qsizetype g = s.indexOf(TAB, e + 1);
-        if (g < 0) {
-            r.error = "only " + ByteText::number(r.count) + " values between " + start + " and " + end;
+    return parseSection(Lines(text), start, end);
+}
+
+ImageParse parseImage(const ByteText& text)
+{
+    ImageParse r;
+    const Lines lines(text);
+    for (int n = 1; n <= 8; ++n) {
+        const SectionParse s = parseSection(lines, sectionStart(n), sectionEnd(n));
+        if (!s.ok) {
+            r.section = n;
+            r.error = "section " + number(n) + ", " + s.error;
             return r;
         }
-        ByteText shown;
-        const auto v = fieldValue(s.constData() + e + 1, s.constData() + g, &shown);
-        if (!v) {
-            r.error = "value " + shown + " at byte " + ByteText::number(i) + " of " + start + " is not 0 to 255";
-            return r;
-        }
-        r.bytes[size_t(i)] = std::uint8_t(*v);
-        r.count = i + 1;
-        e = g;
+        r.blocks[size_t(n - 1)] = s.bytes;
+        int sum = 0;
+        for (std::uint8_t b : s.bytes)
+            sum += b;
+        if (s.statedChecksum && *s.statedChecksum != sum % 256)
+            r.checksumNotes.append("section " + number(n) + " was edited or damaged: stated " +
+                                   formatNumber(*s.statedChecksum, "000") + ", data " + formatNumber(sum % 256, "000"));
     }
     r.ok = true;
     return r;
+}
+
+ByteText dashIdOf(const ByteText& text)
+{
+    static const QByteArrayView kLine("   Dash ID= ");
+    const Lines lines(text);
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines.line(i).startsWith(kLine))
+            return lines.line(i).sliced(kLine.size()).toByteArray().trimmed();
+    return {};
 }
 
 FileResult readFile(const QString& path)

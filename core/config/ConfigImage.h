@@ -1,9 +1,11 @@
 #pragma once
 // The configuration image: the text that holds the dash's eight 256-byte blocks as marked
-// sections of decimal numbers, and the *.KXC file that stores it.
+// sections of decimal numbers, and the *.KXC file that stores it. The engine map's text has the
+// same sections.
 #include "core/base/ByteText.h"
 #include "core/base/ProgrammingState.h"
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -13,26 +15,46 @@ namespace ConfigImage {
 
 inline constexpr char kHeader[] = "Quarvelin VE-Zodi Config Ver 1.0 ";
 
+using Block = std::array<std::uint8_t, 256>;
+using Blocks = std::array<Block, 8>;
+
 // The header lines of the image and of the verify text, ending with an empty line.
 ByteText header(const QDateTime& moment);
 // The four identity lines, each ending with CR LF.
 ByteText identityLines(const ProgrammingState& prog);
+// The Dash ID named by the text's identity line ("   Dash ID= ..."), blanks trimmed; empty
+// when the text has none.
+ByteText dashIdOf(const ByteText& text);
 
 // The part of the text in front of the first "START~1"; nothing when the marker is missing.
 std::optional<ByteText> summary(const ByteText& text);
 
 struct SectionParse {
     bool ok = false;
-    std::array<std::uint8_t, 256> bytes{};
-    int count = 0;  // values read before a failure (all 256 when ok)
-    ByteText error; // why the section cannot be read
+    Block bytes{};
+    int count = 0;      // values read before a failure (all 256 when ok)
+    ByteText error;     // why the section cannot be read, naming the line and the text
+    int line = 0;       // the line (from 1) the error points at; 0 when it points at none
+    std::optional<int> statedChecksum; // "CheckSum File=" on the line after the end marker
 };
 
-// Reads the 256 values of the section between the first occurrence of start anywhere in the
-// text and the first end marker after it. Each value sits between two TABs; blanks, TABs, CR
-// and LF in front of it are skipped. Refused: a missing marker, fewer than 256 values, a value
-// outside 0..255.
+// Reads the section between the line that holds only start and the next line that holds only
+// end (each followed by CR LF or the end of the text): a marker inside other text, such as a
+// note, is no marker. The section holds exactly 256 values of one to three decimal digits,
+// 0..255, separated by TABs or blanks over any number of lines; anything else is refused.
 SectionParse parseSection(const ByteText& text, const ByteText& start, const ByteText& end);
+
+struct ImageParse {
+    bool ok = false;
+    Blocks blocks{};
+    int section = 0;           // the section that cannot be read
+    ByteText error;            // "section 3, line 52: ..."
+    QList<ByteText> checksumNotes; // "section 3 was edited or damaged: stated 019, data 037"
+};
+
+// All eight sections, or the first one that cannot be read. Checksum lines are compared with
+// their section's data; a mismatch is noted, never refused (hand edits are legitimate).
+ImageParse parseImage(const ByteText& text);
 
 struct FileResult {
     bool ok = false;

@@ -1,4 +1,6 @@
 #include "core/config/ConfigProgramming.h"
+#include "core/config/BackupFolder.h"
+#include "core/base/UnsavedWork.h"
 #include "core/dash/BlockRead.h"
 
 #include <QFileInfo>
@@ -9,7 +11,6 @@ using Colour = ProgPanes::Colour;
 
 namespace {
 const char kFilter[] = "Config files (*.KXC)|*.KXC";
-ByteText number(qint64 v) { return ByteText::number(v); }
 } // namespace
 
 ConfigProgramming::ConfigProgramming(AppState& app, ProgPanes& panes, UserPrompts& prompts)
@@ -47,6 +48,7 @@ bool ConfigProgramming::read()
     m_panes.setEnabled(Button::READecu_EEPROM, false);
     clear();
     m_panes.LogText.set(ConfigImage::header(now()));
+    m_source = QStringLiteral("the image read from the dash");
     m_panes.Text1.clear();
     m_panes.LogText_Verify.clear();
     m_link.READ_DashID();
@@ -76,6 +78,7 @@ bool ConfigProgramming::burn()
     if (refuseWhileBusy())
         return false;
     clear();
+    m_lastBurn = {};
     if (!m_app.MSComm1 || !m_app.MSComm1->portOpen()) {
         m_panes.showNoConnection();
         return true;
@@ -88,80 +91,64 @@ bool ConfigProgramming::burn()
         return true;
     }
     m_panes.Text1.clear();
-    m_reasons.clear();
 
-    // Every section is read before the first byte goes out: a section that cannot be read
-    // must not leave the previous block's bytes to be burned in its place.
-    std::array<std::array<std::uint8_t, 256>, 8> blocks{};
-    for (int n = 1; n <= 8; ++n) {
-        const ConfigImage::SectionParse p =
-            ConfigImage::parseSection(m_panes.LogText.text(), startMarker(n), endMarker(n));
-        if (!p.ok) {
-            m_prompts.beep();
-            m_panes.Text1.append("Section " + number(n) + " cannot be read: " + p.error + CRLF +
-                                 "Nothing was sent to the dash." + CRLF);
-            m_panes.showFailure("<- BURN stopped: section " + number(n) + " (" + startMarker(n) + ") cannot be read ->");
-            m_panes.setEnabled(Button::SENDecu_FILE, true);
-            return true;
-        }
-        blocks[size_t(n - 1)] = p.bytes;
+    // Every section is read before the first byte goes out.
+    const ConfigImage::ImageParse image = ConfigImage::parseImage(m_panes.LogText.text());
+    if (!image.ok) {
+        m_prompts.beep();
+        m_panes.Text1.append("Cannot burn: " + image.error + CRLF + "Nothing was sent to the dash." + CRLF);
+        m_panes.showFailure("<- BURN stopped: " + image.error + " ->");
+        m_panes.setEnabled(Button::SENDecu_FILE, true);
+        return true;
     }
-
-    auto command = [&](std::uint8_t c) {
-        const EchoResult r = m_link.eepromCMD(c);
-        if (r.outcome == EchoResult::Outcome::Mismatch)
-            m_reasons.append("command " + number(c) + " came back as " + number(r.echo));
-        else if (r.outcome == EchoResult::Outcome::TimedOut)
-            m_reasons.append("no echo for command " + number(c));
-    };
-    struct Steps { int parsed, written, done; };
-    static constexpr Steps kBar[8] = {{0, 0, 1},   {2, 2, 3},   {4, 4, 5},   {6, 7, 8},
-                                      {12, 12, 13}, {14, 14, 15}, {16, 16, 17}, {18, 19, 20}};
-
-    command(0xC1);
-    command(0xC3);
-    for (int n = 1; n <= 8; ++n) {
-        const Steps& bar = kBar[n - 1];
-        std::copy_n(blocks[size_t(n - 1)].begin(), 256, m_app.prog.IOmemBuf.begin());
-        m_panes.Text1.append(CRLF);
-        m_panes.setBar(bar.parsed);
-        command(std::uint8_t(0xF0 + n));
-        const WriteResult w = m_link.WRITE_to_eepromECU();
-        if (w.outcome == WriteResult::Outcome::Mismatch) {
-            // A byte the dash did not take as sent ends the burn as a time-out would.
-            m_reasons.append("block " + number(n) + ": data byte " + number(w.at) +
-                             " came back wrong; the rest of the block was not sent");
-            m_app.prog.LinkFail = true;
-        } else if (w.outcome == WriteResult::Outcome::TimedOut) {
-            m_reasons.append("block " + number(n) + ": no echo for data byte " + number(w.at));
-        }
-        if (n == 4 || n == 8)
-            m_panes.setBar(bar.written);
-        command(0xC1);
-        command(0xC2);
-        m_panes.setBar(bar.done);
-    }
-    const bool verified = VERIFY_Config();
-    m_panes.setBar(26);
-    if (m_app.prog.LinkFail && m_reasons.isEmpty())
-        m_reasons.append("the dash stopped answering");
-    if (m_app.prog.LinkFail || !verified || !m_reasons.isEmpty()) {
-        for (const ByteText& why : std::as_const(m_reasons))
-            m_panes.Text1.append("FAIL: " + why + CRLF);
-        m_panes.Text1.append("Programming FAIL !!!!");
-        m_panes.showFailure("Programming FAIL !!!!");
-    } else {
-        m_panes.Text1.append("Programming O.K.");
-        m_panes.setMessage("<- Programming O.K. ->", Colour::Blue);
-        m_panes.setBar(32);
-    }
+    BurnJob job(m_app, m_panes, m_link, m_prompts, BurnJob::Kind::Config);
+    job.options = m_burnOptions;
+    job.verifyHeader = ConfigImage::header(now());
+    job.now = now;
+    m_lastBurn = job.run({image.blocks, m_source, ConfigImage::dashIdOf(m_panes.LogText.text()), image.checksumNotes});
     m_panes.setEnabled(Button::SENDecu_FILE, true);
     return true;
 }
 
+void ConfigProgramming::setImage(const ByteText& text, const QString& source)
+{
+    m_panes.LogText.set(text);
+    m_savedText = m_panes.LogText.text(); // it came from a file: nothing to ask about on close
+    m_source = source;
+    m_panes.setCaption(QStringLiteral("Quarvelin Configs  - ") + source);
+}
+
+bool ConfigProgramming::restoreBackup()
+{
+    if (refuseWhileBusy())
+        return false;
+    if (!m_app.MSComm1 || !m_app.MSComm1->portOpen()) {
+        // Before the image text is replaced by the backup's.
+        clear();
+        m_panes.showNoConnection();
+        return true;
+    }
+    const BackupFolder folder(m_burnOptions.backups);
+    folder.make(); // the dialog opens there even before the first backup
+    const QString name = m_prompts.openFileName(QStringLiteral("Restore Backup"),
+                                                QStringLiteral("Config backups (*.KXC)|*.KXC"), folder.path());
+    if (name.isEmpty())
+        return true;
+    const ConfigImage::FileResult f = ConfigImage::readFile(name);
+    if (!f.ok) {
+        m_prompts.beep();
+        m_prompts.message(BoxIcon::Question, QStringLiteral(" CANCEL opening file. "), BoxButtons::Ok, {}, f.error);
+        return true;
+    }
+    setImage(f.text, name);
+    m_panes.Text_ID.set(ConfigImage::summary(f.text).value_or(ByteText()));
+    return burn();
+}
+
 bool ConfigProgramming::VERIFY_Config()
 {
-    return verifier().all(ConfigImage::header(now()));
+    const ConfigImage::ImageParse image = ConfigImage::parseImage(m_panes.LogText.text());
+    return image.ok && verifier().all(ConfigImage::header(now()), image.blocks);
 }
 
 bool ConfigProgramming::Verify_Block(int n)
@@ -191,8 +178,7 @@ bool ConfigProgramming::openFile()
         return true;
     }
     m_folder = QFileInfo(name).absolutePath();
-    m_panes.setCaption(QStringLiteral("Quarvelin Configs  - ") + name);
-    m_panes.LogText.set(f.text);
+    setImage(f.text, name);
     m_panes.setEnabled(Button::save, true);
     m_panes.setEnabled(Button::SENDecu_FILE, true);
     m_panes.setImageColours(true);
@@ -205,6 +191,13 @@ bool ConfigProgramming::openFile()
     }
     m_panes.Text1.set(*summary);
     m_panes.Text_ID.set(*summary);
+    // Said now rather than at the burn: checksum lines that disagree with their data (a hand
+    // edit, or damage), and a section that could not be burned.
+    const ConfigImage::ImageParse image = ConfigImage::parseImage(f.text);
+    for (const ByteText& note : image.checksumNotes)
+        m_panes.Text1.append("WARNING: " + note + CRLF);
+    if (!image.ok)
+        m_panes.Text1.append("This image cannot be burned: " + image.error + CRLF);
     m_panes.setMessage("<- Load Config File O.K. ->", Colour::Blue);
     return true;
 }
@@ -213,6 +206,11 @@ bool ConfigProgramming::saveFile()
 {
     if (refuseWhileBusy())
         return false;
+    if (m_panes.LogText.isEmpty()) {
+        // Nothing read: an empty image never goes over a file.
+        m_prompts.beep();
+        return true;
+    }
     const QString name = m_prompts.saveFileName(QStringLiteral("Save ConFig to File"), QLatin1String(kFilter), m_folder);
     if (name.isEmpty())
         return true;
@@ -223,8 +221,27 @@ bool ConfigProgramming::saveFile()
         return true;
     }
     m_folder = QFileInfo(name).absolutePath();
+    m_savedText = m_panes.LogText.text();
     m_panes.setCaption(QStringLiteral("Quarvelin Config  - ") + name);
     return true;
+}
+
+bool ConfigProgramming::hasUnsavedImage() const
+{
+    return !m_panes.LogText.isEmpty() && m_panes.LogText.text() != m_savedText;
+}
+
+bool ConfigProgramming::settleUnsaved()
+{
+    if (!hasUnsavedImage())
+        return true;
+    return settleUnsavedWork(m_prompts,
+                             QStringLiteral("The configuration read from the dash (or its notes) is not saved to a "
+                                            "file.\r\nSave it before closing?"),
+                             QStringLiteral("Quarvelin Configs"), [this] {
+                                 saveFile();
+                                 return !hasUnsavedImage();
+                             });
 }
 
 bool ConfigProgramming::addNote()

@@ -1,8 +1,10 @@
 #pragma once
 // The configuration programmer's workflows: read the dash into the image text, burn an image
-// and verify it, open and save the *.KXC file, notes. The window only binds widgets to this.
+// and verify it (with a backup and a review first), restore a backup, open and save the *.KXC
+// file, notes. The window only binds widgets to this.
 #include "core/base/AppState.h"
 #include "core/dash/BlockVerify.h"
+#include "core/dash/BurnJob.h"
 #include "core/base/UserPrompts.h"
 #include "core/config/ConfigImage.h"
 #include "core/config/ProgPanes.h"
@@ -21,11 +23,23 @@ public:
     // The window's commands. A command asked for while a read or a burn waits on the dash is
     // refused (false).
     bool read();
+    // Burns the image text: refused before a byte is sent when a section cannot be read.
     bool burn();
+    // Asks for a backup in the backups folder and burns it through the same review.
+    bool restoreBackup();
+    // Takes the text as the image to burn (a file already read), named by source.
+    void setImage(const ByteText& text, const QString& source);
     bool openFile();
     bool saveFile();
     bool addNote();
     void clear();
+
+    // An image read or noted that no file holds yet (the text differs from the one last saved
+    // or opened).
+    bool hasUnsavedImage() const;
+    // Before the window closes: unsaved work is asked about (Save, Discard, Cancel). True when
+    // the window may close.
+    bool settleUnsaved();
 
     // Parses section n (1..8) of LogText into IOmemBuf; a failure beeps. Appends CR LF to Text1.
     bool TextBlock_to_IOmemBuf(int n);
@@ -36,6 +50,10 @@ public:
 
     // The folder the file dialogs start in.
     void setStartFolder(const QString& folder) { m_folder = folder; }
+    // Who confirms a burn, where backups go, dry runs.
+    BurnOptions& burnOptions() { return m_burnOptions; }
+    // How the last burn ended.
+    const BurnJob::Result& lastBurn() const { return m_lastBurn; }
     // The clock of the date stamps (tests fix it).
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
@@ -48,5 +66,9 @@ private:
     UserPrompts& m_prompts;
     ProgrammingLink m_link;
     QString m_folder;
-    QList<ByteText> m_reasons; // why the running burn failed, for Text1
+    QList<ByteText> m_reasons; // why a verify failed, for Text1
+    QString m_source;          // what the image text came from, for the review and the history
+    BurnOptions m_burnOptions;
+    BurnJob::Result m_lastBurn;
+    ByteText m_savedText; // LogText as last saved or opened
 };

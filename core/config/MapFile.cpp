@@ -39,4 +39,41 @@ Result read(const QString& path)
     return r;
 }
 
+QString notesPath(const QString& mapPath) { return mapPath + QStringLiteral(".notes.txt"); }
+
+ByteText leadingNotes(const ByteText& text)
+{
+    static const ByteText kNote = "NOTES: ";
+    static const ByteText kEnd = "\r\n\r\n";
+    qsizetype at = 0;
+    while (text.mid(at, kNote.size()) == kNote) {
+        const qsizetype end = text.indexOf(kEnd, at);
+        if (end < 0)
+            break;
+        at = end + kEnd.size();
+    }
+    return text.left(at);
+}
+
+QString writeNotes(const QString& mapPath, const ByteText& notes)
+{
+    const QString path = notesPath(mapPath);
+    if (notes.isEmpty()) {
+        if (QFile::exists(path) && !QFile::remove(path))
+            return QStringLiteral("Cannot remove the old notes %1").arg(path);
+        return {};
+    }
+    if (const QString reason = saveWhole(path, notes); !reason.isEmpty())
+        return QStringLiteral("Cannot save the notes %1: %2").arg(path, reason);
+    return {};
+}
+
+ByteText readNotes(const QString& mapPath)
+{
+    QFile f(notesPath(mapPath));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
 } // namespace MapFile

@@ -23,4 +23,14 @@ Result write(const QString& path, const std::array<std::uint8_t, Size>& image);
 // Reads up to 4098 bytes from the start of the file.
 Result read(const QString& path);
 
+// A map file has no room for notes: they are kept beside it, in NAME.KXM.notes.txt.
+QString notesPath(const QString& mapPath);
+// The note blocks at the front of a map text ("NOTES: " + note + CR LF + CR LF, newest first).
+ByteText leadingNotes(const ByteText& text);
+// Writes the notes beside the map; no notes removes an older notes file, which told of another
+// map. Returns why it failed, or nothing.
+QString writeNotes(const QString& mapPath, const ByteText& notes);
+// The notes kept beside the map; empty when there are none.
+ByteText readNotes(const QString& mapPath);
+
 } // namespace MapFile

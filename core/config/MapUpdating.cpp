@@ -1,7 +1,9 @@
 #include "core/config/MapUpdating.h"
+#include "core/base/UnsavedWork.h"
 #include "core/dash/BlockRead.h"
 
 #include "core/base/TextFormat.h"
+#include "core/config/BackupFolder.h"
 #include "core/config/ConfigImage.h"
 #include "core/config/FlashText.h"
 #include "core/config/MapFile.h"
@@ -93,14 +95,18 @@ bool MapUpdating::readMap()
         return m_link.readMapBlock(std::uint8_t(0xE0 + n), startMarker(n), endMarker(n));
     });
     m_panes.setEnabled(Button::READecu_EEPROM, true);
+    // Blocks captured into IO_Buf are a map that Save would write.
+    if (m_app.updater.byteNo > 0)
+        m_mapRead = m_mapUnsaved = true;
     return true;
 }
 
-bool MapUpdating::burn()
+bool MapUpdating::burnFrame(bool buttonAfter, const std::function<void()>& body)
 {
     if (refuseWhileBusy())
         return false;
     clear();
+    m_lastBurn = {};
     if (!portOpen()) {
         m_panes.showNoConnection();
         return true;
@@ -108,81 +114,79 @@ bool MapUpdating::burn()
     BusyScope busy(m_panes);
     m_app.prog.LinkFail = false;
     m_panes.setEnabled(Button::SENDecu_FILE, false);
-    if (m_panes.LogText.isEmpty()) {
-        m_panes.setEnabled(Button::SENDecu_FILE, true);
+    body();
+    m_panes.setEnabled(Button::SENDecu_FILE, buttonAfter);
+    return true;
+}
+
+void MapUpdating::runBurn(const BurnJob::Input& input)
+{
+    BurnJob job(m_app, m_panes, m_link, m_prompts, BurnJob::Kind::Map);
+    job.options = m_burnOptions;
+    job.verifyHeader = ByteText(kHeader) + CRLF + CRLF + dateCreatedLine(now()) + CRLF + CRLF;
+    job.textName = "map text";
+    job.failLine = [this](const ByteText& line) { m_link.failLine(line); };
+    job.now = now;
+    m_lastBurn = job.run(input);
+}
+
+bool MapUpdating::burn()
+{
+    return burnFrame(true, [this] {
+        if (m_panes.LogText.isEmpty())
+            return;
+        m_panes.Text1.clear();
+        // Every section is read before the first byte goes out.
+        const ConfigImage::ImageParse image = ConfigImage::parseImage(m_panes.LogText.text());
+        if (!image.ok) {
+            m_prompts.beep();
+            m_link.failLine("Cannot burn: " + image.error + CRLF + "Nothing was sent to the E.C.U." + CRLF);
+            m_panes.showFailure("<- BURN stopped: " + image.error + " ->");
+            return;
+        }
+        runBurn({image.blocks, QStringLiteral("the map text"), ConfigImage::dashIdOf(m_panes.LogText.text()),
+                 image.checksumNotes});
+    });
+}
+
+bool MapUpdating::burnMapFile(const QString& path)
+{
+    const MapFile::Result file = MapFile::read(path);
+    if (!file.ok || file.fileSize < 8 * 256) {
+        m_prompts.beep();
+        const QString why = !file.ok ? file.error
+                                     : QStringLiteral("%1 holds %2 bytes: a map needs 2048").arg(path).arg(file.fileSize);
+        m_prompts.message(BoxIcon::Question, QStringLiteral(" CANCEL opening file. "), BoxButtons::Ok, {}, why);
         return true;
     }
-    m_panes.Text1.clear();
-    m_reasons.clear();
+    return burnFrame(m_panes.enabled(Button::SENDecu_FILE), [&] {
+        m_panes.Text1.clear();
+        m_panes.Text1.append("Burning the map file " + fromDisplay(path) + CRLF);
+        BurnJob::Input input;
+        input.source = path;
+        for (int n = 0; n < 8; ++n)
+            std::copy_n(file.bytes.constData() + n * 256, 256, input.blocks[size_t(n)].begin());
+        runBurn(input);
+    });
+}
 
-    // Every section is read before the first byte goes out: a section that cannot be read
-    // must not leave the previous block's bytes to be burned in its place.
-    std::array<std::array<std::uint8_t, 256>, 8> blocks{};
-    for (int n = 1; n <= 8; ++n) {
-        const ConfigImage::SectionParse p =
-            ConfigImage::parseSection(m_panes.LogText.text(), startMarker(n), endMarker(n));
-        if (!p.ok) {
-            m_prompts.beep();
-            m_link.failLine("Section " + number(n) + " cannot be read: " + p.error + CRLF +
-                            "Nothing was sent to the E.C.U." + CRLF);
-            m_panes.showFailure("<- BURN stopped: section " + number(n) + " (" + startMarker(n) + ") cannot be read ->");
-            m_panes.setEnabled(Button::SENDecu_FILE, true);
-            return true;
-        }
-        blocks[size_t(n - 1)] = p.bytes;
-    }
-
-    struct Steps { int parsed, written, done; };
-    static constexpr Steps kBar[8] = {{0, 0, 1},   {2, 2, 3},   {4, 4, 5},   {6, 7, 8},
-                                      {12, 12, 13}, {14, 14, 15}, {16, 16, 17}, {18, 19, 20}};
-    auto command = [&](std::uint8_t c) {
-        if (m_link.eepromCMD(c).outcome == EchoResult::Outcome::TimedOut)
-            m_reasons.append("no echo for command " + number(c));
-    };
-
-    command(0xC1);
-    command(0xC3);
-    for (int n = 1; n <= 8; ++n) {
-        const Steps& bar = kBar[n - 1];
-        std::copy_n(blocks[size_t(n - 1)].begin(), 256, m_app.prog.IOmemBuf.begin());
-        m_panes.Text1.append(CRLF);
-        m_panes.setBar(bar.parsed);
-        command(std::uint8_t(0xF0 + n));
-        const WriteResult w = m_link.WRITE_to_eepromECU();
-        if (w.outcome == WriteResult::Outcome::Mismatch)
-            m_reasons.append("block " + number(n) + ": data byte " + number(w.at) +
-                             " came back wrong; the rest of the block was not sent");
-        else if (w.outcome == WriteResult::Outcome::TimedOut)
-            m_reasons.append("block " + number(n) + ": no echo for data byte " + number(w.at));
-        if (n == 4 || n == 8)
-            m_panes.setBar(bar.written);
-        command(0xC1);
-        command(0xC2);
-        m_panes.setBar(bar.done);
-    }
-    const bool verified = VERIFY_Config();
-    m_panes.setBar(26);
-    // The read-back decides: a wrong command echo alone does not fail a burn whose blocks
-    // all came back as sent, but a block that did not is never reported as programmed.
-    if (m_app.prog.LinkFail || !verified) {
-        if (m_reasons.isEmpty())
-            m_reasons.append("the E.C.U. stopped answering");
-        for (const ByteText& why : std::as_const(m_reasons))
-            m_link.failLine("FAIL: " + why + CRLF);
-        m_panes.Text1.append("Programming FAIL !!!!");
-        m_panes.showFailure("Programming FAIL !!!!");
-    } else {
-        m_panes.Text1.append("Programming O.K.");
-        m_panes.setMessage("<- Programming O.K. ->", Colour::Blue);
-        m_panes.setBar(32);
-    }
-    m_panes.setEnabled(Button::SENDecu_FILE, true);
-    return true;
+bool MapUpdating::restoreBackup()
+{
+    if (refuseWhileBusy())
+        return false;
+    const BackupFolder folder(m_burnOptions.backups);
+    folder.make(); // the dialog opens there even before the first backup
+    const QString name =
+        m_prompts.openFileName(QStringLiteral("Restore Backup"), QStringLiteral("Map backups (*.KXM)|*.KXM"), folder.path());
+    if (name.isEmpty())
+        return true;
+    return burnMapFile(name);
 }
 
 bool MapUpdating::VERIFY_Config()
 {
-    return verifier().all(ByteText(kHeader) + CRLF + CRLF + dateCreatedLine(now()) + CRLF + CRLF);
+    const ConfigImage::ImageParse image = ConfigImage::parseImage(m_panes.LogText.text());
+    return image.ok && verifier().all(ByteText(kHeader) + CRLF + CRLF + dateCreatedLine(now()) + CRLF + CRLF, image.blocks);
 }
 
 bool MapUpdating::Verify_Block(int n)
@@ -211,7 +215,33 @@ bool MapUpdating::saveMap()
     }
     m_folder = QFileInfo(name).absolutePath();
     m_panes.setCaption(QStringLiteral("Quarvelin Flash  - ") + QFileInfo(name).absoluteFilePath());
+    m_mapUnsaved = false;
+    // The notes of the map text go beside the map file, which has no room for them.
+    const ByteText notes = MapFile::leadingNotes(m_panes.LogText.text());
+    if (const QString reason = MapFile::writeNotes(name, notes); !reason.isEmpty()) {
+        m_prompts.beep();
+        m_prompts.message(BoxIcon::Exclamation, QStringLiteral("The map was saved, but not its notes."), BoxButtons::Ok,
+                          {}, reason);
+        m_mapUnsaved = true;
+    } else if (!notes.isEmpty()) {
+        m_panes.setMessage("<- MAP saved, notes beside it in " + fromDisplay(QFileInfo(MapFile::notesPath(name)).fileName()) +
+                               " ->",
+                           Colour::Blue);
+    }
     return true;
+}
+
+bool MapUpdating::settleUnsaved()
+{
+    if (!m_mapUnsaved)
+        return true;
+    return settleUnsavedWork(m_prompts,
+                             QStringLiteral("The map read from the E.C.U. (or its notes) is not saved to a file.\r\n"
+                                            "Save it before closing?"),
+                             QStringLiteral("Quarvelin Flash"), [this] {
+                                 saveMap();
+                                 return !m_mapUnsaved;
+                             });
 }
 
 bool MapUpdating::openMap()
@@ -233,6 +263,13 @@ bool MapUpdating::openMap()
     m_panes.Text1.set("Finshed = " + number(MapFile::Size));
     m_panes.LogText.set(FlashText::listing(r.bytes));
     m_panes.Text1.append(" end = " + FlashText::hex(std::uint8_t(r.bytes[4])) + number(MapFile::Size));
+    // Notes kept beside the map come back in front of its listing.
+    if (const ByteText notes = MapFile::readNotes(name); !notes.isEmpty()) {
+        m_panes.LogText.prepend(notes);
+        m_panes.Text_ID.prepend(notes);
+        m_panes.setMessage("<- Notes read from " + fromDisplay(QFileInfo(MapFile::notesPath(name)).fileName()) + " ->",
+                           Colour::Blue);
+    }
     m_panes.setCaption(QStringLiteral("Quarvelin Flash  - ") + QFileInfo(name).absoluteFilePath());
     m_link.setImageButtons(true);
     return true;
@@ -250,5 +287,7 @@ bool MapUpdating::addNote()
     const ByteText note = "NOTES: " + fromDisplay(*answer) + CRLF;
     m_panes.LogText.prepend(note + CRLF);
     m_panes.Text_ID.prepend(note + CRLF);
+    if (m_mapRead)
+        m_mapUnsaved = true;
     return true;
 }

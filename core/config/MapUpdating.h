@@ -1,9 +1,10 @@
 #pragma once
 // The firmware updater's read side and burn: read the unit's flash and its map, save the map
-// image to a *.KXM file and list one, notes, burn a map and verify it. The window only binds
-// widgets to this; tests drive it directly.
+// image to a *.KXM file and list one, notes, burn a map (with a backup and a review first) and
+// verify it, restore a backup. The window only binds widgets to this; tests drive it directly.
 #include "core/base/AppState.h"
 #include "core/dash/BlockVerify.h"
+#include "core/dash/BurnJob.h"
 #include "core/base/UserPrompts.h"
 #include "core/dash/UpdaterLink.h"
 #include "core/config/UpdaterPanes.h"
@@ -26,7 +27,12 @@ public:
     // with a beep): nothing else uses the port during a wait.
     bool readFlash();
     bool readMap();
+    // Burns the map text: refused before a byte is sent when a section cannot be read.
     bool burn();
+    // Burns the map file's first 2048 bytes (the eight blocks, as a map read saves them).
+    bool burnMapFile(const QString& path);
+    // Asks for a backup in the backups folder and burns it through the same review.
+    bool restoreBackup();
     bool saveMap();
     bool openMap();
     bool addNote();
@@ -45,15 +51,32 @@ public:
     void setStartFolder(const QString& folder) { m_folder = folder; }
     QString startFolder() const { return m_folder; }
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    // Who confirms a burn, where backups go, dry runs.
+    BurnOptions& burnOptions() { return m_burnOptions; }
+    const BurnJob::Result& lastBurn() const { return m_lastBurn; }
+
+    // A map read in this window (or noted after the read) that no file holds yet.
+    bool hasUnsavedMap() const { return m_mapUnsaved; }
+    // Before the window closes: an unsaved map is asked about (Save, Discard, Cancel). True
+    // when the window may close.
+    bool settleUnsaved();
 
 private:
     BlockVerify verifier();
     bool portOpen() const;
+    // The frame every burn shares: refused while busy, the clear, the port, the busy mark and
+    // the burn button off while body runs; afterwards the button is on when buttonAfter says so.
+    bool burnFrame(bool buttonAfter, const std::function<void()>& body);
+    void runBurn(const BurnJob::Input& input);
 
     AppState& m_app;
     UpdaterPanes& m_panes;
     UserPrompts& m_prompts;
     UpdaterLink m_link;
     QString m_folder;
-    QList<ByteText> m_reasons; // why the running burn failed
+    QList<ByteText> m_reasons; // why a verify failed
+    BurnOptions m_burnOptions;
+    BurnJob::Result m_lastBurn;
+    bool m_mapRead = false;    // a map was read in this window
+    bool m_mapUnsaved = false; // ... and it, or a note on it, is not saved
 };

@@ -35,10 +35,7 @@ void UpdaterPanes::setText1Colour(Colour colour)
 void UpdaterPanes::logTextChanged()
 {
     const ByteText& text = LogText.text();
-    bool all = text.contains("START~8");
-    for (int n = 1; all && n <= 8; ++n)
-        all = ConfigImage::parseSection(text, startMarker(n), endMarker(n)).ok;
-    m_holdsMap = all;
+    m_holdsMap = text.contains("START~8") && ConfigImage::parseImage(text).ok;
     keepBurnRule();
 }
 

@@ -25,6 +25,9 @@ void readEightBlocks(ProgPanes& panes, const char* what, const std::function<Blo
         const ByteText why = "Block " + number(lost) + " (" + startMarker(lost) + ") " + lostWhy;
         panes.Text_ID.set(ByteText(what) + " Description" + CRLF + CRLF + why + CRLF);
         panes.showFailure("<- Read Dash " + ByteText(what) + " FAIL: " + why + " ->");
+        // Nothing whole to save or burn: an empty image must never go over a file.
+        panes.setEnabled(ProgPanes::Button::save, false);
+        panes.setEnabled(ProgPanes::Button::SENDecu_FILE, false);
         return;
     }
     const ByteText summary = ConfigImage::summary(panes.LogText.text()).value_or(ByteText());

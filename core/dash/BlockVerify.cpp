@@ -7,15 +7,15 @@ namespace {
 ByteText number(qint64 v) { return ByteText::number(v); }
 } // namespace
 
-bool BlockVerify::all(const ByteText& header)
+bool BlockVerify::all(const ByteText& header, const ConfigImage::Blocks& burned)
 {
-    if (panes.LogText.isEmpty())
-        return false;
     panes.setEnabled(ProgPanes::Button::READecu_EEPROM, false);
     panes.LogText_Verify.set(header);
     bool good = true;
+    QList<ByteText> back;
     for (int n = 1; n <= 8; ++n) {
         const BlockResult r = link.VERifYeeprom_ECU_msComm(std::uint8_t(0xE0 + n), startMarker(n), endMarker(n));
+        back.append(r.reply);
         if (r.good())
             continue;
         good = false;
@@ -26,9 +26,26 @@ bool BlockVerify::all(const ByteText& header)
         else if (r.outcome == BlockResult::Outcome::PortClosed)
             reasons.append("block " + number(n) + " was not read back: the port is closed");
     }
-    for (int n = 1; n <= 8; ++n)
-        if (!block(n))
+    // Each block read back whole is compared with the bytes that were burned.
+    for (int n = 1; n <= 8; ++n) {
+        const ByteText& reply = back[n - 1];
+        if (reply.size() < 256) {
             good = false;
+            continue;
+        }
+        const ConfigImage::Block& sent = burned[size_t(n - 1)];
+        std::copy(sent.begin(), sent.end(), app.prog.IOmemBuf.begin());
+        std::copy_n(reply.constData(), 256, app.prog.VerifyBuf.begin());
+        const auto differs = std::mismatch(sent.begin(), sent.end(), app.prog.VerifyBuf.begin());
+        if (differs.first != sent.end()) {
+            const int i = int(differs.first - sent.begin());
+            errorLine("Block Verify ERROR !!!!!! " + startMarker(n) + " Byte # = " + number(i) + CRLF);
+            reasons.append("block " + number(n) + " differs from the " + textName + " at byte " + number(i));
+            good = false;
+            continue;
+        }
+        panes.Text1.append("Verify Program Block " + startMarker(n) + " = O.K. !!!!!!" + CRLF);
+    }
     panes.setEnabled(ProgPanes::Button::READecu_EEPROM, true);
     return good;
 }

@@ -10,6 +10,11 @@ LogUpload::LogUpload(AppState& state, SerialPort& port, LogUploadView* view, QOb
 {
     connect(&m_port, &SerialPort::received, this, &LogUpload::onReceived);
     connect(&m_watchdog, &QTimer::timeout, this, &LogUpload::checkSilence);
+    // The cable pulled (or the device gone) mid-upload: keep what came before the cut.
+    connect(&m_port, &SerialPort::failed, this, [this] {
+        if (m_state.UploadActive)
+            cutOff(CutReason::PortFailed);
+    });
 }
 
 bool LogUpload::start(bool allLogs)
@@ -24,6 +29,7 @@ bool LogUpload::start(bool allLogs)
         showDisplay(LogUploadView::Colour::Red, "<--------------->", "* LOADING LOG *", "* Please WAIT *",
                     "<--------------->");
         m_state.UploadActive = true;
+        m_allLogs = allLogs;
         // Whatever an earlier upload left behind is not part of this one.
         m_uploadText.clear();
         m_port.output(ByteText(1, char(allLogs ? AllLogs : LastLog)));
@@ -117,6 +123,10 @@ void LogUpload::transferEnded()
     report.length = m_uploadText.size();
     report.pages = m_pageCount;
     m_state.DataLog = m_uploadText;
+    // Written at once, before the viewer opens: nothing the user does next can lose it.
+    report.kept = m_keeper.keepComplete(m_state.DataLog, m_startTime, m_allLogs);
+    m_state.DataLogPath = report.kept.saved() ? report.kept.path : QString();
+    m_state.DataLogUnsaved = !report.kept.saved();
     m_state.UploadActive = false;
     m_state.ViewPending = true;
     m_headerWritten = false;
@@ -159,11 +169,13 @@ ByteText LogUpload::loadTimeCaption(const QDateTime& start, const QDateTime& fin
 
 void LogUpload::ResetSessionState()
 {
+    if (m_state.UploadActive) {
+        cutOff(CutReason::Disconnected);
+        return;
+    }
     m_pageBuffer.clear();
     m_lastChar = 0;
     m_lastCode = 0;
-    if (m_state.UploadActive)
-        abandon();
 }
 
 void LogUpload::abandon()
@@ -179,12 +191,36 @@ void LogUpload::abandon()
         m_view->setUploadMenus(true, m_state.Connected);
 }
 
-void LogUpload::fail(int eventCode)
+void LogUpload::cutOff(CutReason reason, int eventCode)
 {
-    ResetSessionState();
+    UploadCut cut;
+    cut.reason = reason;
+    cut.eventCode = eventCode;
+    cut.silentSeconds = double(m_silenceLimit.count()) / 1000.0;
+    cut.pages = m_pageCount;
+    cut.start = m_startTime;
+    // The header and the pages received whole; a page still coming is not part of the log.
+    if (m_headerWritten)
+        cut.log = m_uploadText;
+    m_pageBuffer.clear();
+    m_lastChar = 0;
+    m_lastCode = 0;
+    abandon();
+    const KeptLog kept = m_keeper.keepPartial(cut);
+    // Pages the keeper could not write take the place of the log in memory, where Save Log can
+    // still reach them; pages on disk (or no keeper at all) leave the previous log in place.
+    if (kept.outcome == KeptLog::Outcome::Failed) {
+        m_state.DataLog = cut.log;
+        m_state.DataLogPath.clear();
+        m_state.DataLogUnsaved = true;
+    }
+    // The user's own disconnect before any page has nothing to report.
+    const bool quiet = reason == CutReason::Disconnected && (cut.pages == 0 || cut.log.isEmpty());
     if (m_view)
-        m_view->uploadFailed(eventCode);
+        m_view->uploadCutOff(quiet ? QString() : kept.message);
 }
+
+void LogUpload::fail(int eventCode) { cutOff(CutReason::ReceiveError, eventCode); }
 
 void LogUpload::checkSilence()
 {
@@ -194,18 +230,7 @@ void LogUpload::checkSilence()
     }
     if (m_sinceLastByte.elapsed() < m_silenceLimit.count())
         return;
-    const qint64 pages = m_pageCount;
-    ResetSessionState();
-    const QString message =
-        pages == 0 ? QStringLiteral(" Log upload stopped: the dash sent nothing for %1 seconds. \r\n"
-                                    " The log in memory is unchanged. ")
-                         .arg(m_silenceLimit.count() / 1000.0)
-                   : QStringLiteral(" Log upload stopped: the dash sent nothing for %1 seconds after page %2. \r\n"
-                                    " The log in memory is unchanged. ")
-                         .arg(m_silenceLimit.count() / 1000.0)
-                         .arg(pages);
-    if (m_view)
-        m_view->uploadStalled(message);
+    cutOff(CutReason::Silent);
 }
 
 void LogUpload::showDisplay(LogUploadView::Colour colour, const ByteText& l1, const ByteText& l2, const ByteText& l3,

@@ -5,6 +5,7 @@
 // notification feeds the handler one character at a time; what the window shows goes through
 // LogUploadView, so the whole exchange runs without widgets.
 #include "core/base/AppState.h"
+#include "core/logs/LogKeeper.h"
 #include "core/port/SerialPort.h"
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -20,6 +21,7 @@ struct UploadReport {
     int pages = 0;
     ByteText timing;      // BuFFer_Text: started, finished and taken
     ByteText loadTime;    // CAPTure_Label: "Load Time - " TAB "h:m:ss" " Secs"
+    KeptLog kept;         // where the log was written at once
 };
 
 class LogUploadView {
@@ -36,10 +38,11 @@ public:
     virtual void setUploadMenus(bool ecuLogger, bool dashFunctions) = 0;
     virtual void focusKeyBox() = 0;
     virtual void uploadFinished(const UploadReport& report) = 0;
-    // The receive handler met an error: beep, disconnect, "ON Comm Error # " and the event code.
-    virtual void uploadFailed(int eventCode) = 0;
-    // The dash stopped sending: disconnect and say so.
-    virtual void uploadStalled(const QString& message) = 0;
+    // The upload ended before the dash's end byte (a receive error, the port failed, the dash
+    // went silent, a disconnect): disconnect and show the message (what happened, how many pages
+    // were kept and where). An empty message: the user's own disconnect before any page, which
+    // needs no word.
+    virtual void uploadCutOff(const QString& message) = 0;
 };
 
 class LogUpload : public QObject {
@@ -62,6 +65,9 @@ public:
     // The clock for the header and the timing report (tests fix it).
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
     void setSilenceLimit(std::chrono::milliseconds limit) { m_silenceLimit = limit; }
+    // Where every completed upload, and what an upload cut off had received, is written at once.
+    // Until one is set nothing is written: the log stays in memory.
+    void keepLogs(LogKeeper keeper) { m_keeper = std::move(keeper); }
 
     // LoadLOG (all logs) and LoadlastLOG (the last log). Refused while an upload runs; while not
     // connected only the focus moves. True when the request went out.
@@ -71,8 +77,8 @@ public:
     void onReceived();
 
     // Clears the page buffer and the last received character. The session it belongs to has
-    // ended (disconnect, a new connection, an error), so a running upload ends with it: the
-    // flags are cleared, the port is back in byte input and the previous DataLog stays.
+    // ended (disconnect, a new connection, an error), so a running upload is cut off with it:
+    // the flags are cleared, the port is back in byte input and the pages received are kept.
     void ResetSessionState();
 
     const ByteText& uploadText() const { return m_uploadText; }
@@ -94,6 +100,8 @@ private:
     void writeHeader();
     // Leaves the upload without touching DataLog: flags cleared, byte input, menus back.
     void abandon();
+    // Ends the upload early: abandons it, keeps the pages received whole and tells the view.
+    void cutOff(CutReason reason, int eventCode = 0);
     void fail(int eventCode);
     void checkSilence();
     void showDisplay(LogUploadView::Colour colour, const ByteText& l1, const ByteText& l2, const ByteText& l3,
@@ -104,9 +112,11 @@ private:
     LogUploadView* m_view;
     std::function<QDateTime()> m_clock;
     std::chrono::milliseconds m_silenceLimit = SilenceLimit;
+    LogKeeper m_keeper;
     QTimer m_watchdog;
     QElapsedTimer m_sinceLastByte;
 
+    bool m_allLogs = true;
     bool m_headerWritten = false;
     ByteText m_uploadText;
     ByteText m_pageBuffer;

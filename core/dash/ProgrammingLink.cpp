@@ -160,6 +160,7 @@ BlockResult ProgrammingLink::readBlock(std::uint8_t cmd, const ByteText& start, 
 {
     BlockResult r;
     const bool main = target == Target::Main;
+    const bool shown = target != Target::Backup;
     ByteTextModel& text = main ? m_panes.LogText : m_panes.LogText_Verify;
     m_app.prog.ChkSum = 0;
     if (m_app.prog.LinkFail)
@@ -175,7 +176,7 @@ BlockResult ProgrammingLink::readBlock(std::uint8_t cmd, const ByteText& start, 
     if (w.complete())
         r.reply = port()->input();
     if (r.reply.size() != 258) { // no reply, or the port closed between the count and the read
-        m_panes.Text1.append(ByteText(main ? "READeeprom_ECU_msComm" : "VERifYeeprom_ECU_msComm") +
+        m_panes.Text1.append(ByteText(main ? "READeeprom_ECU_msComm" : shown ? "VERifYeeprom_ECU_msComm" : "Backup read") +
                              " = Timed out FAIL !!! 80000" + CRLF);
         m_app.prog.LinkFail = true;
         if (main)
@@ -192,20 +193,24 @@ BlockResult ProgrammingLink::readBlock(std::uint8_t cmd, const ByteText& start, 
     const int dashSum = std::uint8_t(r.reply[256]);
     const int ecuCmd = std::uint8_t(r.reply[257]);
 
-    m_panes.setEnabled(ProgPanes::Button::save, true);
-    m_panes.setEnabled(ProgPanes::Button::SENDecu_FILE, true);
+    if (shown) {
+        m_panes.setEnabled(ProgPanes::Button::save, true);
+        m_panes.setEnabled(ProgPanes::Button::SENDecu_FILE, true);
+    }
     if (main && colourButtonsOnRead)
         m_panes.setImageColours(true);
 
-    ByteText section = blockSection(r.reply, sum, start, end);
     if (dashSum == pcSum) {
-        text.append(section + TAB + "<CheckSum GOOD>" + CRLF);
+        if (shown)
+            text.append(blockSection(r.reply, sum, start, end) + TAB + "<CheckSum GOOD>" + CRLF);
         m_panes.Text1.append("CHECKSUM GOOD & PCcmd= " + number(cmd) + " ECUcmd=" + number(ecuCmd) + CRLF);
         r.outcome = BlockResult::Outcome::Good;
     } else {
-        text.append(section + TAB + "<CheckSum BAD !!!!!>" + CRLF);
-        m_panes.setEnabled(ProgPanes::Button::save, false);
-        m_panes.setEnabled(ProgPanes::Button::SENDecu_FILE, false);
+        if (shown) {
+            text.append(blockSection(r.reply, sum, start, end) + TAB + "<CheckSum BAD !!!!!>" + CRLF);
+            m_panes.setEnabled(ProgPanes::Button::save, false);
+            m_panes.setEnabled(ProgPanes::Button::SENDecu_FILE, false);
+        }
         m_panes.Text1.append(" Error CHECKSUM BAD !!!! PC chk= " + signedNumber(pcSum) +
                              " ECU chk MAXbuf(256)=" + signedNumber(dashSum) + CRLF);
         m_panes.setBar(0);

@@ -39,8 +39,9 @@ struct BlockResult {
 
 class ProgrammingLink {
 public:
-    // Where a block read puts its section.
-    enum class Target { Main, Verify };
+    // Where a block read puts its section. A backup read puts it nowhere and leaves the
+    // buttons alone: the burn it belongs to keeps the text it is burning.
+    enum class Target { Main, Verify, Backup };
 
     ProgrammingLink(AppState& app, ProgPanes& panes);
     virtual ~ProgrammingLink() = default;

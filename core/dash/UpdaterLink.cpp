@@ -94,29 +94,8 @@ BlockResult UpdaterLink::readFLASH_ECU_msComm(std::uint8_t cmd, int block)
         return r;
     }
     const ByteText data = r.reply.left(FlashText::BlockSize);
-    std::int32_t sum = 0;
-    for (char c : data)
-        sum += std::uint8_t(c);
-    a.prog.ChkSum = sum;
-    const int pcSum = sum % 256;
-    const std::uint8_t dashSum = std::uint8_t(r.reply[1024]);
-    const int ecuCmd = std::uint8_t(r.reply[1025]);
-
-    m_upanes.LogText.append(FlashText::flashSection(data, block, sum, dashSum) + FlashText::verdict(pcSum == dashSum));
-    m_upanes.LogText_Verify.append(FlashText::hexDump(data));
-    // After the text: the burn rule looks at the text as it now stands.
-    setImageButtons(pcSum == dashSum);
-    if (pcSum == dashSum) {
-        m_upanes.Text1.append("PCcmd= " + number(cmd) + " ECUcmd=" + number(ecuCmd) + CRLF + "CHECKSUM was GOOD" +
-                              CRLF + CRLF);
-        r.outcome = BlockResult::Outcome::Good;
-    } else {
-        failLine(CRLF + (" CMD out was = " + number(cmd)) + " ECUcmd=" + number(ecuCmd) + CRLF +
-                 " Error CHECKSUM BAD !!!! PC chk= " + signedNumber(pcSum) + " ECU chk MAXbuf(1024)=" +
-                 signedNumber(dashSum) + CRLF);
-        m_upanes.setBar(0);
-        r.outcome = BlockResult::Outcome::BadChecksum;
-    }
+    const BlockSum sum = sumBlock(r.reply, FlashText::BlockSize);
+    r.outcome = showVerdict(cmd, sum, FlashText::flashSection(data, block, sum.sum, sum.dashSum), FlashText::hexDump(data));
     return r;
 }
 
@@ -144,29 +123,43 @@ BlockResult UpdaterLink::readMapBlock(std::uint8_t cmd, const ByteText& start, c
         r.reply.clear();
         return r;
     }
-    std::int32_t sum = 0;
-    for (int i = 0; i < 256; ++i) {
-        const std::uint8_t b = std::uint8_t(r.reply[i]);
-        storeAtByteNo(b); // captured before the checksum is judged: a bad block is kept too
-        sum += b;
-    }
-    a.prog.ChkSum = sum;
-    const int pcSum = sum % 256;
-    const std::uint8_t dashSum = std::uint8_t(r.reply[256]);
-    const int ecuCmd = std::uint8_t(r.reply[257]);
-
-    m_upanes.LogText.append(blockSection(r.reply, sum, start, end) + FlashText::verdict(pcSum == dashSum));
-    setImageButtons(pcSum == dashSum);
-    if (pcSum == dashSum) {
-        m_upanes.Text1.append("PCcmd= " + number(cmd) + " ECUcmd=" + number(ecuCmd) + CRLF + "CHECKSUM was GOOD" +
-                              CRLF + CRLF);
-        r.outcome = BlockResult::Outcome::Good;
-    } else {
-        failLine(CRLF + (" CMD out was = " + number(cmd)) + " ECUcmd=" + number(ecuCmd) + CRLF +
-                 " Error CHECKSUM BAD !!!! PC chk= " + signedNumber(pcSum) + " ECU chk MAXbuf(256)=" +
-                 signedNumber(dashSum) + CRLF);
-        m_upanes.setBar(0);
-        r.outcome = BlockResult::Outcome::BadChecksum;
-    }
+    // Captured before the checksum is judged: a bad block is kept too.
+    for (int i = 0; i < 256; ++i)
+        storeAtByteNo(std::uint8_t(r.reply[i]));
+    const BlockSum sum = sumBlock(r.reply, 256);
+    r.outcome = showVerdict(cmd, sum, blockSection(r.reply, sum.sum, start, end));
     return r;
+}
+
+UpdaterLink::BlockSum UpdaterLink::sumBlock(const ByteText& reply, int dataBytes)
+{
+    BlockSum s;
+    for (int i = 0; i < dataBytes; ++i)
+        s.sum += std::uint8_t(reply[i]);
+    app().prog.ChkSum = s.sum;
+    s.dataBytes = dataBytes;
+    s.dashSum = std::uint8_t(reply[dataBytes]);
+    s.ecuCmd = std::uint8_t(reply[dataBytes + 1]);
+    return s;
+}
+
+BlockResult::Outcome UpdaterLink::showVerdict(std::uint8_t cmd, const BlockSum& s, const ByteText& section,
+                                              const ByteText& verifyText)
+{
+    const bool good = s.good();
+    m_upanes.LogText.append(section + FlashText::verdict(good));
+    if (!verifyText.isEmpty())
+        m_upanes.LogText_Verify.append(verifyText);
+    // After the text: the burn rule looks at the text as it now stands.
+    setImageButtons(good);
+    if (good) {
+        m_upanes.Text1.append("PCcmd= " + number(cmd) + " ECUcmd=" + number(s.ecuCmd) + CRLF + "CHECKSUM was GOOD" +
+                              CRLF + CRLF);
+        return BlockResult::Outcome::Good;
+    }
+    failLine(CRLF + (" CMD out was = " + number(cmd)) + " ECUcmd=" + number(s.ecuCmd) + CRLF +
+             " Error CHECKSUM BAD !!!! PC chk= " + signedNumber(s.pcSum()) + " ECU chk MAXbuf(" + number(s.dataBytes) +
+             ")=" + signedNumber(s.dashSum) + CRLF);
+    m_upanes.setBar(0);
+    return BlockResult::Outcome::BadChecksum;
 }

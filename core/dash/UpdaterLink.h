@@ -35,6 +35,23 @@ protected:
     void logCommandEcho(const EchoResult& r) override;
 
 private:
+    // A block read whole: the sum of its data bytes, and the dash's checksum byte and command
+    // byte that follow them.
+    struct BlockSum {
+        std::int32_t sum = 0;
+        int dataBytes = 0;
+        std::uint8_t dashSum = 0;
+        int ecuCmd = 0;
+        int pcSum() const { return int(sum % 256); }
+        bool good() const { return pcSum() == dashSum; }
+    };
+    // Sums the data bytes (ChkSum holds the sum afterwards).
+    BlockSum sumBlock(const ByteText& reply, int dataBytes);
+    // The verdict on a block, the same for every read: the section and its verdict line into
+    // LogText (verifyText, if any, into LogText_Verify), the image buttons, the debug line, and
+    // on a bad checksum a red debug pane and an empty bar.
+    BlockResult::Outcome showVerdict(std::uint8_t cmd, const BlockSum& sum, const ByteText& section,
+                                     const ByteText& verifyText = {});
     void timeOutLines(std::uint8_t cmd, int waiting);
 
     UpdaterPanes& m_upanes;

@@ -59,11 +59,18 @@ ByteText decodeLogFile(const ByteText& fileBytes)
 
 bool logFileCanCarry(const ByteText& dataLog) { return !dataLog.contains(kQuote); }
 
+bool holdsLog(const ByteText& dataLog) { return dataLog.contains('\x1d') || dataLog.contains('\x1e'); }
+
 LogFileResult writeLogFile(const QString& path, const ByteText& dataLog)
 {
-    const QString reason = saveWhole(path, encodeLogFile(dataLog));
+    QString reason;
+    if (!logFileCanCarry(dataLog))
+        reason = QStringLiteral("the log holds a double quote (\"), which a log file cannot carry: the file would "
+                                "read back cut short. Nothing was written");
+    else
+        reason = saveWhole(path, encodeLogFile(dataLog));
     if (!reason.isEmpty())
-        return LogFileResult::failure(QStringLiteral("Cannot save the log file %1: %2").arg(path, reason));
+        return LogFileResult::failure(QStringLiteral("Cannot save the log file %1: %2").arg(path, reason), reason);
     return LogFileResult::success();
 }
 

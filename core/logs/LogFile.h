@@ -9,8 +9,9 @@
 struct LogFileResult {
     bool ok = true;
     QString message;
+    QString reason; // the failure's cause alone, for messages that name the file their own way
     static LogFileResult success() { return {}; }
-    static LogFileResult failure(const QString& message) { return {false, message}; }
+    static LogFileResult failure(const QString& message, const QString& reason = {}) { return {false, message, reason}; }
     explicit operator bool() const { return ok; }
 };
 
@@ -33,6 +34,11 @@ ByteText decodeLogFile(const ByteText& fileBytes);
 // Whether a log text survives a save and a read unchanged (it holds no double quote).
 bool logFileCanCarry(const ByteText& dataLog);
 
-// Writes through QSaveFile: a save that fails leaves any earlier file whole.
+// Whether a text holds a log at all: a channel line (GS) or a sample record (RS). A
+// configuration file or any other text read as a log holds neither.
+bool holdsLog(const ByteText& dataLog);
+
+// Writes through QSaveFile: a save that fails leaves any earlier file whole. A log text the file
+// cannot carry is refused, and nothing is written.
 LogFileResult writeLogFile(const QString& path, const ByteText& dataLog);
 LogFileRead readLogFile(const QString& path);

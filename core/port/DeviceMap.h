@@ -1,7 +1,11 @@
 #pragma once
 // Com1..Com16 to device paths. An explicit entry (settings section "Properties", keys
-// "Device1".."Device16") wins; without one, Com n is the n-th detected device, USB adapters
-// first, then ACM devices, then built-in ports. Demo mode overrides Com1 for one run only.
+// "Device1".."Device16") wins: either a plain path, or a USB adapter's identity
+// ("usb:0403:6001:A10K3XYZ") that follows the adapter to whatever /dev name it has today.
+// Without an entry, Com n is the n-th detected device, USB adapters first, then ACM devices,
+// then built-in ports. Demo mode overrides Com1 for one run only.
+#include "core/port/SerialDeviceSource.h"
+#include <QList>
 #include <QMap>
 #include <QSettings>
 #include <QString>
@@ -9,18 +13,38 @@
 
 class DeviceMap {
 public:
+    // source: where the devices are listed; null means the system's list.
+    explicit DeviceMap(const SerialDeviceSource* source = nullptr);
+    DeviceMap(const DeviceMap&) = delete;
+    DeviceMap& operator=(const DeviceMap&) = delete;
+
     // Detected serial devices in the order Com numbers take them.
-    static QStringList detectedDevices();
+    QList<SerialDeviceInfo> detected() const;
     static QStringList orderDevices(QStringList paths);
 
     void load(QSettings& settings);
     void store(QSettings& settings) const;
 
+    // The stored entry of a Com number: a path, an identity, or empty.
     QString explicitPath(int com) const { return m_explicit.value(com); }
-    void setExplicitPath(int com, const QString& path); // empty removes the entry
+    void setExplicitPath(int com, const QString& entry); // empty removes the entry
     void setOverride(int com, const QString& path) { m_override[com] = path; } // not stored
-    QString pathFor(int com) const;                      // empty when nothing maps there
+    bool isOverridden(int com) const { return m_override.contains(com); }
+    QString pathFor(int com) const; // empty when nothing maps there
+    // Why pathFor(com) is empty, in words for the user.
+    QString missingReason(int com) const;
+
+    // A detected device with the Com numbers that stand for it now.
+    struct Listed {
+        SerialDeviceInfo info;
+        QList<int> coms;
+    };
+    QList<Listed> listing() const;
 
 private:
+    QString resolve(int com, const QList<SerialDeviceInfo>& found) const;
+
+    SystemSerialDevices m_system;
+    const SerialDeviceSource* m_source;
     QMap<int, QString> m_explicit, m_override;
 };

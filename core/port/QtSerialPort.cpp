@@ -63,8 +63,7 @@ PortResult QtSerialPort::openDevice()
     m_path = m_devices.pathFor(commPort());
     if (m_path.isEmpty())
         return PortResult::failure(QStringLiteral("Com%1 is not available").arg(commPort()),
-                                   QStringLiteral("No serial device is mapped to Com%1 and none was detected.")
-                                       .arg(commPort()));
+                                   m_devices.missingReason(commPort()));
     m_port.setPortName(m_path);
     if (!m_port.open(QIODevice::ReadWrite))
         return PortResult::failure(QStringLiteral("Com%1 is not available").arg(commPort()),

@@ -1,10 +1,19 @@
 // dashctl as a user runs it: the real program against fixture files and against the simulated
 // dash on a pseudo-terminal.
+#include "cli/PortCommands.h"
 #include "core/base/CsvWriter.h"
+#include "core/port/DeviceMap.h"
+#include "support/FakeSerialDevices.h"
 #include "core/logs/LogFile.h"
+#include "core/config/ConfigImage.h"
 #include "sim/ConfigMemory.h"
+#include "sim/EcuMemory.h"
 #include "sim/DashSimulator.h"
+#include <QDir>
+#include "sim/LogGenerator.h"
+#include "sim/LogUploadSim.h"
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +39,43 @@ Run dashctl(const QStringList& args)
     return r;
 }
 
+QByteArray memoryImage(DashSimulator& sim)
+{
+    QByteArray all;
+    sim.withDash([&](SimDash& d) {
+        for (int n = 1; n <= 8; ++n)
+            all += d.handler<ConfigMemory>()->block(n);
+    });
+    return all;
+}
+
+QByteArray wire(DashSimulator& sim)
+{
+    QByteArray bytes;
+    sim.withDash([&](SimDash& d) { bytes = d.received; });
+    return bytes;
+}
+
+QByteArray imageBlocks(const QString& path)
+{
+    const ConfigImage::ImageParse p = ConfigImage::parseImage(ConfigImage::readFile(path).text);
+    QByteArray all;
+    for (const auto& b : p.blocks)
+        all += QByteArray(reinterpret_cast<const char*>(b.data()), 256);
+    return p.ok ? all : QByteArray();
+}
+
+QList<QByteArray> historyLines(const QString& folder)
+{
+    QFile f(folder + "/burns.log");
+    QList<QByteArray> lines;
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (l.endsWith('\r'))
+                lines.append(l.chopped(1));
+    return lines;
+}
+
 QString fixture(const char* name) { return qEnvironmentVariable("DASH_FIXTURES") + QLatin1Char('/') + QLatin1String(name); }
 } // namespace
 
@@ -52,6 +98,7 @@ private slots:
         QTest::newRow("diff with one file") << QStringList{"config", "diff", "a.KXC"} << 2;
         QTest::newRow("missing log file") << QStringList{"log", "info", "/nonexistent/x.KXL"} << 1;
         QTest::newRow("absent port") << QStringList{"map", "read", "--port", "/dev/nonexistent-dash", "-o", "x.KXM"} << 1;
+        QTest::newRow("ports with an argument") << QStringList{"ports", "Com1"} << 2;
         QTest::newRow("malformed log") << QStringList{"log", "csv", fixture("bad_type.KXL")} << 1;
     }
     void usage()
@@ -69,7 +116,8 @@ private slots:
     void help()
     {
         for (const QStringList& args : {QStringList{"--help"}, QStringList{"log", "csv", "--help"}, QStringList{"upload", "--help"},
-                                        QStringList{"config", "burn", "--help"}, QStringList{"map", "read", "--help"}}) {
+                                        QStringList{"config", "burn", "--help"}, QStringList{"config", "restore", "--help"},
+                                        QStringList{"map", "read", "--help"}, QStringList{"map", "burn", "--help"}}) {
             const Run r = dashctl(args);
             QCOMPARE(r.status, 0);
             QVERIFY(!r.out.isEmpty());
@@ -196,6 +244,58 @@ private slots:
         QVERIFY(r.out.contains("--> 0. RPM\t\tMax "));
     }
 
+    // A file that holds no log (no record, no channel line) is said to hold none.
+    void logCommandsOnAFileWithoutALog_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QByteArray>("content");
+        for (const char* command : {"info", "csv", "stats"}) {
+            QTest::addRow("%s, configuration file", command)
+                << command << QByteArray("Quarvelin VE-Zodi Config Ver 1.0 \r\n\r\nProgram Details\r\nSTART~1\r\n000\t\r\n");
+            QTest::addRow("%s, text file", command) << command << QByteArray("shopping list\nfuel, tyres\n");
+            QTest::addRow("%s, empty log file", command) << command << QByteArray("\"\"\r\n");
+        }
+    }
+    void logCommandsOnAFileWithoutALog()
+    {
+        QFETCH(QString, command);
+        QFETCH(QByteArray, content);
+        const QString path = tmp("nolog.KXL");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        const Run r = dashctl({"log", command, path});
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.err, "dashctl: " + path.toLocal8Bit() + " holds no log\n");
+        QVERIFY(r.out.isEmpty());
+    }
+
+    // An upload cut off keeps the pages received whole in NAME.partial.KXL, and fails.
+    void uploadCutOffKeepsItsPages()
+    {
+        DashSimulator sim;
+        QVERIFY(sim.start());
+        QList<ByteText> pages;
+        sim.withDash([&](SimDash& d) {
+            LogUploadSim& upload = *d.handler<LogUploadSim>();
+            upload.silentAfterPage = 2;
+            pages = LogGenerator::pages(upload.lastLogContent(), LogUploadSim::DefaultPageSize);
+        });
+        const Run up = dashctl({"upload", "--port", sim.devicePath(), "--last", "-o", tmp("cut.KXL")});
+        QCOMPARE(up.status, 1);
+        QVERIFY(!QFile::exists(tmp("cut.KXL")));
+        const QString partial = tmp("cut.partial.KXL");
+        QVERIFY2(up.err.contains("Upload cut off after 2 pages: the dash sent nothing for 5 seconds. The 2 pages were "
+                                 "saved to " + partial.toLocal8Bit() + "."),
+                 up.err.constData());
+        const LogFileRead log = readLogFile(partial);
+        QVERIFY(log.result.ok);
+        const qsizetype headerEnd = log.dataLog.indexOf("\r\n\r\n", log.dataLog.indexOf("Date Created -")) + 4;
+        QVERIFY(log.dataLog.startsWith("Quarvelin Dash Log file Ver 1.0 "));
+        QCOMPARE(log.dataLog.mid(headerEnd), pages[0] + pages[1]);
+    }
+
     void againstTheSimulatedDash()
     {
         DashSimulator sim;
@@ -236,15 +336,113 @@ private slots:
         QCOMPARE(diff.status, 1);
         QCOMPARE(diff.out, "block 2 offset 0: " + QByteArray::number(old) + " -> " + QByteArray::number(changed) + "\n");
 
-        const Run burn = dashctl({"config", "burn", tmp("b.KXC"), "--port", port});
+        // A dry run reads, prints the review and writes nothing.
+        const QByteArray image = memoryImage(sim);
+        const qsizetype sent = wire(sim).size();
+        const QString backups = tmp("backups");
+        const Run dry = dashctl({"config", "burn", tmp("b.KXC"), "--port", port, "--dry-run", "--backups", backups});
+        QVERIFY2(dry.status == 0, dry.err.constData());
+        QVERIFY2(dry.out.contains("1 byte changes.\nsection  offset    old ->  new\n      2       0"), dry.out.constData());
+        QCOMPARE(wire(sim).mid(sent), QByteArray("\xFE\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8q"));
+        QCOMPARE(memoryImage(sim), image);
+        QVERIFY(!QFileInfo::exists(backups + "/burns.log"));
+
+        const Run burn = dashctl({"config", "burn", tmp("b.KXC"), "--port", port, "--backups", backups});
         QVERIFY2(burn.status == 0, burn.err.constData());
+        QVERIFY(burn.out.contains("1 byte changes."));
         int now = -1;
         sim.withDash([&](SimDash& d) { now = d.handler<ConfigMemory>()->at(2, 0); });
         QCOMPARE(now, changed);
+        const QStringList kept = QDir(backups).entryList({"*.KXC"});
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(imageBlocks(backups + "/" + kept[0]), image);
+        QVERIFY(historyLines(backups).value(0).endsWith("\tOK\t"));
+
+        // Restore: the newest backup goes back in.
+        const Run restore = dashctl({"config", "restore", "--port", port, "--backups", backups});
+        QVERIFY2(restore.status == 0, restore.err.constData());
+        QCOMPARE(memoryImage(sim), image);
+        QCOMPARE(historyLines(backups).size(), 2);
 
         const Run map = dashctl({"map", "read", "--port", port, "-o", tmp("m.KXM")});
         QVERIFY2(map.status == 0, map.err.constData());
         QCOMPARE(QFile(tmp("m.KXM")).size(), 4097);
+
+        // map burn FILE: the file's first 2048 bytes go into the unit.
+        QByteArray mapRead;
+        sim.withDash([&](SimDash& d) {
+            for (int b = 1; b <= 8; ++b) {
+                mapRead += d.handler<EcuMemory>()->mapBlock(b);
+                for (int i = 0; i < 256; ++i)
+                    d.handler<EcuMemory>()->setMap(b, i, 5);
+            }
+        });
+        const Run mapBurn = dashctl({"map", "burn", tmp("m.KXM"), "--port", port, "--backups", backups});
+        QVERIFY2(mapBurn.status == 0, mapBurn.err.constData());
+        QVERIFY(mapBurn.out.contains("Review of the burn of " + QFileInfo(tmp("m.KXM")).absoluteFilePath().toLatin1()));
+        QByteArray mapNow;
+        sim.withDash([&](SimDash& d) {
+            for (int b = 1; b <= 8; ++b)
+                mapNow += d.handler<EcuMemory>()->mapBlock(b);
+        });
+        QCOMPARE(mapNow, mapRead);
+        const QStringList mapBackups = QDir(backups).entryList({"*.KXM"});
+        QCOMPARE(mapBackups.size(), 1);
+        QFile mapBackup(backups + "/" + mapBackups[0]);
+        QVERIFY(mapBackup.open(QIODevice::ReadOnly));
+        QCOMPARE(mapBackup.readAll().left(2048), QByteArray(2048, '\x05'));
+    }
+
+    // Nothing goes to the dash for an image that does not parse: one line, status 1.
+    void refusedImageSendsNothing()
+    {
+        DashSimulator sim;
+        QVERIFY(sim.start());
+        QFile f(tmp("bad.KXC"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QByteArray text = "Quarvelin VE-Zodi Config Ver 1.0 \r\n\r\n";
+        for (int n = 1; n <= 8; ++n) {
+            text += "\r\nProgram Details\r\nSTART~" + QByteArray::number(n) + "\r\n";
+            for (int i = 0; i < 256; ++i)
+                text += (n == 3 && i == 20 ? QByteArray("O27") : QByteArray("001")) + (i % 16 == 15 ? "\t\r\n" : "\t");
+            text += "END~" + QByteArray::number(n) + "\r\n";
+        }
+        f.write(text);
+        f.close();
+        for (const QStringList& extra : {QStringList{}, QStringList{"--dry-run"}}) {
+            const Run r = dashctl(QStringList{"config", "burn", tmp("bad.KXC"), "--port", sim.devicePath(), "--backups",
+                                              tmp("nobackups")} + extra);
+            QCOMPARE(r.status, 1);
+            QCOMPARE(r.err, "dashctl: " + tmp("bad.KXC").toLatin1() + ": section 3, line 47: \"O27\" is not a value from 0 to 255\n");
+        }
+        QCOMPARE(wire(sim), QByteArray());
+        QVERIFY(!QFileInfo::exists(tmp("nobackups")));
+    }
+
+    // A wrong data echo ends in status 1 with the failure in the history; the backup restores.
+    void failedBurnAndRestore()
+    {
+        DashSimulator sim;
+        QVERIFY(sim.start());
+        const QString port = sim.devicePath(), backups = tmp("fail-backups");
+        QVERIFY(dashctl({"config", "read", "--port", port, "-o", tmp("f.KXC")}).status == 0);
+        const QByteArray image = memoryImage(sim);
+        sim.withDash([](SimDash& d) {
+            d.handler<ConfigMemory>()->faults.wrongDataBlock = 2;
+            d.handler<ConfigMemory>()->faults.wrongDataByte = 7;
+        });
+        const Run burn = dashctl({"config", "burn", tmp("f.KXC"), "--port", port, "--backups", backups});
+        QCOMPARE(burn.status, 1);
+        QVERIFY2(burn.err.startsWith("dashctl: the burn failed: block 2: data byte 7 came back wrong"), burn.err.constData());
+        QCOMPARE(burn.err.count('\n'), 1);
+        QVERIFY(historyLines(backups).value(0).contains("\tFAIL\tblock 2: data byte 7 came back wrong"));
+        QVERIFY(memoryImage(sim) != image);
+
+        sim.withDash([](SimDash& d) { d.handler<ConfigMemory>()->faults.wrongDataByte = -1; });
+        const QString backup = QDir(backups).entryList({"*.KXC"}).value(0);
+        const Run restore = dashctl({"config", "restore", backup, "--port", port, "--backups", backups});
+        QVERIFY2(restore.status == 0, restore.err.constData());
+        QCOMPARE(memoryImage(sim), image);
     }
 
     void aSilentDashFailsCleanly()
@@ -256,6 +454,28 @@ private slots:
         QCOMPARE(read.status, 1);
         QVERIFY(!QFile::exists(tmp("silent.KXC")));
         QVERIFY(read.err.startsWith("dashctl: the read failed"));
+    }
+
+    void portsListsTheDevicesWithTheirComNumbers()
+    {
+        FakeSerialDevices system;
+        system.set({"/dev/ttyS0", "/dev/ttyUSB0 0403:6001:A10K3XYZ"});
+        DeviceMap devices(&system);
+        devices.setExplicitPath(2, QStringLiteral("usb:0403:6001:A10K3XYZ"));
+        devices.setExplicitPath(3, QStringLiteral("usb:0403:6001:OTHER"));
+        const QList<QByteArray> lines = PortCommands::listing(devices).split('\n');
+        QVERIFY2(lines.size() == 5, PortCommands::listing(devices).constData());
+        QVERIFY(lines[0].startsWith("Com "));
+        QVERIFY(lines[1].startsWith("Com1,Com2 ") && lines[1].contains("/dev/ttyUSB0") && lines[1].contains("0403:6001") &&
+                lines[1].endsWith("usb:0403:6001:A10K3XYZ"));
+        QVERIFY(lines[2].startsWith("-") && lines[2].endsWith("/dev/ttyS0")); // Com2 is taken by its entry
+        QCOMPARE(lines[3], QByteArray("Com3: usb:0403:6001:OTHER (not found)"));
+
+        system.set({});
+        QVERIFY(PortCommands::listing(devices).startsWith("No serial device found.\n"));
+        const Run r = dashctl({"ports"});
+        QCOMPARE(r.status, 0);
+        QVERIFY(!r.out.isEmpty());
     }
 };
 

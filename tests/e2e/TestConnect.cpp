@@ -2,6 +2,7 @@
 #include "app/Editor.h"
 #include "support/RecordingPrompts.h"
 #include "ui/shell/MainWindow.h"
+#include "ui/shell/DashFace.h"
 #include "core/port/DeviceMap.h"
 #include "core/port/QtSerialPort.h"
 #include "ui/widgets/SoundPlayer.h"
@@ -36,7 +37,7 @@ private slots:
         QVERIFY(!editor.port->portOpen());
         QVERIFY(!editor.state.Connected);
         QVERIFY(editor.simulator->received().endsWith('q'));
-        QCOMPARE(editor.main->LCD[3]->text(), QStringLiteral("Not Connected"));
+        QCOMPARE(editor.main->face->LCD[3]->text(), QStringLiteral("Not Connected"));
 
         // And again: the pty takes a second connection.
         editor.main->connectDash();

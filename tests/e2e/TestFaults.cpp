@@ -5,11 +5,13 @@
 #include "app/Editor.h"
 #include "support/RecordingPrompts.h"
 #include "ui/shell/MainWindow.h"
+#include "ui/shell/DashFace.h"
 #include "ui/widgets/ClickLabel.h"
 #include "core/port/DeviceMap.h"
 #include "core/port/QtSerialPort.h"
 #include "ui/widgets/SoundPlayer.h"
 #include "sim/DashSimulator.h"
+#include "sim/SimulatedCom1.h"
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -69,8 +71,7 @@ struct Rig {
     {
         if (f == Fault::PulledCable) {
             spare = std::make_unique<DashSimulator>();
-            QVERIFY(spare->start());
-            editor->devices->setOverride(1, spare->devicePath());
+            QVERIFY(SimulatedCom1::start(*spare, *editor->devices));
         } else {
             editor->simulator->withDash([](SimDash& d) { d.faults = SimFaults{}; });
         }
@@ -104,7 +105,7 @@ private slots:
         const Fault f = Fault(fault);
         Rig rig;
         QVERIFY(rig.editor->state.Connected);
-        QTRY_VERIFY_WITH_TIMEOUT(!rig.main().LCD[1]->text().startsWith(QStringLiteral("<---")), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.main().face->LCD[1]->text().startsWith(QStringLiteral("<---")), 3000);
 
         if (ph == Phase::Poll) {
             const int before = rig.ticks;
@@ -177,7 +178,7 @@ private slots:
         rig.main().connectDash(); // runs once a poll still waiting has ended
         QTRY_VERIFY_WITH_TIMEOUT(rig.editor->state.Connected, 5000);
         QVERIFY2(rig.prompts.boxes.isEmpty(), qPrintable(rig.prompts.boxes.value(0).text));
-        QTRY_VERIFY_WITH_TIMEOUT(!rig.main().LCD[2]->text().startsWith(QStringLiteral("Connected")), 4000);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.main().face->LCD[2]->text().startsWith(QStringLiteral("Connected")), 4000);
         QVERIFY(rig.editor->state.Connected);
     }
 };

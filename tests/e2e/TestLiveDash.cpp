@@ -3,6 +3,7 @@
 #include "app/Editor.h"
 #include "support/RecordingPrompts.h"
 #include "ui/shell/MainWindow.h"
+#include "ui/shell/DashFace.h"
 #include "core/port/QtSerialPort.h"
 #include "ui/widgets/ShapeWidget.h"
 #include "ui/widgets/SoundPlayer.h"
@@ -23,12 +24,12 @@ struct Demo {
     SilentSound sound;
     Editor editor{Editor::Options{.demo = true}, &prompts, &sound};
     MainWindow& w() { return *editor.main; }
-    QString line(int i) { return w().LCD[size_t(i)]->text(); }
+    QString line(int i) { return w().face->LCD[size_t(i)]->text(); }
     void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(&w(), k, mods); }
     bool litRows(int only)
     {
         for (int i = 1; i <= 16; ++i)
-            if (w().RowDIS[size_t(i)]->filled() != (i == only))
+            if (w().face->RowDIS[size_t(i)]->filled() != (i == only))
                 return false;
         return true;
     }
@@ -52,38 +53,38 @@ private slots:
         d.key(Qt::Key_1);
         QVERIFY2(d.line(1).startsWith(QStringLiteral("RPM")), qPrintable(d.line(1)));
         QVERIFY(d.line(2).startsWith(QStringLiteral("WATER")));
-        QCOMPARE(backgroundOf(d.w().LCD[1]), QColor(Qt::blue));
-        QVERIFY(d.w().Frame2->isHidden());
+        QCOMPARE(backgroundOf(d.w().face->LCD[1]), QColor(Qt::blue));
+        QVERIFY(d.w().face->Frame2->isHidden());
 
         d.key(Qt::Key_P); // programming mode: page code 16, row 0
         QVERIFY2(d.line(1).startsWith(QStringLiteral("P16")), qPrintable(d.line(1)));
-        QCOMPARE(backgroundOf(d.w().LCD[1]), QColor(Qt::red));
-        QVERIFY(d.w().PageDIS[1]->filled());
-        QVERIFY(!d.w().PageDIS[0]->filled());
-        QVERIFY(!d.w().Frame2->isHidden());
+        QCOMPARE(backgroundOf(d.w().face->LCD[1]), QColor(Qt::red));
+        QVERIFY(d.w().face->PageDIS[1]->filled());
+        QVERIFY(!d.w().face->PageDIS[0]->filled());
+        QVERIFY(!d.w().face->Frame2->isHidden());
         QVERIFY(d.litRows(1));
-        QVERIFY(d.w().Dis_LED[1]->filled());
+        QVERIFY(d.w().face->Dis_LED[1]->filled());
 
         for (int i = 0; i < 5; ++i)
             d.key(Qt::Key_Down);
         QVERIFY(d.litRows(6));
-        QVERIFY(d.w().Dis_DATA[2]->filled());
-        QCOMPARE(d.w().DisPage_Label->text(), QStringLiteral("DaTa 1"));
+        QVERIFY(d.w().face->Dis_DATA[2]->filled());
+        QCOMPARE(d.w().face->DisPage_Label->text(), QStringLiteral("DaTa 1"));
         QVERIFY(d.line(2).startsWith(QStringLiteral("06 Scr1 Field 2")));
 
         d.key(Qt::Key_Up);
         QVERIFY(d.litRows(5));
-        QVERIFY(d.w().Dis_DATA[1]->filled());
+        QVERIFY(d.w().face->Dis_DATA[1]->filled());
 
         d.key(Qt::Key_PageDown); // next page: code 17, the row stays
-        QVERIFY(d.w().PageDIS[2]->filled());
-        QVERIFY(!d.w().PageDIS[1]->filled());
-        QVERIFY(d.w().Dis_DATA[1]->filled());
-        QCOMPARE(d.w().DisPage_Label->text(), QStringLiteral("DaTa 3"));
+        QVERIFY(d.w().face->PageDIS[2]->filled());
+        QVERIFY(!d.w().face->PageDIS[1]->filled());
+        QVERIFY(d.w().face->Dis_DATA[1]->filled());
+        QCOMPARE(d.w().face->DisPage_Label->text(), QStringLiteral("DaTa 3"));
 
         d.key(Qt::Key_Period); // next page: code 18, no overlay
-        QVERIFY(d.w().PageDIS[3]->filled());
-        QVERIFY(d.w().Frame2->isHidden());
+        QVERIFY(d.w().face->PageDIS[3]->filled());
+        QVERIFY(d.w().face->Frame2->isHidden());
 
         // Shift with the equals key is the fast increment, not Insert's "+".
         int before = 0, after = 0;
@@ -99,7 +100,7 @@ private slots:
         QCOMPARE(after, before + 10);
 
         d.key(Qt::Key_M); // back to the data screens
-        QCOMPARE(backgroundOf(d.w().LCD[1]), QColor(Qt::blue));
+        QCOMPARE(backgroundOf(d.w().face->LCD[1]), QColor(Qt::blue));
         QVERIFY(d.litRows(-1));
         QVERIFY(d.editor.simulator->received().endsWith("1pBBBBBA>>=p"));
         QVERIFY(d.prompts.boxes.isEmpty());

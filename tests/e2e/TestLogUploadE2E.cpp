@@ -1,8 +1,15 @@
 // Log uploads through the real main window and the real serial port from the simulated dash.
+// HOME points at a fresh folder for the whole run: every upload lands in its
+// ~/Documents/Quarvelin Logs.
 #include "app/Editor.h"
 #include "support/RecordingPrompts.h"
 #include "ui/shell/MainWindow.h"
+#include "core/logs/LogDecoder.h"
+#include "core/logs/LogFile.h"
+#include "ui/shell/DashFace.h"
 #include "core/logs/LogHeader.h"
+#include "core/logs/LogSeries.h"
+#include "ui/viewer/LogViewer.h"
 #include "ui/widgets/KeyCaptureBox.h"
 #include "core/port/QtSerialPort.h"
 #include "ui/widgets/SoundPlayer.h"
@@ -14,7 +21,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QDir>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -22,13 +32,51 @@ struct SilentSound : SoundPlayer {
     bool playToEnd(const QString&) override { return false; }
 };
 
+QString logsFolder() { return QDir::homePath() + QStringLiteral("/Documents/Quarvelin Logs"); }
+
+// The logs kept so far, oldest name first.
+QStringList keptLogs() { return QDir(logsFolder()).entryList(QDir::Files, QDir::Name); }
+
+// Each case starts with an empty logs folder.
+void emptyLogsFolder()
+{
+    QDir dir(logsFolder());
+    if (!dir.exists())
+        return;
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(dir.removeRecursively());
+}
+
+// The values the chart would show: what a user compares.
+LogSeries decoded(const ByteText& log)
+{
+    LogHeaderState state;
+    LogSeries series;
+    decodeLog(log, state, series);
+    return series;
+}
+
+// The header the upload put in front of the pages: up to the blank line after the date.
+qsizetype headerEnd(const ByteText& log)
+{
+    return log.indexOf("\r\n\r\n", log.indexOf("Date Created -")) + 4;
+}
+
+LogViewer* openViewer()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* viewer = qobject_cast<LogViewer*>(top); viewer && viewer->isVisible())
+            return viewer;
+    return nullptr;
+}
+
 struct Demo {
     RecordingPrompts prompts;
     SilentSound sound;
     Editor editor{Editor::Options{.demo = true}, &prompts, &sound};
     MainWindow& w() { return *editor.main; }
     AppState& state() { return editor.state; }
-    QString line(int i) { return w().LCD[size_t(i)]->text(); }
+    QString line(int i) { return w().face->LCD[size_t(i)]->text(); }
     void key(Qt::Key k) { QTest::keyClick(&w(), k); }
     void withUploadSim(const std::function<void(LogUploadSim&)>& f)
     {
@@ -43,6 +91,7 @@ struct Demo {
     }
     bool connectAndWaitForLogger()
     {
+        emptyLogsFolder();
         editor.start();
         if (!state().Connected)
             return false;
@@ -83,6 +132,19 @@ private slots:
         QVERIFY(!d.w().UpDATE_Timer->isActive());
         QVERIFY(d.prompts.boxes.isEmpty());
 
+        // Written at once, named by its start time, and its values are the dash's log.
+        const QString name = d.w().logUpload().uploadStartTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")) +
+                             QStringLiteral("_last.KXL");
+        QCOMPARE(keptLogs(), QStringList{name});
+        const QString path = QDir(logsFolder()).filePath(name);
+        const ByteText kept = readLogFile(path).dataLog;
+        QCOMPARE(kept, d.state().DataLog);
+        QCOMPARE(kept.mid(headerEnd(kept)), content);
+        const LogSeries values = decoded(kept);
+        QVERIFY(values.count() > 100);
+        QVERIFY(values.channels == decoded(content).channels);
+        QCOMPARE(d.w().statusBar()->currentMessage(), QStringLiteral("Log saved to ") + path);
+
         // The first key after the upload is for the viewer.
         d.key(Qt::Key_Right);
         QVERIFY(!d.state().ViewPending);
@@ -94,7 +156,10 @@ private slots:
         if (viewer) { // the viewer is part of this build: it took over from the main window
             QVERIFY(viewer->isVisible());
             QVERIFY(d.w().isHidden());
-            viewer->close();
+            QCOMPARE(viewer->windowTitle(), QStringLiteral("Quarvelin LOGGER  - ") + path);
+            // Saved and nothing added: closing asks nothing.
+            QVERIFY(viewer->close());
+            QVERIFY(d.prompts.boxes.isEmpty());
         }
         d.w().disconnectDash();
     }
@@ -109,6 +174,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(d.state().ViewPending, 30000);
         QCOMPARE(d.state().DataLog, logHeader(d.w().logUpload().uploadStartTime()) + logs[0] + logs[1]);
         QVERIFY(d.sentSinceUpload(char(207)).size() > 1);
+        QCOMPARE(keptLogs().size(), 1);
+        QVERIFY(keptLogs()[0].endsWith(QStringLiteral("_all.KXL")));
+        QVERIFY(decoded(readLogFile(d.state().DataLogPath).dataLog).channels == decoded(logs[0] + logs[1]).channels);
         d.w().disconnectDash();
     }
 
@@ -135,7 +203,16 @@ private slots:
         QCOMPARE(d.state().DataLog, ByteText("previous log"));
         QVERIFY(d.w().ECUlogger->isEnabled());
         QCOMPARE(d.editor.port->inputMode(), SerialPort::InputMode::Binary);
-        QVERIFY(d.prompts.boxes.isEmpty());
+        // The two pages received are kept, and the user is told where.
+        QCOMPARE(keptLogs().size(), 1);
+        const QString partial = QDir(logsFolder()).filePath(keptLogs()[0]);
+        QVERIFY(partial.endsWith(QStringLiteral("_partial.KXL")));
+        QCOMPARE(d.prompts.boxes.size(), 1);
+        QCOMPARE(d.prompts.boxes[0].text, QStringLiteral("Upload cut off after 2 pages: the dash was disconnected. The 2 "
+                                                         "pages were saved to %1.").arg(partial));
+        const QList<ByteText> pages = LogGenerator::pages(LogGenerator().dragStripLog());
+        const ByteText kept = readLogFile(partial).dataLog;
+        QCOMPARE(kept.mid(headerEnd(kept)), pages[0] + pages[1]);
 
         // Connected again, the next upload runs to its end.
         d.withUploadSim([](LogUploadSim& sim) { sim.silentAfterPage.reset(); });
@@ -148,25 +225,43 @@ private slots:
         d.w().disconnectDash();
     }
 
-    void pulledCableEndsTheUpload()
+    // The pty closed mid-upload: the pages sent before the cut are kept as _partial.KXL, and
+    // the message names the file.
+    void pulledCableKeepsThePagesSent()
     {
         Demo d;
         QVERIFY(d.connectAndWaitForLogger());
-        d.withUploadSim([](LogUploadSim& sim) { sim.silentAfterPage = 1; });
+        d.withUploadSim([](LogUploadSim& sim) { sim.silentAfterPage = 3; });
         d.state().DataLog = "previous log";
         d.key(Qt::Key_L);
-        QTRY_COMPARE_WITH_TIMEOUT(d.line(3), QStringLiteral("Page # 1"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(d.line(3), QStringLiteral("Page # 3"), 5000);
         d.editor.simulator->pullCable();
         QTRY_VERIFY_WITH_TIMEOUT(!d.state().Connected, 5000);
         QVERIFY(!d.state().UploadActive);
         QCOMPARE(d.state().DataLog, ByteText("previous log"));
         QVERIFY(d.w().ECUlogger->isEnabled());
         QCOMPARE(d.editor.port->inputMode(), SerialPort::InputMode::Binary);
-        QCOMPARE(d.prompts.boxes.size(), 1);
-        QCOMPARE(d.prompts.boxes[0].text, QStringLiteral(" Dash not Connected to computer "));
+
+        QCOMPARE(keptLogs().size(), 1);
+        const QString partial = QDir(logsFolder()).filePath(keptLogs()[0]);
+        QVERIFY(partial.endsWith(QStringLiteral("_partial.KXL")));
+        ByteText all;
+        d.withUploadSim([&](LogUploadSim& sim) { all = sim.allLogsContent(); });
+        const QList<ByteText> pages = LogGenerator::pages(all);
+        const ByteText kept = readLogFile(partial).dataLog;
+        QCOMPARE(kept.mid(headerEnd(kept)), pages[0] + pages[1] + pages[2]);
+        QStringList texts;
+        for (const RecordingPrompts::Box& box : d.prompts.boxes)
+            texts << box.text;
+        QVERIFY2(texts.contains(QStringLiteral("Upload cut off after 3 pages: the cable was pulled. The 3 pages were "
+                                               "saved to %1.").arg(partial)),
+                 qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY(texts.contains(QStringLiteral(" Dash not Connected to computer ")));
+        QVERIFY(d.w().statusBar()->currentMessage().endsWith(partial + QStringLiteral(".")));
     }
 
-    void silentDashEndsTheUploadWithAMessage()
+    // The dash goes silent mid-upload: after the time-out the same.
+    void silentDashKeepsThePagesSent()
     {
         Demo d;
         QVERIFY(d.connectAndWaitForLogger());
@@ -178,9 +273,13 @@ private slots:
         d.state().DataLog = "previous log";
         d.w().LoadLOG->trigger(); // Ctrl+L
         QTRY_VERIFY_WITH_TIMEOUT(!d.state().UploadActive, 5000);
+        QCOMPARE(keptLogs().size(), 1);
+        const QString partial = QDir(logsFolder()).filePath(keptLogs()[0]);
         QCOMPARE(d.prompts.boxes.size(), 1);
-        QVERIFY(d.prompts.boxes[0].text.contains(QStringLiteral("Log upload stopped")));
-        QVERIFY2(d.prompts.boxes[0].text.contains(QStringLiteral("after page 1")), qPrintable(d.prompts.boxes[0].text));
+        QCOMPARE(d.prompts.boxes[0].text, QStringLiteral("Upload cut off after 1 page: the dash sent nothing for 0.4 "
+                                                         "seconds. The page was saved to %1.").arg(partial));
+        const ByteText kept = readLogFile(partial).dataLog;
+        QCOMPARE(kept.mid(headerEnd(kept)), LogGenerator::pages(LogGenerator().dragStripLog())[0]);
         QCOMPARE(d.state().DataLog, ByteText("previous log"));
         QVERIFY(!d.state().Connected);
         // The dash heard the PC leave and ended its side of the transfer.
@@ -189,7 +288,59 @@ private slots:
         d.withUploadSim([&](LogUploadSim& sim) { dashActive = sim.active(); });
         QVERIFY(!dashActive);
     }
+
+    // A logs folder that takes no file: the message names the path and the reason, the log stays
+    // in memory, and Save Log in the viewer still saves it elsewhere.
+    void readOnlyLogsFolder()
+    {
+        Demo d;
+        QVERIFY(d.connectAndWaitForLogger());
+        QVERIFY(QDir().mkpath(logsFolder()));
+        QFile::setPermissions(logsFolder(), QFile::ReadOwner | QFile::ExeOwner);
+        if (QFileInfo(logsFolder()).isWritable()) {
+            // Permissions do not hold back the super-user: a file in the folder's place does.
+            QVERIFY(QDir(logsFolder()).removeRecursively());
+            QFile blocker(logsFolder());
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        d.key(Qt::Key_K);
+        QTRY_VERIFY_WITH_TIMEOUT(d.state().ViewPending, 30000);
+        QCOMPARE(d.prompts.boxes.size(), 1);
+        const QString text = d.prompts.boxes[0].text;
+        QVERIFY2(text.startsWith(QStringLiteral("The uploaded log could not be saved to %1/").arg(logsFolder())), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Save Log")));
+        QVERIFY(d.state().DataLogUnsaved);
+        const ByteText log = d.state().DataLog;
+        QCOMPARE(log.mid(headerEnd(log)), LogGenerator().dragStripLog());
+
+        d.key(Qt::Key_Space);
+        LogViewer* viewer = openViewer();
+        QVERIFY(viewer);
+        QTemporaryDir elsewhere;
+        const QString saved = elsewhere.filePath(QStringLiteral("pit.KXL"));
+        d.prompts.saveNames = {saved};
+        viewer->BufferSave->click();
+        QCOMPARE(readLogFile(saved).dataLog, log);
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("Quarvelin LOGGER  - ") + saved);
+        QVERIFY(!d.state().DataLogUnsaved);
+        QVERIFY(viewer->close());
+        QCOMPARE(d.prompts.boxes.size(), 1);
+        emptyLogsFolder();
+        QFile::remove(logsFolder());
+    }
 };
 
-QTEST_MAIN(TestLogUploadE2E)
+int main(int argc, char** argv)
+{
+    // A fresh home for the run: the editor keeps every upload in ~/Documents/Quarvelin Logs.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/.cache")).toLocal8Bit());
+    qputenv("XDG_STATE_HOME", (home.path() + QStringLiteral("/.local/state")).toLocal8Bit());
+    QApplication app(argc, argv);
+    TestLogUploadE2E test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "TestLogUploadE2E.moc"

@@ -8,7 +8,7 @@ work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 "$check" "$src" >/dev/null || { echo "FAIL: the tree itself breaks the layering"; exit 1; }
 
 plant() { # file line: copies the tree, adds the line, expects the check to fail naming the file
-  rm -rf "$work/t"; mkdir -p "$work/t"; cp -r "$src/core" "$src/ui" "$work/t/"
+  rm -rf "$work/t"; mkdir -p "$work/t"; cp -r "$src/core" "$src/ui" "$src/sim" "$src/cli" "$work/t/"
   echo "$2" >>"$work/t/$1"
   if out=$("$check" "$work/t" 2>&1); then
     echo "FAIL: '$2' in $1 was not caught"; exit 1
@@ -23,3 +23,5 @@ plant core/dash/LivePoll.h '#include "ui/shell/MainWindow.h"'
 plant core/config/MapFile.cpp '#include "app/Editor.h"'
 plant ui/viewer/LogViewer.cpp '#include "sim/DashSimulator.h"'
 plant ui/shell/MainWindow.cpp '#include "app/WindowOpener.h"'
+plant sim/LiveScreens.cpp '#include "ui/shell/DashFace.h"'
+plant cli/CsvWriter.cpp '#include "sim/DashSimulator.h"'

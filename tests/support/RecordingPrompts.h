@@ -13,9 +13,9 @@ public:
     };
     QList<Box> boxes;
     int beeps = 0;
-    QList<BoxAnswer> answers;                    // next answers to boxes; Ok / Yes when empty
+    QList<BoxAnswer> answers;                    // next answers to boxes; Ok / Yes / Discard when empty
     QList<std::optional<QString>> inputs;        // next input-box answers; cancelled when empty
-    QStringList openNames, saveNames;            // next file-dialog answers; cancelled when empty
+    QStringList openNames, saveNames, folderNames; // next file-dialog answers; cancelled when empty
     QStringList inputPrompts;
 
     BoxAnswer message(BoxIcon icon, const QString& text, BoxButtons buttons, const QString&,
@@ -24,6 +24,8 @@ public:
         boxes.append({icon, text, detail});
         if (!answers.isEmpty())
             return answers.takeFirst();
+        if (buttons == BoxButtons::SaveDiscardCancel)
+            return BoxAnswer::Discard;
         return buttons == BoxButtons::YesNo ? BoxAnswer::Yes : BoxAnswer::Ok;
     }
     std::optional<QString> input(const QString& prompt, const QString&, const QString&) override
@@ -39,5 +41,9 @@ public:
     QString saveFileName(const QString&, const QString&, const QString&) override
     {
         return saveNames.isEmpty() ? QString() : saveNames.takeFirst();
+    }
+    QString folderName(const QString&, const QString&) override
+    {
+        return folderNames.isEmpty() ? QString() : folderNames.takeFirst();
     }
 };

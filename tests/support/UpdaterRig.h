@@ -1,6 +1,7 @@
 #pragma once
 // The firmware updater's logic on a scripted port, answered by the simulated dash's
 // engine-control side (entered with 253, as the main window does before lending the port).
+#include "support/RecordingReviewer.h"
 #include "core/base/AppState.h"
 #include "support/RecordingPrompts.h"
 #include "core/port/ScriptedPort.h"
@@ -9,6 +10,7 @@
 #include "core/config/MapUpdating.h"
 #include "core/dash/ServiceCommands.h"
 #include <QList>
+#include <QTemporaryDir>
 
 struct UpdaterRig {
     ScriptedPort port;
@@ -19,6 +21,8 @@ struct UpdaterRig {
     MapUpdating updating{app, panes, prompts};
     ServiceCommands service{updating};
     QList<int> bars; // every value Bar32 was given
+    RecordingReviewer reviewer;
+    QTemporaryDir backups;
 
     UpdaterRig()
     {
@@ -28,6 +32,9 @@ struct UpdaterRig {
         dash.feed(253);
         port.setResponder([this](const QByteArray& b) { return dash.feed(b); });
         updating.now = [] { return QDateTime(QDate(2026, 3, 14), QTime(15, 9, 26)); };
+        updating.burnOptions().reviewer = &reviewer;
+        updating.burnOptions().backups = backups.path();
+        updating.burnOptions().review = true;
         QObject::connect(&panes, &ProgPanes::barChanged, [this](int v) { bars.append(v); });
     }
     EcuMemory& ecu() { return *dash.handler<EcuMemory>(); }

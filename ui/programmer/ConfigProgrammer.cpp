@@ -1,6 +1,7 @@
 #include "ui/programmer/ConfigProgrammer.h"
 
 #include "ui/widgets/BarIndicator.h"
+#include "ui/widgets/BurnReviewDialog.h"
 #include "ui/widgets/ClickLabel.h"
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -81,6 +82,8 @@ ConfigProgrammer::ConfigProgrammer(AppState& app, UserPrompts& prompts, MainHand
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
     m_logic.setStartFolder(startFolder());
+    m_reviewer = std::make_unique<DialogReviewer>(this);
+    m_logic.burnOptions().reviewer = m_reviewer.get();
     build();
     // The window's opening state: nothing loaded.
     m_panes.setCaption(QStringLiteral("Quarvelin Dash Config v1.2"));
@@ -102,6 +105,8 @@ void ConfigProgrammer::build()
     Note = button("Note", QStringLiteral("Insert &Notes to ConFig"), this);
     open = button("open", QStringLiteral("&Open ConFig File "), this);
     save = button("save", QStringLiteral("&Save ConFig to File"), this);
+    RestoreBackup = button("RestoreBackup", QStringLiteral("Restore &Backup..."), this);
+    RestoreBackup->setToolTip(QStringLiteral("Burn a backup taken before an earlier burn, after the same review"));
     EXIT = button("EXIT", QStringLiteral("E&xit"), this);
     READecu_EEPROM->setStyleSheet(buttonStyle("#40c040"));
 
@@ -140,6 +145,8 @@ void ConfigProgrammer::build()
     column->addSpacing(24);
     for (QPushButton* b : {open, save, Note})
         column->addWidget(b);
+    column->addSpacing(24);
+    column->addWidget(RestoreBackup);
     column->addStretch(1);
     column->addWidget(EXIT);
     grid->addLayout(column, 0, 1, 4, 1);
@@ -162,6 +169,7 @@ void ConfigProgrammer::build()
             LogText->setFocus();
     });
     connect(Note, &QPushButton::clicked, this, [this] { m_logic.addNote(); });
+    connect(RestoreBackup, &QPushButton::clicked, this, [this] { m_logic.restoreBackup(); });
     connect(EXIT, &QPushButton::clicked, this, &ConfigProgrammer::exitCommand);
     connect(Label_Message, &ClickLabel::doubleClicked, this, &ConfigProgrammer::toggleSummary);
 }
@@ -206,6 +214,7 @@ void ConfigProgrammer::showButtons()
     save->setEnabled(idle && m_panes.enabled(Button::save));
     open->setEnabled(idle);
     Note->setEnabled(idle);
+    RestoreBackup->setEnabled(idle);
     EXIT->setEnabled(idle);
     const bool strong = m_panes.imageColours();
     save->setStyleSheet(buttonStyle(strong ? "#ffff00" : "#ffffc0"));
@@ -256,6 +265,11 @@ void ConfigProgrammer::closeEvent(QCloseEvent* event)
     if (m_panes.busy()) {
         event->ignore();
         m_prompts.beep();
+        return;
+    }
+    // An image read or noted but not saved is asked about; Cancel keeps the window and its text.
+    if (!m_logic.settleUnsaved()) {
+        event->ignore();
         return;
     }
     event->accept();

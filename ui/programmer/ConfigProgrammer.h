@@ -8,11 +8,13 @@
 #include "core/config/ConfigProgramming.h"
 #include "core/config/ProgPanes.h"
 #include <QWidget>
+#include <memory>
 
 class QPlainTextEdit;
 class QPushButton;
 class ClickLabel;
 class BarIndicator;
+class BurnReviewer;
 
 class ConfigProgrammer : public QWidget {
     Q_OBJECT
@@ -30,6 +32,7 @@ public:
     QPushButton* Note = nullptr;
     QPushButton* open = nullptr;
     QPushButton* save = nullptr;
+    QPushButton* RestoreBackup = nullptr;
     QPushButton* EXIT = nullptr;
     QPlainTextEdit* Text_ID = nullptr;
     ClickLabel* Label_Message = nullptr;
@@ -54,5 +57,6 @@ private:
     MainHandBack& m_main;
     ProgPanes m_panes;
     ConfigProgramming m_logic;
+    std::unique_ptr<BurnReviewer> m_reviewer; // the review dialog
     QWidget* m_details = nullptr;
 };

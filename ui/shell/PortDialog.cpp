@@ -1,8 +1,10 @@
 #include "ui/shell/PortDialog.h"
 #include "core/base/AppSettings.h"
 #include "core/port/PortPreferences.h"
+#include "core/port/AdapterWatcher.h"
 #include "core/port/DeviceMap.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -11,7 +13,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QHeaderView>
 #include <QScreen>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -46,6 +50,38 @@ PortDialog::PortDialog(SerialPort& port, AppState& state, UserPrompts& prompts, 
     cboDevice->setMinimumContentsLength(18);
     cboDevice->setToolTip(QStringLiteral("The device this Com number opens on this computer. Leave it empty to "
                                          "use the n-th detected device."));
+
+    lstDevices = new QTreeWidget(this);
+    lstDevices->setObjectName(QStringLiteral("lstDevices"));
+    lstDevices->setRootIsDecorated(false);
+    lstDevices->setHeaderLabels({QStringLiteral("Com"), QStringLiteral("Device"), QStringLiteral("Description"),
+                                 QStringLiteral("Manufacturer"), QStringLiteral("Serial number"), QStringLiteral("USB id")});
+    lstDevices->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    lstDevices->setMinimumWidth(640);
+    lstDevices->setToolTip(QStringLiteral("Choose a device for the Com number above. A USB adapter is remembered by its "
+                                          "identity, so the Com number follows it to whatever /dev name it gets."));
+    connect(lstDevices, &QTreeWidget::itemActivated, this, &PortDialog::chooseListedDevice);
+    connect(lstDevices, &QTreeWidget::itemClicked, this, &PortDialog::chooseListedDevice);
+    cmdRefresh = new QPushButton(QStringLiteral("&Look again"), this);
+    cmdRefresh->setObjectName(QStringLiteral("cmdRefresh"));
+    connect(cmdRefresh, &QPushButton::clicked, this, [this] {
+        fillDeviceList();
+        fillDevice();
+    });
+    chkAutoReconnect = new QCheckBox(QStringLiteral("&Reconnect by itself when the adapter is back"), this);
+    chkAutoReconnect->setObjectName(QStringLiteral("chkAutoReconnect"));
+    chkAutoReconnect->setToolTip(QStringLiteral("After a pulled cable, connect again as soon as the same adapter is "
+                                                "plugged in. Off: the window says it is back and Space connects."));
+    chkAutoReconnect->setChecked(AdapterWatcher::autoReconnect(*openAppSettings()));
+    auto* fraDevices = new QGroupBox(QStringLiteral("Serial devices found"), this);
+    fraDevices->setObjectName(QStringLiteral("fraDevices"));
+    auto* devicesLayout = new QVBoxLayout(fraDevices);
+    devicesLayout->addWidget(lstDevices);
+    auto* devicesButtons = new QHBoxLayout;
+    devicesButtons->addWidget(cmdRefresh);
+    devicesButtons->addStretch();
+    devicesButtons->addWidget(chkAutoReconnect);
+    devicesLayout->addLayout(devicesButtons);
 
     auto* fraPort = new QGroupBox(QStringLiteral("Port:"), this);
     fraPort->setObjectName(QStringLiteral("fraPort"));
@@ -108,9 +144,12 @@ PortDialog::PortDialog(SerialPort& port, AppState& state, UserPrompts& prompts, 
     right->addStretch();
     right->addWidget(cmdOK);
     right->addWidget(cmdCancel);
-    auto* top = new QHBoxLayout(this);
-    top->addLayout(left);
-    top->addLayout(right);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(right);
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(columns);
+    top->addWidget(fraDevices);
 
     // What the port holds now.
     const PortPreferences::Selection sel = PortPreferences::selectionFor(m_port, m_state.EchoEnabled);
@@ -124,6 +163,7 @@ PortDialog::PortDialog(SerialPort& port, AppState& state, UserPrompts& prompts, 
     m_flowChoice = sel.flow;
     optEcho[sel.echo ? 1 : 0]->setChecked(true);
     m_echoChoice = sel.echo;
+    fillDeviceList();
     fillDevice();
     connect(cboPort, &QComboBox::currentIndexChanged, this, &PortDialog::fillDevice);
 
@@ -132,14 +172,61 @@ PortDialog::PortDialog(SerialPort& port, AppState& state, UserPrompts& prompts, 
         move(screen->availableGeometry().center() - rect().center());
 }
 
+void PortDialog::fillDeviceList()
+{
+    lstDevices->clear();
+    auto addRow = [this](const QStringList& columns, const QString& stored) {
+        auto* item = new QTreeWidgetItem(lstDevices, columns);
+        item->setData(0, Qt::UserRole, stored);
+        if (stored.isEmpty())
+            item->setFlags(item->flags() & ~Qt::ItemIsSelectable);
+    };
+    // The simulated dash of a demo run holds its Com numbers for this run only.
+    for (int com = SerialPort::kFirstPort; com <= SerialPort::kLastPort; ++com)
+        if (m_devices.isOverridden(com))
+            addRow({QStringLiteral("Com%1").arg(com), m_devices.pathFor(com), QStringLiteral("the simulated dash (this run only)")},
+                   QString());
+    for (const DeviceMap::Listed& row : m_devices.listing()) {
+        QStringList coms;
+        for (int com : row.coms)
+            coms.append(QStringLiteral("Com%1").arg(com));
+        const SerialDeviceInfo& d = row.info;
+        addRow({coms.join(QStringLiteral(", ")), d.path, d.description, d.manufacturer, d.serialNumber, d.usbId()},
+               d.storedForm());
+    }
+    if (lstDevices->topLevelItemCount() == 0) {
+        auto* none = new QTreeWidgetItem(lstDevices, {QString(), QStringLiteral("(no serial device found: plug in the adapter "
+                                                                               "and press Look again)")});
+        none->setFlags(Qt::NoItemFlags);
+        none->setFirstColumnSpanned(true);
+    }
+}
+
+void PortDialog::chooseListedDevice(QTreeWidgetItem* item)
+{
+    const QString stored = item ? item->data(0, Qt::UserRole).toString() : QString();
+    if (stored.isEmpty() || !cboDevice->isEnabled())
+        return;
+    cboDevice->setEditText(stored);
+}
+
 void PortDialog::fillDevice()
 {
     const int com = cboPort->currentIndex() + 1;
     cboDevice->clear();
-    cboDevice->addItems(DeviceMap::detectedDevices());
+    // A demo run's simulated dash is not the user's to change; the stored entry stays as it is.
+    const bool simulated = m_devices.isOverridden(com);
+    cboDevice->setEnabled(!simulated);
+    if (simulated) {
+        cboDevice->setEditText(QString());
+        cboDevice->lineEdit()->setPlaceholderText(QStringLiteral("simulated dash"));
+        return;
+    }
+    for (const SerialDeviceInfo& d : m_devices.detected())
+        cboDevice->addItem(d.storedForm());
     cboDevice->setEditText(m_devices.explicitPath(com));
-    cboDevice->lineEdit()->setPlaceholderText(m_devices.pathFor(com).isEmpty() ? QStringLiteral("(no device found)")
-                                                                               : m_devices.pathFor(com));
+    const QString now = m_devices.pathFor(com);
+    cboDevice->lineEdit()->setPlaceholderText(now.isEmpty() ? QStringLiteral("(no device found)") : now);
 }
 
 void PortDialog::onOk()
@@ -153,10 +240,13 @@ void PortDialog::onOk()
     c.flow = m_flowChoice;
     c.echo = m_echoChoice;
     // The device map first: a changed port number opens the device it maps to.
-    m_devices.setExplicitPath(c.port + 1, cboDevice->currentText());
+    if (!m_devices.isOverridden(c.port + 1))
+        m_devices.setExplicitPath(c.port + 1, cboDevice->currentText());
     auto store = openAppSettings();
     if (!PortPreferences::applyChoices(c, *store, m_port, m_state, m_prompts))
         return;
     m_devices.store(*store);
+    store->setValue(QStringLiteral("Properties/AutoReconnect"),
+                    chkAutoReconnect->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
     close();
 }

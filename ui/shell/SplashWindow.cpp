@@ -3,6 +3,7 @@
 #include "ui/widgets/SoundPlayer.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -117,14 +118,33 @@ void SplashWindow::run()
     Label1->setVisible(startUp);
     label2->setVisible(!startUp);
     label2->setText(credits());
+    // From here on events run inside this routine (the drawing, the main window's load, the
+    // sound's wait): a click must not delete the window under it.
+    m_running = true;
     show();
     QCoreApplication::processEvents();
     if (startUp && m_loadMain)
         m_loadMain();
     m_sound.playToEnd(findSound());
+    m_running = false;
     if (startUp) {
+        // Closing deletes this window: keep the hand-over beyond it.
+        const std::function<void()> showMain = m_showMain;
         close();
-        if (m_showMain)
-            m_showMain();
+        if (showMain)
+            showMain();
+    } else if (m_closeAfterSound) {
+        close();
     }
+}
+
+void SplashWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_running) {
+        m_closeAfterSound = true;
+        hide();
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }

@@ -38,8 +38,15 @@ public:
     QGroupBox* Frame1;
     QPushButton* Quit;
 
+protected:
+    // A click while run() is on the stack (the main window's load, the sound) only hides the
+    // window: it is closed, and deleted, once the sound's wait has returned, never inside it.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     AppState& m_state;
     SoundPlayer& m_sound;
     std::function<void()> m_loadMain, m_showMain;
+    bool m_running = false; // run() is on the stack
+    bool m_closeAfterSound = false;
 };

@@ -1,6 +1,7 @@
 #include "ui/updater/FirmwareUpdater.h"
 
 #include "ui/widgets/BarIndicator.h"
+#include "ui/widgets/BurnReviewDialog.h"
 #include "ui/widgets/ClickLabel.h"
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -119,6 +120,8 @@ FirmwareUpdater::FirmwareUpdater(AppState& app, UserPrompts& prompts, MainHandBa
     setObjectName(QStringLiteral("Form7"));
     setAttribute(Qt::WA_DeleteOnClose);
     m_logic.setStartFolder(startFolder());
+    m_reviewer = std::make_unique<DialogReviewer>(this);
+    m_logic.burnOptions().reviewer = m_reviewer.get();
     build();
     m_panes.reset(); // every opening starts from the initial texts and button states
     bind();
@@ -136,6 +139,8 @@ void FirmwareUpdater::build()
     save = button("save", QStringLiteral("&Save MAP to File"), this);
     open = button("open", QStringLiteral("&Open File MAP"), this);
     Note = button("Note", QStringLiteral("Insert &Notes to MAP"), this);
+    RestoreBackup = button("RestoreBackup", QStringLiteral("Restore &Backup..."), this);
+    RestoreBackup->setToolTip(QStringLiteral("Burn a map backup taken before an earlier burn, after the same review"));
     EXIT = button("EXIT", QStringLiteral("E&xit"), this, 40);
 
     auto* serviceBox = new QGroupBox(QStringLiteral("Service"), this);
@@ -205,6 +210,8 @@ void FirmwareUpdater::build()
     column->addSpacing(20);
     for (QPushButton* b : {open, save, Note})
         column->addWidget(b);
+    column->addSpacing(20);
+    column->addWidget(RestoreBackup);
     column->addStretch(1);
     column->addWidget(EXIT);
     grid->addLayout(column, 0, 1, 3, 1);
@@ -221,6 +228,7 @@ void FirmwareUpdater::build()
     connect(save, &QPushButton::clicked, this, [this, focusText] { focusText(m_logic.saveMap()); });
     connect(open, &QPushButton::clicked, this, [this, focusText] { focusText(m_logic.openMap()); });
     connect(Note, &QPushButton::clicked, this, [this] { m_logic.addNote(); });
+    connect(RestoreBackup, &QPushButton::clicked, this, [this] { m_logic.restoreBackup(); });
     connect(EXIT, &QPushButton::clicked, this, &FirmwareUpdater::exitCommand);
     connect(Command[1], &QPushButton::clicked, this, [this] { m_service.Command1(); });
     connect(Command[2], &QPushButton::clicked, this, [this] { m_service.Command2(); });
@@ -284,7 +292,7 @@ void FirmwareUpdater::showButtons()
     SENDecu_FILE->setEnabled(idle && m_panes.enabled(Button::SENDecu_FILE));
     save->setEnabled(idle && m_panes.enabled(Button::save));
     READ_ECUscreens->setEnabled(idle && m_panes.enabled(Button::READ_ECUscreens));
-    for (QPushButton* b : {open, Note, EXIT, RESET, DeCode_ARRAY, Write_ARRAY})
+    for (QPushButton* b : {open, Note, RestoreBackup, EXIT, RESET, DeCode_ARRAY, Write_ARRAY})
         b->setEnabled(idle);
     for (int n : {1, 2, 3, 4, 5, 6, 7, 8})
         Command[size_t(n)]->setEnabled(idle);
@@ -332,6 +340,11 @@ void FirmwareUpdater::closeEvent(QCloseEvent* event)
     if (m_panes.busy()) {
         event->ignore();
         m_prompts.beep();
+        return;
+    }
+    // A map read but not saved is asked about; Cancel keeps the window and its texts.
+    if (!m_logic.settleUnsaved()) {
+        event->ignore();
         return;
     }
     event->accept();

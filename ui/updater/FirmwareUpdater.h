@@ -10,8 +10,10 @@
 #include "core/config/UpdaterPanes.h"
 #include <QWidget>
 #include <array>
+#include <memory>
 
 class BarIndicator;
+class BurnReviewer;
 class ClickLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -34,6 +36,7 @@ public:
     QPushButton* save = nullptr;
     QPushButton* open = nullptr;
     QPushButton* Note = nullptr;
+    QPushButton* RestoreBackup = nullptr;
     QPushButton* EXIT = nullptr;
     std::array<QPushButton*, 12> Command{}; // 1..11; there is no Command9
     QPushButton* RESET = nullptr;
@@ -65,5 +68,6 @@ private:
     MainHandBack& m_main;
     UpdaterPanes m_panes;
     MapUpdating m_logic;
+    std::unique_ptr<BurnReviewer> m_reviewer; // the review dialog
     ServiceCommands m_service;
 };

@@ -91,15 +91,18 @@ QString plainCaption(const ByteText& caption)
 
 } // namespace
 
-LogViewer::LogViewer(AppState& app, UserPrompts& prompts, MainHandBack& main, QWidget* parent)
-    : QMainWindow(parent), m_app(app), m_prompts(prompts), m_main(main),
-      m_loading(app, prompts, *this, m_information, startFolder())
+LogViewer::LogViewer(AppState& app, ViewerState& viewer, UserPrompts& prompts, MainHandBack& main, QWidget* parent)
+    : QMainWindow(parent), m_app(app), m_viewer(viewer), m_prompts(prompts), m_main(main),
+      m_loading(app, viewer, prompts, *this, m_information, startFolder())
 {
     setObjectName(QStringLiteral("Form4"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Quarvelin LOG Viewer v1.2"));
+    // The log in memory is already on disk (an upload is saved at once): say where.
+    if (!m_app.DataLogPath.isEmpty())
+        setWindowTitle(LogLoading::captionFor(m_app.DataLogPath));
     build();
-    m_sink = std::make_unique<ChartSink>(*Strip1, m_app.viewer);
+    m_sink = std::make_unique<ChartSink>(*Strip1, m_viewer);
     bind();
     formLoad();
 }
@@ -246,6 +249,7 @@ void LogViewer::buildMenus()
     File->setObjectName(QStringLiteral("File"));
     SaveLog = action(File, "SaveLog", QStringLiteral("&Save Log"));
     OPenLOG = action(File, "OPenLOG", QStringLiteral("&Open Log"));
+    LogsFolder = action(File, "LogsFolder", QStringLiteral("Logs &Folder..."));
     File->addSeparator();
     PrintChart = action(File, "PrintChart", QStringLiteral("&Print Chart"));
     File->addSeparator();
@@ -310,6 +314,7 @@ void LogViewer::bind()
     connect(OPenLOG, &QAction::triggered, this, &LogViewer::OpenLogFile);
     connect(BufferSave, &QPushButton::clicked, this, &LogViewer::SaveLogFile);
     connect(SaveLog, &QAction::triggered, this, &LogViewer::SaveLogFile);
+    connect(LogsFolder, &QAction::triggered, this, [this] { m_loading.chooseLogsFolder(); });
     connect(ReLoad_LOG, &QAction::triggered, this, &LogViewer::LoadFromMemory);
     connect(BUFFERload, &QPushButton::clicked, this, &LogViewer::loadButtonClicked);
     connect(LoadPrompt, &QTimer::timeout, this, &LogViewer::loadPromptTick);
@@ -412,8 +417,8 @@ void LogViewer::ShowCursorReadout()
     setCaptionText(7, ChartNavigation::minutesCaption(cursor));
     setCaptionText(8, ChartNavigation::secondsCaption(cursor));
     setCaptionText(9, "(Cursor)");
-    setCaptionText(5, ChartNavigation::fromZeroCaption(cursor, m_app.viewer.ZeroMark));
-    const LogHeaderState& header = m_app.viewer.header;
+    setCaptionText(5, ChartNavigation::fromZeroCaption(cursor, m_viewer.ZeroMark));
+    const LogHeaderState& header = m_viewer.header;
     for (int ch = 0; ch < Channels; ++ch)
         DaTa[size_t(ch + 1)]->setText(toDisplay(FormatReading(header.ChannelType[size_t(ch)], Strip1->valueAtCursor(ch),
                                                               header.pressureInBar(), header.lapMode())));
@@ -453,31 +458,12 @@ void LogViewer::setFileBusy(bool busy)
     m_busyCursor = busy;
 }
 
-void LogViewer::lightenChart()
-{
-    if (Strip1->backColour() == rgb(ChannelTable::LightBack)) {
-        Strip1->setBackColour(rgb(ChannelTable::BusyBack));
-        Strip1->setGridColour(rgb(ChannelTable::BusyGrid));
-    }
-}
-
 void LogViewer::focusInformation()
 {
     LogText->setFocus();
     QTextCursor caret = LogText->textCursor();
     caret.movePosition(QTextCursor::Start);
     LogText->setTextCursor(caret);
-}
-
-void LogViewer::paintButton(QPushButton* button, const QColor& colour)
-{
-    button->setProperty("colour", colour);
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; }").arg(colour.name()));
-}
-
-QColor LogViewer::buttonColour(const QPushButton* button)
-{
-    return button->property("colour").value<QColor>();
 }
 
 // ---- closing
@@ -491,6 +477,12 @@ void LogViewer::quitViewer()
 
 void LogViewer::closeEvent(QCloseEvent* event)
 {
+    // Notes added since the save (or an upload that could not be written) are asked about;
+    // Cancel keeps the window open.
+    if (!m_loading.settleUnsavedLog()) {
+        event->ignore();
+        return;
+    }
     m_loading.LogLoaded = false;
     LoadPrompt->stop();
     event->accept();

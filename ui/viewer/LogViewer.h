@@ -36,7 +36,8 @@ public:
     static constexpr int Channels = 33;
 
     // Deletes itself when closed. The main window has hidden itself and stopped its poll.
-    LogViewer(AppState& app, UserPrompts& prompts, MainHandBack& main, QWidget* parent = nullptr);
+    // viewer: what the viewer keeps from one opening to the next (its owner outlives the window).
+    LogViewer(AppState& app, ViewerState& viewer, UserPrompts& prompts, MainHandBack& main, QWidget* parent = nullptr);
     ~LogViewer() override;
 
     LogLoading& loading() { return m_loading; }
@@ -80,6 +81,7 @@ public:
     QMenu* File = nullptr;
     QAction* SaveLog = nullptr;
     QAction* OPenLOG = nullptr;
+    QAction* LogsFolder = nullptr; // where every upload is written at once
     QAction* PrintChart = nullptr;
     QAction* EXITlog = nullptr;
     QMenu* EditGraph = nullptr;
@@ -228,6 +230,7 @@ private:
     void focusInformation() override;
 
     AppState& m_app;
+    ViewerState& m_viewer;
     UserPrompts& m_prompts;
     MainHandBack& m_main;
     ByteTextModel m_information;

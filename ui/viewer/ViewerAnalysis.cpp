@@ -51,7 +51,7 @@ void LogViewer::buildAnalysis()
     connect(OwnScales, &QAction::toggled, Strip1, &StripChart::setOwnScales);
     Strip1->setScaleTexts({[this](int ch) { return Func[size_t(ch + 1)]->text().replace(QLatin1String("&&"), QLatin1String("&")); },
                            [this](int ch, double value) {
-                               const LogHeaderState& header = m_app.viewer.header;
+                               const LogHeaderState& header = m_viewer.header;
                                return toDisplay(FormatReading(header.ChannelType[size_t(ch)], value,
                                                               header.pressureInBar(), header.lapMode()));
                            }});
@@ -74,7 +74,7 @@ void LogViewer::refreshBetweenPoints()
 {
     if (!BetweenDock || BetweenDock->isHidden())
         return;
-    const ViewerState& points = m_app.viewer;
+    const ViewerState& points = m_viewer;
     const LogHeaderState& header = points.header;
     QVector<BetweenPointsDock::Row> rows;
     for (int ch = 0; ch < Channels; ++ch) {
@@ -105,7 +105,7 @@ void LogViewer::refreshBetweenPoints()
 // way `dashctl log csv` writes it.
 void LogViewer::exportRange()
 {
-    const ViewerState& points = m_app.viewer;
+    const ViewerState& points = m_viewer;
     const bool betweenPoints = points.TimePoint1 != points.TimePoint2;
     const LogCsv::SampleRange range =
         betweenPoints ? LogCsv::samplesWithin(points.TimePoint1, points.TimePoint2, Strip1->pointCount())
@@ -124,7 +124,7 @@ void LogViewer::exportRange()
     LogCsv::Channels channels;
     for (int ch = 0; ch < Channels; ++ch)
         channels[size_t(ch)] = Strip1->data().channel(ch);
-    const ByteText csv = LogCsv::write(channels, names, m_app.viewer.header, false, range);
+    const ByteText csv = LogCsv::write(channels, names, m_viewer.header, false, range);
     if (const QString reason = saveWhole(path, csv); !reason.isEmpty()) {
         m_prompts.beep();
         m_prompts.message(BoxIcon::Exclamation, QStringLiteral("The range could not be exported."), BoxButtons::Ok,
@@ -148,7 +148,7 @@ void LogViewer::runReport()
     const QString path = m_prompts.saveFileName(QStringLiteral("Run Report"), QStringLiteral("PDF files (*.pdf)"));
     if (path.isEmpty())
         return;
-    const ViewerState& points = m_app.viewer;
+    const ViewerState& points = m_viewer;
     RunReportInput input;
     input.title = QStringLiteral("Run report: %1").arg(windowTitle());
     input.dataLog = &m_app.DataLog;

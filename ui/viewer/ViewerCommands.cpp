@@ -245,20 +245,20 @@ void LogViewer::zoomAround(double halfWidth)
 
 void LogViewer::markStart()
 {
-    m_app.viewer.StartMark = Strip1->cursorPosition();
-    Strip1->setViewLeft(m_app.viewer.StartMark);
+    m_viewer.StartMark = Strip1->cursorPosition();
+    Strip1->setViewLeft(m_viewer.StartMark);
 }
 
 void LogViewer::markFinish()
 {
-    m_app.viewer.FinishMark = Strip1->cursorPosition();
-    Strip1->setViewRight(m_app.viewer.FinishMark);
+    m_viewer.FinishMark = Strip1->cursorPosition();
+    Strip1->setViewRight(m_viewer.FinishMark);
     Saved_View->setEnabled(true);
 }
 
 void LogViewer::viewMarked()
 {
-    const ViewerState& marks = m_app.viewer;
+    const ViewerState& marks = m_viewer;
     if (marks.FinishMark == 0)
         return;
     Strip1->setViewRight(marks.FinishMark);
@@ -274,7 +274,7 @@ void LogViewer::showVisibleStatistics(Figure figure)
     lightenChart();
     static const char* const captions[] = {"(AVG)", "(MAX)", "(MIN)"};
     setCaptionText(9, captions[int(figure)]);
-    const LogHeaderState& header = m_app.viewer.header;
+    const LogHeaderState& header = m_viewer.header;
     for (int ch = 0; ch < Channels; ++ch) {
         const double value = figure == Figure::Avg   ? Strip1->visibleAvg(ch)
                              : figure == Figure::Max ? Strip1->visibleMax(ch)
@@ -296,7 +296,7 @@ void LogViewer::insertStatistics()
         captions[size_t(ch)] = fromDisplay(Func[size_t(ch + 1)]->text().replace(QLatin1String("&&"), QLatin1String("&")));
         figures[size_t(ch)] = {Strip1->logMax(ch), Strip1->logMin(ch), Strip1->logAvg(ch)};
     }
-    const ByteText table = statisticsTable(QDateTime::currentDateTime(), captions, figures, m_app.viewer.header);
+    const ByteText table = statisticsTable(QDateTime::currentDateTime(), captions, figures, m_viewer.header);
     m_information.set(table + CRLF + m_information.text());
     focusInformation();
 }
@@ -306,7 +306,7 @@ void LogViewer::insertStatistics()
 void LogViewer::zeroMarker()
 {
     const double cursor = Strip1->cursorPosition();
-    m_app.viewer.ZeroMark = cursor;
+    m_viewer.ZeroMark = cursor;
     setCaptionText(4, "(Zero - " + seconds(cursor) + ")");
     Strip1->setZeroLine(cursor);
 }
@@ -317,14 +317,14 @@ void LogViewer::timePoint1()
     Strip1->setMarkColour(QColor(0x00, 0x80, 0x00));
     Strip1->setTextStyle(3);
     Strip1->addTextAt(cursor, Strip1->cursorY() - 5, QStringLiteral("*"));
-    m_app.viewer.TimePoint1 = cursor;
+    m_viewer.TimePoint1 = cursor;
     setCaptionText(1, "(Inp 1) " + seconds(cursor));
     refreshBetweenPoints();
 }
 
 void LogViewer::timePoint2()
 {
-    ViewerState& points = m_app.viewer;
+    ViewerState& points = m_viewer;
     const double cursor = Strip1->cursorPosition();
     Strip1->setMarkColour(QColor(0xFF, 0x00, 0x00));
     Strip1->addTextAt(cursor, Strip1->cursorY() + 5, QStringLiteral("*"));
@@ -407,6 +407,7 @@ void LogViewer::insertNotes()
     const ByteText block = "NOTES: " + note + CRLF + CRLF;
     m_information.set(block + m_information.text());
     m_app.DataLog = block + m_app.DataLog;
+    m_app.DataLogUnsaved = true;
     focusInformation();
 }
 
@@ -433,6 +434,8 @@ void LogViewer::clearLogFile()
     Strip1->clear();
     Strip1->setPointCount(0);
     m_app.DataLog.clear();
+    m_app.DataLogPath.clear();
+    m_app.DataLogUnsaved = false;
     refreshBetweenPoints();
 }
 

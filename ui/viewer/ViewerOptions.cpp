@@ -1,6 +1,7 @@
 // The log viewer's channel boxes, fills and display options: the channel table's colours on the
 // labels, the "Grid colour", "Back colour", "Thick lines" and "Tick 7 - 32" boxes, rotating
-// and clearing the chart.
+// and clearing the chart; the chart lightened while a file opens and the colour a button is
+// painted.
 #include "ui/viewer/LogViewer.h"
 
 #include "core/chart/ChannelTable.h"
@@ -9,6 +10,7 @@
 #include "ui/widgets/ShapeWidget.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 
 namespace {
 
@@ -89,3 +91,21 @@ void LogViewer::clearChartLine()
     Strip1->setPointCount(0);
 }
 
+void LogViewer::lightenChart()
+{
+    if (Strip1->backColour() == rgb(ChannelTable::LightBack)) {
+        Strip1->setBackColour(rgb(ChannelTable::BusyBack));
+        Strip1->setGridColour(rgb(ChannelTable::BusyGrid));
+    }
+}
+
+void LogViewer::paintButton(QPushButton* button, const QColor& colour)
+{
+    button->setProperty("colour", colour);
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; }").arg(colour.name()));
+}
+
+QColor LogViewer::buttonColour(const QPushButton* button)
+{
+    return button->property("colour").value<QColor>();
+}

@@ -81,7 +81,7 @@ void LogViewer::compareWith()
     Strip1->setReference(std::move(reference), 0);
     for (QAction* a : {TimeDifference, ClearReference})
         a->setEnabled(true);
-    AlignLaps->setEnabled(m_app.viewer.header.lapMode());
+    AlignLaps->setEnabled(m_viewer.header.lapMode());
     for (int ch = 0; ch < Channels; ++ch)
         RefData[size_t(ch + 1)]->show();
     alignReference(true);
@@ -99,7 +99,7 @@ void LogViewer::alignReference(bool ask)
     double shift = 0;
     ByteText aligned;
     m_difference.clear();
-    if (m_app.viewer.header.lapMode()) {
+    if (m_viewer.header.lapMode()) {
         const auto runLaps = RunAlignment::laps(runMarkers);
         const auto referenceLaps = RunAlignment::laps(referenceMarkers);
         if (!runLaps.empty() && !referenceLaps.empty()) {
@@ -151,7 +151,7 @@ void LogViewer::showReferenceReadout()
 {
     if (!Strip1 || !Strip1->hasReference())
         return;
-    const LogHeaderState& header = m_app.viewer.header;
+    const LogHeaderState& header = m_viewer.header;
     const double cursor = Strip1->cursorPosition();
     for (int ch = 0; ch < Channels; ++ch) {
         const std::optional<double> reference = Strip1->referenceValueAt(ch, cursor);

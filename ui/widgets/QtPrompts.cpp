@@ -1,7 +1,9 @@
 #include "ui/widgets/QtPrompts.h"
+#include "core/base/FileFilter.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -29,11 +31,18 @@ BoxAnswer QtPrompts::message(BoxIcon icon, const QString& text, BoxButtons butto
     case BoxButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
     case BoxButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     case BoxButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case BoxButtons::SaveDiscardCancel:
+        box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Save);
+        box.setEscapeButton(QMessageBox::Cancel);
+        break;
     }
     switch (box.exec()) {
     case QMessageBox::Yes: return BoxAnswer::Yes;
     case QMessageBox::No: return BoxAnswer::No;
     case QMessageBox::Cancel: return BoxAnswer::Cancel;
+    case QMessageBox::Save: return BoxAnswer::Save;
+    case QMessageBox::Discard: return BoxAnswer::Discard;
     default: return BoxAnswer::Ok;
     }
 }
@@ -57,15 +66,32 @@ QString QtPrompts::openFileName(const QString& title, const QString& filter, con
 
 QString QtPrompts::saveFileName(const QString& title, const QString& filter, const QString& folder)
 {
-    // QFileDialog asks before overwriting an existing file.
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), titleOr(title), folder, qtFilter(filter));
+    QFileDialog dialog(QApplication::activeWindow(), titleOr(title), folder);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    const QStringList kinds = FileFilter::captions(filter);
+    dialog.setNameFilters(kinds);
+    // A name typed without an extension gets the chosen kind's, so the file shows up in the
+    // open dialog's filter; the dialog asks before overwriting under that full name.
+    dialog.setDefaultSuffix(FileFilter::extension(filter, 0));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& kind) {
+        dialog.setDefaultSuffix(FileFilter::extension(filter, int(kinds.indexOf(kind))));
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    const QString typed = dialog.selectedFiles().constFirst();
+    // A platform dialog may pass the name back as typed.
+    const QString name =
+        FileFilter::withExtension(typed, FileFilter::extension(filter, int(kinds.indexOf(dialog.selectedNameFilter()))));
+    if (name != typed && QFileInfo::exists(name) &&
+        message(BoxIcon::Exclamation, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(name),
+                BoxButtons::YesNo, titleOr(title)) != BoxAnswer::Yes)
+        return {};
+    return name;
 }
 
-QString QtPrompts::qtFilter(const QString& filter)
+QString QtPrompts::folderName(const QString& title, const QString& folder)
 {
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList out;
-    for (int i = 0; i < parts.size(); i += 2)
-        out.append(parts[i]);
-    return out.join(QLatin1String(";;"));
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), titleOr(title), folder);
 }
+
+QString QtPrompts::qtFilter(const QString& filter) { return FileFilter::captions(filter).join(QLatin1String(";;")); }

@@ -12,6 +12,7 @@ public:
     void beep() override;
     QString openFileName(const QString& title, const QString& filter, const QString& folder = {}) override;
     QString saveFileName(const QString& title, const QString& filter, const QString& folder = {}) override;
+    QString folderName(const QString& title, const QString& folder = {}) override;
 
     // "LOG files (*.KXL)|*.KXL|Text files (*.txt)|*.txt" to Qt's "LOG files (*.KXL);;Text files (*.txt)".
     static QString qtFilter(const QString& filter);

@@ -29,11 +29,20 @@ void ShapeWidget::setText(const QString& text)
     update();
 }
 
+void ShapeWidget::setBackdrop(const QColor& colour)
+{
+    m_backdrop = colour;
+    setAttribute(Qt::WA_OpaquePaintEvent, colour.isValid() && colour.alpha() == 255);
+    update();
+}
+
 QSize ShapeWidget::sizeHint() const { return m_kind == Kind::Circle ? QSize(18, 18) : QSize(36, 24); }
 
 void ShapeWidget::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    if (m_backdrop.isValid())
+        p.fillRect(rect(), m_backdrop);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
     p.setPen(QPen(m_filled ? m_colour.darker(150) : m_colour, 2));

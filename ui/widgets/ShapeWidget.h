@@ -17,6 +17,9 @@ public:
     bool filled() const { return m_filled; }
     void setFilled(bool filled);
     void setText(const QString& text); // an optional caption drawn in the middle
+    // The plain colour behind the shape. With one, the shape paints it itself, so a lamp that
+    // flashes at every poll repaints only its own square, not the panels behind it.
+    void setBackdrop(const QColor& colour);
     QSize sizeHint() const override;
 
 protected:
@@ -27,6 +30,7 @@ private:
     QColor m_colour = Qt::gray;
     bool m_filled = true;
     QString m_text;
+    QColor m_backdrop;
 };
 
 // Background colour of a label or panel, readable back through backgroundOf().

@@ -6,90 +6,123 @@
 
 namespace {
 
-// Section n of an image, values v(i), as a read writes it.
-QByteArray section(int n, const std::function<QByteArray(int)>& value)
+QByteArray plain(int i) { return QByteArray::number(i % 256).rightJustified(3, '0'); }
+
+// Section n of an image, values v(i), as a read writes it, with its true checksum line (or the
+// one given).
+QByteArray section(int n, const std::function<QByteArray(int)>& value = plain, int stated = -1)
 {
     QByteArray s = "\r\nProgram Details\r\nSTART~" + QByteArray::number(n) + "\r\n";
+    int sum = 0;
     for (int line = 0; line < 16; ++line) {
-        for (int k = 0; k < 16; ++k)
+        for (int k = 0; k < 16; ++k) {
             s += value(line * 16 + k) + '\t';
+            sum += value(line * 16 + k).trimmed().toInt();
+        }
         s += "\r\n";
     }
-    s += "END~" + QByteArray::number(n) + "\r\nCheckSum File=000\tCheckSum ECU=000\t<CheckSum GOOD>\r\n";
+    const int chk = stated >= 0 ? stated : sum % 256;
+    s += "END~" + QByteArray::number(n) + "\r\nCheckSum File=" + QByteArray::number(chk).rightJustified(3, '0') +
+         "\tCheckSum ECU=" + QByteArray::number(sum % 256).rightJustified(3, '0') + "\t<CheckSum GOOD>\r\n";
     return s;
 }
 
-QByteArray plain(int i) { return QByteArray::number(i % 256).rightJustified(3, '0'); }
+// Value i of a section sits on line 4 + i / 16 (line 1 is the empty line in front of it).
+int lineOf(int i) { return 4 + i / 16; }
 
 } // namespace
 
 class TestConfigImage : public QObject {
     Q_OBJECT
 private slots:
+    // The strict parse: a marker counts only on a line of its own; exactly 256 values of one
+    // to three digits, 0..255. A refusal names the line and the offending text.
     void parse_data()
     {
         QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<bool>("ok");
-        QTest::addColumn<int>("count");
-        QTest::addColumn<QByteArray>("error");
-        QTest::addColumn<int>("byte7"); // the value read at byte 7 when ok
+        QTest::addColumn<QByteArray>("error"); // empty when the section parses
+        QTest::addColumn<int>("line");
         const QByteArray head = "Quarvelin VE-Zodi Config Ver 1.0 \r\n\r\n";
-        QTest::newRow("read layout") << head + section(1, plain) << true << 256 << QByteArray() << 7;
+        auto with = [](int at, QByteArray v) { return [at, v](int i) { return i == at ? v : plain(i); }; };
+        QTest::newRow("written by the program") << section(1) << QByteArray() << 0;
         QTest::newRow("blanks and no leading zeros")
-            << section(1, [](int i) { return "  " + QByteArray::number(i); }) << true << 256 << QByteArray() << 7;
-        QTest::newRow("empty field reads as 0")
-            << section(1, [](int i) { return i == 7 ? QByteArray() : plain(i); }) << true << 256 << QByteArray() << 0;
-        QTest::newRow("missing start marker")
-            << section(1, plain).replace("START~1", "START~X") << false << 0 << QByteArray("START~1 not found") << 0;
-        QTest::newRow("missing end marker")
-            << section(1, plain).replace("END~1", "END~X") << false << 0 << QByteArray("END~1 not found after START~1") << 0;
-        QTest::newRow("255 values")
-            << section(1, plain).replace("\t255\t", "\t") << false << 255
-            << QByteArray("only 255 values between START~1 and END~1") << 0;
-        QTest::newRow("value above 255")
-            << section(1, [](int i) { return i == 40 ? QByteArray("256") : plain(i); }) << false << 40
-            << QByteArray("value 256 at byte 40 of START~1 is not 0 to 255") << 0;
-        QTest::newRow("negative value")
-            << section(1, [](int i) { return i == 3 ? QByteArray("-1") : plain(i); }) << false << 3
-            << QByteArray("value -1 at byte 3 of START~1 is not 0 to 255") << 0;
-        QTest::newRow("huge value")
-            << section(1, [](int i) { return i == 0 ? QByteArray("99999999999999999999") : plain(i); }) << false << 0
-            << QByteArray("value 999999999999 at byte 0 of START~1 is not 0 to 255") << 0;
-        // The first occurrence counts: a note naming the marker moves the parse into the note.
-        // The first occurrence counts: a note naming the marker moves the parse into the note,
-        // and the values come out shifted by the note's own field.
-        QTest::newRow("note containing START~1")
-            << "NOTES: moved START~1 here 42\t\r\n\r\n" + head + section(1, plain) << true << 256 << QByteArray()
-            << 6;
+            << section(1, [](int i) { return "  " + QByteArray::number(i); }) << QByteArray() << 0;
+        QTest::newRow("one value a line, blanks between")
+            << QByteArray("START~1\r\n") + [] {
+                   QByteArray v;
+                   for (int i = 0; i < 256; ++i)
+                       v += " " + QByteArray::number(i) + " \r\n";
+                   return v;
+               }() + "END~1"
+            << QByteArray() << 0;
+        QTest::newRow("note holding START~1")
+            << "NOTES: moved START~1 here 42\t\r\n\r\n" + head + section(1) << QByteArray() << 0;
+        QTest::newRow("letter in a value") << section(1, with(40, "O27"))
+                                           << QByteArray("line 6: \"O27\" is not a value from 0 to 255") << lineOf(40);
+        QTest::newRow("value of 256") << section(1, with(17, "256"))
+                                      << QByteArray("line 5: \"256\" is not a value from 0 to 255") << lineOf(17);
+        QTest::newRow("negative value") << section(1, with(3, "-1"))
+                                        << QByteArray("line 4: \"-1\" is not a value from 0 to 255") << lineOf(3);
+        QTest::newRow("four digits") << section(1, with(3, "0012"))
+                                     << QByteArray("line 4: \"0012\" is not a value from 0 to 255") << lineOf(3);
+        QTest::newRow("huge value") << section(1, with(0, "99999999999999999999999"))
+                                    << QByteArray("line 4: \"99999999999999999999...\" is not a value from 0 to 255") << 4;
+        QTest::newRow("257 values") << section(1, with(255, "255\t9"))
+                                    << QByteArray("line 19: value \"9\" is one too many: a section holds 256 values") << 19;
+        QTest::newRow("255 values") << section(1).replace("\t255\t", "\t")
+                                    << QByteArray("line 20: only 255 values between START~1 and END~1: a section holds 256")
+                                    << 20;
+        QTest::newRow("empty field") << section(1, with(7, ""))
+                                     << QByteArray("line 20: only 255 values between START~1 and END~1: a section holds 256")
+                                     << 20;
+        QTest::newRow("missing END~1") << section(1).replace("END~1", "END~X")
+                                       << QByteArray("line 3: no END~1 line after START~1") << 3;
+        QTest::newRow("missing START~1") << section(1).replace("START~1", "START~X") << QByteArray("no START~1 line") << 0;
+        QTest::newRow("start marker with trailing blanks")
+            << section(1).replace("START~1\r\n", "START~1  \r\n")
+            << QByteArray("line 3: \"START~1  \": START~1 must stand alone on its line") << 3;
+        QTest::newRow("end marker with a trailing blank")
+            << section(1).replace("END~1\r\n", "END~1 \r\n")
+            << QByteArray("line 20: \"END~1 \": END~1 must stand alone on its line") << 20;
+        QTest::newRow("START~1 twice") << section(1) + section(1)
+                                       << QByteArray("line 24: START~1 again (first on line 3)") << 24;
     }
     void parse()
     {
         QFETCH(QByteArray, text);
-        QFETCH(bool, ok);
-        QFETCH(int, count);
         QFETCH(QByteArray, error);
-        QFETCH(int, byte7);
+        QFETCH(int, line);
         const ConfigImage::SectionParse p = ConfigImage::parseSection(text, "START~1", "END~1");
-        QCOMPARE(p.ok, ok);
-        QCOMPARE(p.count, count);
         QCOMPARE(p.error, error);
-        if (ok) {
-            QCOMPARE(int(p.bytes[7]), byte7);
-            QCOMPARE(int(p.bytes[16]), byte7 == 6 ? 15 : 16);
-        }
+        QCOMPARE(p.ok, error.isEmpty());
+        QCOMPARE(p.line, line);
+        if (p.ok)
+            for (int i = 0; i < 256; ++i)
+                QCOMPARE(int(p.bytes[size_t(i)]), i);
     }
 
-    // Each section is found on its own, in any order in the text.
-    void sectionsOfAnImage()
+    // The eight sections in any order; checksum lines are compared, never refused.
+    void image()
     {
-        QByteArray text;
+        QByteArray text = "Quarvelin VE-Zodi Config Ver 1.0 \r\n\r\n   Dash ID= QD4-2026-000731 \r\n";
         for (int n = 8; n >= 1; --n)
-            text += section(n, [n](int i) { return QByteArray::number((i + n) % 256); });
-        for (int n = 1; n <= 8; ++n) {
-            const auto p = ConfigImage::parseSection(text, startMarker(n), endMarker(n));
-            QVERIFY(p.ok);
-            QCOMPARE(int(p.bytes[0]), n);
-        }
+            text += section(n, [n](int i) { return QByteArray::number((i + n) % 256); }, n == 3 ? 19 : -1);
+        const ConfigImage::ImageParse p = ConfigImage::parseImage(text);
+        QVERIFY(p.ok);
+        for (int n = 1; n <= 8; ++n)
+            QCOMPARE(int(p.blocks[size_t(n - 1)][0]), n);
+        // Section 3 holds 3..258 mod 256: sum 33,152 + 3*256 ... its true checksum is 128.
+        int sum = 0;
+        for (int i = 0; i < 256; ++i)
+            sum += (i + 3) % 256;
+        QCOMPARE(p.checksumNotes, QList<QByteArray>{"section 3 was edited or damaged: stated 019, data " +
+                                                    QByteArray::number(sum % 256).rightJustified(3, '0')});
+        QCOMPARE(ConfigImage::dashIdOf(text), QByteArray("QD4-2026-000731"));
+
+        const ConfigImage::ImageParse bad = ConfigImage::parseImage(text.replace("END~6\r\n", "END~6 x\r\n"));
+        QVERIFY(!bad.ok);
+        QCOMPARE(bad.section, 6);
+        QVERIFY2(bad.error.startsWith("section 6, line "), bad.error.constData());
     }
 
     void summaryCut()
@@ -97,7 +130,6 @@ private slots:
         QCOMPARE(ConfigImage::summary("NOTES: x\r\n\r\nhead\r\nProgram Details\r\nSTART~1\r\n1\t").value(),
                  QByteArray("NOTES: x\r\n\r\nhead\r\nProgram Details\r\n"));
         QVERIFY(!ConfigImage::summary("no sections here\r\n").has_value());
-        QCOMPARE(ConfigImage::summary("NOTES: START~1 first\r\nSTART~1").value(), QByteArray("NOTES: "));
     }
 
     // A save writes the text and one CR LF; opening takes every line followed by CR LF.
@@ -105,7 +137,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("dash.KXC");
-        const QByteArray text = "Quarvelin VE-Zodi Config Ver 1.0 \r\n\r\n" + section(1, plain);
+        const QByteArray text = "Quarvelin VE-Zodi Config Ver 1.0 \r\n\r\n" + section(1);
         QVERIFY(ConfigImage::writeFile(path, text).ok);
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -114,6 +146,7 @@ private slots:
         const auto once = ConfigImage::readFile(path);
         QVERIFY(once.ok);
         QCOMPARE(once.text, text + "\r\n");
+        QVERIFY(ConfigImage::parseSection(once.text, "START~1", "END~1").ok);
         QVERIFY(ConfigImage::writeFile(path, once.text).ok);
         QCOMPARE(ConfigImage::readFile(path).text, text + "\r\n\r\n");
     }

@@ -1,8 +1,13 @@
 #include "support/ProgRig.h"
+#include "support/RecordingReviewer.h"
+#include "core/base/AppSettings.h"
 #include "support/RecordingPrompts.h"
 #include "core/config/ConfigProgramming.h"
 #include "sim/ConfigMemory.h"
 #include "sim/SimDash.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -16,6 +21,8 @@ namespace {
 struct Rig : ProgRig {
     SimDash dash;
     RecordingPrompts prompts;
+    RecordingReviewer reviewer;
+    QTemporaryDir backups;
     ConfigProgramming config{app, panes, prompts};
     std::function<QByteArray(const QByteArray&, QByteArray)> tamper; // changes the dash's answer
 
@@ -26,11 +33,41 @@ struct Rig : ProgRig {
             return tamper ? tamper(b, out) : out;
         });
         config.now = [] { return QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9)); };
+        config.burnOptions().reviewer = &reviewer;
+        config.burnOptions().backups = backups.path();
+        config.burnOptions().review = true;
         for (int b = 1; b <= 8; ++b)
             for (int i = 0; i < 256; ++i)
                 memory().set(b, i, quint8((b * 37 + i * 11) % 190));
     }
     ConfigMemory& memory() { return *dash.handler<ConfigMemory>(); }
+    QByteArray memoryImage()
+    {
+        QByteArray all;
+        for (int n = 1; n <= 8; ++n)
+            all += memory().block(n);
+        return all;
+    }
+    // The eight blocks a backup file holds.
+    static QByteArray backupImage(const QString& path)
+    {
+        const ConfigImage::ImageParse p = ConfigImage::parseImage(ConfigImage::readFile(path).text);
+        QByteArray all;
+        for (const auto& b : p.blocks)
+            all += QByteArray(reinterpret_cast<const char*>(b.data()), 256);
+        return p.ok ? all : QByteArray();
+    }
+    // The lines of burns.log without their time.
+    QList<QByteArray> history() const
+    {
+        QFile f(QDir(backups.path()).filePath("burns.log"));
+        QList<QByteArray> lines;
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray& l : f.readAll().split('\n'))
+                if (!l.isEmpty())
+                    lines.append(l.mid(l.indexOf('\t') + 1).chopped(1));
+        return lines;
+    }
     // The dash's memory holds no value that looks like a command byte (0xC1 and up), so the
     // data bytes of the block writes are the bytes below 0xC1 that the PC sent.
     int dataBytesSent() const
@@ -120,6 +157,13 @@ private slots:
         QVERIFY(rig.app.prog.LinkFail);
         QVERIFY(rig.panes.enabled(Button::READecu_EEPROM));
         QCOMPARE(rig.panes.bar(), 0);
+        // Nothing whole was read: Save stays off, and no empty image goes over a file.
+        QVERIFY(!rig.panes.enabled(Button::save));
+        QVERIFY(!rig.panes.enabled(Button::SENDecu_FILE));
+        QTemporaryDir dir;
+        rig.prompts.saveNames = {dir.filePath("keep.KXC")};
+        rig.config.saveFile();
+        QVERIFY(!QFile::exists(dir.filePath("keep.KXC")));
     }
 
     void readIdentityTimeoutKeepsOldIdentity()
@@ -136,7 +180,8 @@ private slots:
     {
         Rig rig;
         rig.port.setPortOpen(false);
-        for (auto command : {&ConfigProgramming::read, &ConfigProgramming::burn}) {
+        rig.prompts.openNames = {QStringLiteral("/never/asked.KXC")};
+        for (auto command : {&ConfigProgramming::read, &ConfigProgramming::burn, &ConfigProgramming::restoreBackup}) {
             rig.panes.Text1.set("x");
             (rig.config.*command)();
             QCOMPARE(rig.panes.Text1.text(), QByteArray("<- No Connection to Dash ->"));
@@ -145,13 +190,17 @@ private slots:
             QCOMPARE(rig.panes.bar(), 0);
         }
         QVERIFY(!rig.panes.enabled(Button::SENDecu_FILE));
+        QCOMPARE(rig.prompts.openNames.size(), 1); // no backup was asked for
     }
 
-    // A clean burn: the changed value reaches the dash, every step moves Bar32 as listed.
+    // A clean burn: the dash's image is kept as a backup first, the review lists exactly the
+    // byte that changes, the value reaches the dash and the history says so.
     void burnGood()
     {
         Rig rig;
         rig.config.read();
+        const QByteArray before = rig.memoryImage();
+        const int old = rig.memory().at(3, 17);
         rig.panes.LogText.set(replaceValue(rig.panes.LogText.text(), 3, 17, 187));
         rig.port.clearWritten();
         rig.bars.clear();
@@ -160,144 +209,314 @@ private slots:
         QCOMPARE(int(rig.memory().at(3, 17)), 187);
         QCOMPARE(rig.panes.message(), QByteArray("<- Programming O.K. ->"));
         QCOMPARE(rig.panes.messageColour(), Colour::Blue);
+        // The backup read, then the burn.
+        QVERIFY(rig.port.written().startsWith("\xFE\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8\xC1\xC3\xF1"));
+        QCOMPARE(rig.reviewer.reviews.size(), 1);
+        const BurnReview& review = rig.reviewer.reviews[0];
+        QCOMPARE(review.changes, (QList<ByteChange>{{3, 17, old, 187}}));
+        QVERIFY(!review.idMismatch());
+        QCOMPARE(review.warnings.size(), 1); // the checksum line of section 3 still states the old sum
+        QVERIFY(review.warnings[0].startsWith("section 3 was edited or damaged: stated "));
+        QCOMPARE(review.source, QStringLiteral("the image read from the dash"));
+        QCOMPARE(rig.backupImage(review.backup), before);
+        QCOMPARE(QFileInfo(review.backup).fileName(), QStringLiteral("2026-03-07_14-05-09_QD4-2026-000731.KXC"));
         const QByteArray& log = rig.panes.Text1.text();
-        QVERIFY(log.startsWith("EEprom_CMD to ECU=193 <-----> PASS. CMD back from ECU= 193 nTimer= 1\r\n"
-                               "EEprom_CMD to ECU=195 <-----> PASS. CMD back from ECU= 195 nTimer= 1\r\n\r\n"
-                               "EEprom_CMD to ECU=241 <-----> PASS. CMD back from ECU= 241 nTimer= 1\r\n"
-                               "* FINISHED 256 LOOP *  nTimer= 1\r\n\r\n"));
+        QVERIFY(log.contains("1 byte changes.\r\nsection  offset    old ->  new\r\n      3      17"));
+        QVERIFY(log.contains("EEprom_CMD to ECU=193 <-----> PASS. CMD back from ECU= 193 nTimer= 1\r\n"
+                             "EEprom_CMD to ECU=195 <-----> PASS. CMD back from ECU= 195 nTimer= 1\r\n\r\n"
+                             "EEprom_CMD to ECU=241 <-----> PASS. CMD back from ECU= 241 nTimer= 1\r\n"
+                             "* FINISHED 256 LOOP *  nTimer= 1\r\n\r\n"));
         QCOMPARE(log.count("* FINISHED 256 LOOP *"), 8);
-        for (int n = 1; n <= 8; ++n)
-            QVERIFY(log.contains("Verify Program Block START~" + QByteArray::number(n) + " = O.K. !!!!!!\r\n"));
         QVERIFY(log.endsWith("Verify Program Block START~8 = O.K. !!!!!!\r\nProgramming O.K."));
         QCOMPARE(rig.dataBytesSent(), 2048);
         QVERIFY(rig.panes.LogText_Verify.text().startsWith("Quarvelin VE-Zodi Config Ver 1.0 \r\n\r\nDate Created -\t"));
         QVERIFY(rig.panes.enabled(Button::SENDecu_FILE));
         QVERIFY(rig.panes.enabled(Button::READecu_EEPROM));
-        QVERIFY2(rig.panes.enabled(Button::save), "the read-back enables save again");
+        QCOMPARE(rig.history(), QList<QByteArray>{"QD4-2026-000731\tthe image read from the dash\t" +
+                                                  review.backup.toLatin1() + "\tOK\t"});
     }
 
-    // Nothing is sent when any section cannot be read, whichever it is.
+    // Cancel at the review: only the backup read went out.
+    void cancelSendsOnlyReads()
+    {
+        Rig rig;
+        rig.config.read();
+        const QByteArray before = rig.memoryImage();
+        rig.panes.LogText.set(replaceValue(rig.panes.LogText.text(), 5, 0, 1));
+        rig.port.clearWritten();
+        rig.reviewer.answers = {false};
+        rig.config.burn();
+        QCOMPARE(rig.port.written(), QByteArray("\xFE\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8"));
+        QCOMPARE(rig.memoryImage(), before);
+        QCOMPARE(rig.panes.message(), QByteArray("<- BURN cancelled: nothing was sent ->"));
+        QCOMPARE(rig.config.lastBurn().outcome, BurnJob::Outcome::Cancelled);
+        QVERIFY(QFile::exists(rig.reviewer.reviews.value(0).backup));
+        QVERIFY(rig.history().value(0).contains("\tCANCELLED\t"));
+    }
+
+    // With [Burn] Review=false nobody is asked; the backup is still taken.
+    void reviewSwitchedOff()
+    {
+        Rig rig;
+        rig.config.burnOptions().review.reset();
+        auto settings = openAppSettings();
+        settings->setValue(QStringLiteral("Burn/Review"), false);
+        settings->sync();
+        rig.config.read();
+        rig.panes.LogText.set(replaceValue(rig.panes.LogText.text(), 2, 2, 2));
+        rig.config.burn();
+        settings->remove(QStringLiteral("Burn"));
+        settings->sync();
+        QVERIFY(rig.reviewer.reviews.isEmpty());
+        QCOMPARE(rig.panes.message(), QByteArray("<- Programming O.K. ->"));
+        QCOMPARE(int(rig.memory().at(2, 2)), 2);
+        QCOMPARE(QDir(rig.backups.path()).entryList({"*.KXC"}).size(), 1);
+        QVERIFY(rig.panes.Text1.text().contains("1 byte changes."));
+    }
+
+    // Nothing differs: the review says so and the user may burn anyway. An image from another
+    // dash is named in the review.
+    void reviewOfSameImageFromAnotherDash()
+    {
+        Rig rig;
+        rig.config.read();
+        QByteArray text = rig.panes.LogText.text();
+        text.replace("   Dash ID= QD4-2026-000731 \r\n", "   Dash ID= QD4-2026-000099 \r\n");
+        rig.panes.LogText.set(text);
+        rig.config.burn();
+        const BurnReview& review = rig.reviewer.reviews.value(0);
+        QVERIFY(review.nothingDiffers());
+        QVERIFY(review.summary().startsWith("Nothing differs"));
+        QVERIFY(review.warnings.isEmpty());
+        QVERIFY(review.idMismatch());
+        QCOMPARE(review.idWarning(),
+                 QByteArray("WARNING: the image is from Dash ID QD4-2026-000099, the connected dash is QD4-2026-000731."));
+        QCOMPARE(rig.panes.message(), QByteArray("<- Programming O.K. ->"));
+    }
+
+    // The strict parse refuses before a byte is sent; a note naming a marker moves nothing.
     void burnRefusesUnreadableSection_data()
     {
         QTest::addColumn<int>("block");
         QTest::addColumn<QByteArray>("from");
         QTest::addColumn<QByteArray>("to");
-        QTest::newRow("value above 255 in block 5") << 5 << QByteArray() << QByteArray("300");
-        QTest::newRow("end marker of block 8 missing") << 8 << QByteArray("END~8") << QByteArray("END-8");
-        QTest::newRow("start marker of block 2 missing") << 2 << QByteArray("START~2") << QByteArray("START 2");
+        QTest::addColumn<QByteArray>("error");
+        QTest::newRow("letter in a value") << 5 << QByteArray("value") << QByteArray("O27")
+                                           << QByteArray("section 5, line 98: \"O27\" is not a value from 0 to 255");
+        QTest::newRow("value of 256") << 4 << QByteArray("value") << QByteArray("256")
+                                      << QByteArray("section 4, line 77: \"256\" is not a value from 0 to 255");
+        QTest::newRow("257 values") << 2 << QByteArray("value") << QByteArray("001\t001")
+                                    << QByteArray("section 2, line 48: value \"029\" is one too many: a section holds 256 values");
+        QTest::newRow("255 values") << 7 << QByteArray("value") << QByteArray("")
+                                    << QByteArray("section 7, line 154: only 255 values between START~7 and END~7: a section holds 256");
+        QTest::newRow("missing END~8") << 8 << QByteArray("END~8") << QByteArray("END-8")
+                                       << QByteArray("section 8, line 158: no END~8 line after START~8");
+        QTest::newRow("marker with trailing blanks") << 3 << QByteArray("START~3\r\n") << QByteArray("START~3  \r\n")
+                                                     << QByteArray("section 3, line 53: \"START~3  \": START~3 must stand alone on its line");
     }
     void burnRefusesUnreadableSection()
     {
         QFETCH(int, block);
         QFETCH(QByteArray, from);
         QFETCH(QByteArray, to);
+        QFETCH(QByteArray, error);
         Rig rig;
         rig.config.read();
-        const QByteArray before = rig.memory().block(1) + rig.memory().block(block);
+        const QByteArray before = rig.memoryImage();
         QByteArray text = rig.panes.LogText.text();
-        if (from.isEmpty()) {
-            const qsizetype s = text.indexOf("START~" + QByteArray::number(block));
-            text.replace(text.indexOf("\r\n", s) + 2, 3, to);
+        if (from == "value") {
+            const qsizetype s = text.indexOf("START~" + QByteArray::number(block) + "\r\n");
+            qsizetype at = text.indexOf("\r\n", s) + 2;
+            for (int i = 0; i < 40; ++i)
+                at = text.indexOf('\t', at) + 1;
+            text.replace(at, to.isEmpty() ? 4 : 3, to);
         } else {
             text.replace(from, to);
         }
         rig.panes.LogText.set(text);
         rig.port.clearWritten();
         rig.config.burn();
-        QVERIFY2(rig.port.written().isEmpty(), "not even the erase pair goes out");
-        QCOMPARE(rig.memory().block(1) + rig.memory().block(block), before);
+        QVERIFY2(rig.port.written().isEmpty(), "not even the backup read goes out");
+        QCOMPARE(rig.memoryImage(), before);
         QCOMPARE(rig.prompts.beeps, 1);
-        QVERIFY(rig.panes.Text1.text().startsWith("Section " + QByteArray::number(block) + " cannot be read: "));
-        QVERIFY(rig.panes.message().contains("START~" + QByteArray::number(block)));
+        QCOMPARE(rig.panes.Text1.text(), "Cannot burn: " + error + "\r\nNothing was sent to the dash.\r\n");
+        QCOMPARE(rig.panes.message(), "<- BURN stopped: " + error + " ->");
         QCOMPARE(rig.panes.messageColour(), Colour::Red);
         QCOMPARE(rig.panes.bar(), 0);
         QVERIFY(rig.panes.enabled(Button::SENDecu_FILE));
+        QVERIFY(rig.history().isEmpty());
     }
 
-    // A data byte that comes back wrong stops the burn: no more data, and it ends FAIL.
+    // A note that names a marker is no marker: block 1 goes back exactly as it was.
+    void noteNamingAMarker()
+    {
+        Rig rig;
+        rig.config.read();
+        const QByteArray before = rig.memoryImage();
+        rig.prompts.inputs = {QStringLiteral("moved START~1 here 0 0")};
+        rig.config.addNote();
+        rig.config.burn();
+        QCOMPARE(rig.panes.message(), QByteArray("<- Programming O.K. ->"));
+        QVERIFY(rig.reviewer.reviews.value(0).nothingDiffers());
+        QCOMPARE(rig.memoryImage(), before);
+    }
+
+    // A data byte that comes back wrong stops the burn at once: not one byte more, FAIL in red,
+    // and the status says that the backup restores the half-written block.
     void burnWrongDataEcho()
     {
         Rig rig;
         rig.config.read();
         rig.memory().faults.wrongDataBlock = 2;
         rig.memory().faults.wrongDataByte = 10;
+        const QByteArray image = rig.memoryImage();
         rig.port.clearWritten();
         rig.config.burn();
         QCOMPARE(rig.dataBytesSent(), 256 + 11);
+        QCOMPARE(rig.port.written().right(3), image.mid(256 + 8, 3)); // the last bytes are block 2's
         const QByteArray& log = rig.panes.Text1.text();
         QVERIFY(log.contains("IOmemBuf(A) <> Byte_EEprom = FAIL !!!\r\n"));
         QVERIFY(log.contains("FAIL: block 2: data byte 10 came back wrong; the rest of the block was not sent\r\n"));
+        QVERIFY(log.contains("The dash may hold a half-written block 2. Burning the backup 2026-03-07_14-05-09_QD4-2026-000731.KXC"
+                             " (Restore Backup) restores it.\r\n"));
         QVERIFY(log.endsWith("Programming FAIL !!!!"));
-        QCOMPARE(rig.panes.message(), QByteArray("Programming FAIL !!!!"));
+        QCOMPARE(rig.panes.message(),
+                 QByteArray("Programming FAIL !!!! Block 2 may be half written: burn the backup to restore it"));
         QCOMPARE(rig.panes.messageColour(), Colour::Red);
         QCOMPARE(rig.panes.bar(), 0);
-        QVERIFY(rig.app.prog.LinkFail);
+        QVERIFY(rig.history().value(0).endsWith(
+            "\tFAIL\tblock 2: data byte 10 came back wrong; the rest of the block was not sent"));
     }
 
-    // Faults that do not stop the burn still keep it from ending "O.K.".
-    void burnFailsWithoutTimeout_data()
+    // Every fault ends FAIL; one the dash did not take as sent stops the burn where it is.
+    void burnVerdicts_data()
     {
         QTest::addColumn<int>("commandEcho");
         QTest::addColumn<int>("badReadBack");
         QTest::addColumn<int>("changedReadBack");
+        QTest::addColumn<int>("dataBytes");
         QTest::addColumn<QByteArray>("reason");
-        QTest::newRow("command echoed wrong") << 0xF3 << 0 << 0 << QByteArray("FAIL: command 243 came back as 169\r\n");
+        QTest::newRow("command echoed wrong") << 0xF3 << 0 << 0 << 512 << QByteArray("FAIL: command 243 came back as 169\r\n");
         QTest::newRow("read-back with a bad checksum")
-            << -1 << 6 << 0 << QByteArray("FAIL: block 6 read back with a bad checksum\r\n");
+            << -1 << 6 << 0 << 2048 << QByteArray("FAIL: block 6 read back with a bad checksum\r\n");
         QTest::newRow("read-back differs")
-            << -1 << 0 << 4 << QByteArray("FAIL: block 4 differs from the image at byte 5\r\n");
+            << -1 << 0 << 4 << 2048 << QByteArray("FAIL: block 4 differs from the image at byte 5\r\n");
     }
-    void burnFailsWithoutTimeout()
+    void burnVerdicts()
     {
         QFETCH(int, commandEcho);
         QFETCH(int, badReadBack);
         QFETCH(int, changedReadBack);
+        QFETCH(int, dataBytes);
         QFETCH(QByteArray, reason);
         Rig rig;
         rig.config.read();
         rig.memory().faults.wrongCommandEcho = commandEcho;
-        rig.memory().faults.badChecksumBlock = badReadBack;
-        if (changedReadBack)
-            rig.tamper = [&](const QByteArray& sent, QByteArray out) {
-                if (quint8(sent[0]) == 0xE0 + changedReadBack && out.size() == 258) {
+        bool writing = false; // the read-back comes after the blocks went out
+        rig.tamper = [&](const QByteArray& sent, QByteArray out) {
+            writing = writing || quint8(sent[0]) == 0xC3;
+            const int n = quint8(sent[0]) - 0xE0;
+            if (writing && out.size() == 258 && (n == badReadBack || n == changedReadBack)) {
+                if (n == changedReadBack)
                     out[5] = char(out[5] + 1); // a byte that did not take, with a matching checksum
-                    out[256] = char(out[256] + 1);
-                }
-                return out;
-            };
+                out[256] = char(out[256] + 1);
+            }
+            return out;
+        };
         rig.config.burn();
-        QCOMPARE(rig.dataBytesSent(), 2048);
-        QVERIFY(!rig.app.prog.LinkFail);
+        QCOMPARE(rig.dataBytesSent(), dataBytes);
         const QByteArray& log = rig.panes.Text1.text();
         QVERIFY2(log.contains(reason), log.right(400).constData());
         QVERIFY(log.endsWith("Programming FAIL !!!!"));
-        QCOMPARE(rig.panes.message(), QByteArray("Programming FAIL !!!!"));
+        QVERIFY(rig.panes.message().startsWith("Programming FAIL !!!!"));
         QCOMPARE(rig.panes.bar(), 0);
-        if (commandEcho > 0)
+        if (commandEcho > 0) {
             QVERIFY(log.contains("CMD FAIL!!!! to ECU=243 FAIL!!! Byte_EEprom from ECU= 169 nTimer= 1\r\n"));
+            QVERIFY(rig.port.written().endsWith("\xC1\xC2\xF3"));
+        }
         if (changedReadBack)
             QVERIFY(log.contains("Block Verify ERROR !!!!!! START~4 Byte # = 5\r\n"));
     }
 
-    // After a time-out the command bytes still go out, unlogged, but no data bytes.
+    // A time-out stops the burn: nothing more goes out.
     void burnTimeout()
     {
         Rig rig;
         rig.config.read();
         const qint64 before = rig.memory().exchanges();
-        // 2 erase echoes, block 1: command, 256 data, 2; block 2: command, then silence at data 4.
-        rig.memory().faults.silentFrom = before + 2 + 259 + 1 + 5;
+        // The backup read (9), 2 erase echoes, block 1: command, 256 data, 2; block 2: command,
+        // then silence at data byte 4.
+        rig.memory().faults.silentFrom = before + 9 + 2 + 259 + 1 + 5;
+        const QByteArray image = rig.memoryImage();
         rig.port.clearWritten();
         rig.config.burn();
         QCOMPARE(rig.dataBytesSent(), 256 + 5);
+        QCOMPARE(rig.port.written().right(6), "\xF2" + image.mid(256, 5));
         const QByteArray& log = rig.panes.Text1.text();
         QVERIFY(log.contains("WRITE_to_eepromECU = Timed out FAIL!!! InBuf = 0 A=4\r\n"));
         QVERIFY(log.contains("FAIL: block 2: no echo for data byte 4\r\n"));
         QCOMPARE(log.count("EEprom_CMD to ECU="), 6);
-        QCOMPARE(rig.port.written().right(20), QByteArray("\xC1\xC2\xF3\xC1\xC2\xF4\xC1\xC2\xF5\xC1\xC2\xF6\xC1\xC2\xF7\xC1\xC2\xF8\xC1\xC2"));
         QVERIFY(log.endsWith("Programming FAIL !!!!"));
-        QCOMPARE(rig.panes.message(), QByteArray("Programming FAIL !!!!"));
+        QVERIFY(rig.panes.message().startsWith("Programming FAIL !!!! Block 2 may be half written"));
         QCOMPARE(rig.panes.bar(), 0);
+    }
+
+    // A dash that does not answer the backup read gets no write.
+    void noBackupNoBurn()
+    {
+        Rig rig;
+        rig.config.read();
+        rig.panes.LogText.set(replaceValue(rig.panes.LogText.text(), 1, 20, 9));
+        const QByteArray before = rig.memoryImage();
+        rig.memory().faults.silentFrom = rig.memory().exchanges() + 4; // identity, blocks 1 and 2
+        rig.port.clearWritten();
+        rig.config.burn();
+        QCOMPARE(rig.port.written(), QByteArray("\xFE\xE1\xE2\xE3"));
+        QCOMPARE(rig.memoryImage(), before);
+        QVERIFY(rig.reviewer.reviews.isEmpty());
+        QCOMPARE(rig.panes.message(), QByteArray("<- BURN FAIL: no backup of the dash could be read, nothing was sent ->"));
+        QVERIFY(rig.panes.Text1.text().contains("FAIL: no backup: block 3 did not answer\r\n"));
+        QVERIFY(QDir(rig.backups.path()).entryList({"*.KXC"}).isEmpty());
+    }
+
+    // A backup that cannot be kept stops the burn after the read: nothing is written.
+    void unsavedBackupNoBurn()
+    {
+        Rig rig;
+        QFile plain(QDir(rig.backups.path()).filePath("plain"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        rig.config.burnOptions().backups = plain.fileName() + "/backups";
+        rig.config.read();
+        rig.panes.LogText.set(replaceValue(rig.panes.LogText.text(), 1, 20, 9));
+        const QByteArray before = rig.memoryImage();
+        rig.port.clearWritten();
+        rig.config.burn();
+        QCOMPARE(rig.port.written(), QByteArray("\xFE\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8"));
+        QCOMPARE(rig.memoryImage(), before);
+        QCOMPARE(rig.panes.message(), QByteArray("<- BURN FAIL: the backup could not be saved, nothing was sent ->"));
+        QVERIFY(rig.panes.Text1.text().contains("FAIL: the backup could not be saved: cannot create the backups folder "));
+        QCOMPARE(rig.config.lastBurn().outcome, BurnJob::Outcome::NoBackup);
+    }
+
+    // Restore Backup burns the chosen backup through the same review.
+    void restoreBackup()
+    {
+        Rig rig;
+        rig.config.read();
+        const QByteArray before = rig.memoryImage();
+        rig.panes.LogText.set(replaceValue(rig.panes.LogText.text(), 6, 99, 123));
+        rig.config.burn();
+        const QString backup = rig.reviewer.reviews.value(0).backup;
+        QVERIFY(rig.memoryImage() != before);
+        rig.prompts.openNames = {backup};
+        rig.config.now = [] { return QDateTime(QDate(2026, 3, 7), QTime(14, 6, 0)); };
+        QVERIFY(rig.config.restoreBackup());
+        QCOMPARE(rig.memoryImage(), before);
+        QCOMPARE(rig.reviewer.reviews.size(), 2);
+        QCOMPARE(rig.reviewer.reviews[1].changes.size(), 1);
+        QCOMPARE(rig.reviewer.reviews[1].source, backup);
+        QCOMPARE(rig.panes.message(), QByteArray("<- Programming O.K. ->"));
+        QCOMPARE(rig.history().size(), 2);
     }
 
     void burnEmptyImage()

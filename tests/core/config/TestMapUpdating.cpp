@@ -218,6 +218,41 @@ private slots:
         QCOMPARE(fileBytes(dir.filePath("zero.KXM")), QByteArray(4097, '\0'));
     }
 
+    // A map file has no room for notes: they go beside it, and come back when it is opened.
+    void mapNotesBesideTheMapFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("car.KXM");
+        UpdaterRig rig;
+        rig.updating.readMap();
+        rig.prompts.inputs = {QStringLiteral("fuel map 2"), QStringLiteral("after the rain")};
+        rig.updating.addNote();
+        rig.updating.addNote();
+        QVERIFY(rig.updating.hasUnsavedMap());
+        rig.prompts.saveNames << path;
+        rig.updating.saveMap();
+        QVERIFY(!rig.updating.hasUnsavedMap());
+        const QByteArray notes = "NOTES: after the rain\r\n\r\nNOTES: fuel map 2\r\n\r\n";
+        QCOMPARE(fileBytes(path + ".notes.txt"), notes);
+        QCOMPARE(fileBytes(path), ioBuf(rig.app, 0, 4097)); // the map file itself is unchanged
+        QCOMPARE(rig.panes.message(), QByteArray("<- MAP saved, notes beside it in car.KXM.notes.txt ->"));
+
+        UpdaterRig other;
+        other.prompts.openNames << path;
+        other.updating.openMap();
+        QCOMPARE(other.panes.LogText.text(), notes + FlashText::listing(fileBytes(path) + QByteArray(1, '\0')));
+        QVERIFY(other.panes.Text_ID.text().startsWith(notes));
+        QCOMPARE(other.panes.message(), QByteArray("<- Notes read from car.KXM.notes.txt ->"));
+
+        // A map saved without notes over it takes the old notes away: they told of another map.
+        UpdaterRig plain;
+        plain.updating.readMap();
+        plain.prompts.saveNames << path;
+        plain.updating.saveMap();
+        QVERIFY(!QFile::exists(path + ".notes.txt"));
+        QVERIFY(plain.prompts.boxes.isEmpty());
+    }
+
     void mapFileSaveFailureLeavesTheOldFile()
     {
         QTemporaryDir dir;
@@ -305,7 +340,15 @@ private slots:
         for (int n = 1; n <= 8; ++n)
             unit += rig.ecu().mapBlock(n);
         QCOMPARE(unit, read);
-        QVERIFY(rig.port.written().startsWith("\xC1\xC3\xF1"));
+        // The unit's map is kept first: a map file of the eight blocks it held.
+        QVERIFY(rig.port.written().startsWith("\xFE\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8\xC1\xC3\xF1"));
+        const BurnReview& review = rig.reviewer.reviews.value(0);
+        QCOMPARE(QFileInfo(review.backup).fileName(), QStringLiteral("2026-03-14_15-09-26_QD4-2026-000731.KXM"));
+        QFile backup(review.backup);
+        QVERIFY(backup.open(QIODevice::ReadOnly));
+        QCOMPARE(backup.readAll(), QByteArray(2048, '\x07') + QByteArray(4097 - 2048, '\0'));
+        QCOMPARE(review.changes.size(), 2048 - int(read.count('\x07')));
+        QCOMPARE(review.what, QByteArray("E.C.U."));
         QVERIFY(rig.panes.LogText_Verify.text().startsWith("Quarvelin Vek Flash Ver 1.0 \r\n\r\nDate Created -\t"));
         QCOMPARE(rig.panes.LogText_Verify.text().count("<CheckSum GOOD>"), 8);
         QCOMPARE(rig.panes.Text1.text().count(" = O.K. !!!!!!\r\n"), 8);
@@ -368,42 +411,92 @@ private slots:
         QCOMPARE(rig.panes.messageColour(), ProgPanes::Colour::Red);
     }
 
-    void burnOutcome_data()
+    // One burn sequence with the configuration: whatever the unit does not take as sent stops
+    // the burn at once, in red, naming the backup that restores it.
+    void burnStops_data()
     {
         QTest::addColumn<int>("wrongEcho");
-        QTest::addColumn<bool>("silent");
-        QTest::addColumn<bool>("ok");
-        QTest::newRow("wrong command echo, blocks verified") << 0xC2 << false << true;
-        QTest::newRow("unit silent") << -1 << true << false;
+        QTest::addColumn<int>("wrongData");
+        QTest::addColumn<bool>("silentAfterBackup");
+        QTest::addColumn<QByteArray>("tail"); // the last bytes sent
+        QTest::addColumn<QByteArray>("reason");
+        QTest::newRow("wrong command echo") << 0xC2 << -1 << false << QByteArray("\xC1\xC2")
+                                            << QByteArray("FAIL: command 194 came back as 152\r\n");
+        QTest::newRow("wrong data echo") << -1 << 30 << false << QByteArray()
+                                         << QByteArray("FAIL: block 3: data byte 30 came back wrong; the rest of the block was not sent\r\n");
+        QTest::newRow("unit silent after the backup") << -1 << -1 << true << QByteArray("\xE8\xC1")
+                                                      << QByteArray("FAIL: no echo for command 193\r\n");
     }
-    void burnOutcome()
+    void burnStops()
     {
         QFETCH(int, wrongEcho);
-        QFETCH(bool, silent);
-        QFETCH(bool, ok);
+        QFETCH(int, wrongData);
+        QFETCH(bool, silentAfterBackup);
+        QFETCH(QByteArray, tail);
+        QFETCH(QByteArray, reason);
         UpdaterRig rig;
         rig.updating.readMap();
         rig.ecu().faults.wrongCommandEcho = wrongEcho;
-        rig.dash.faults.silent = silent;
+        rig.ecu().faults.wrongDataBlock = 3;
+        rig.ecu().faults.wrongDataByte = wrongData;
+        if (silentAfterBackup) {
+            rig.dash.faults.after = 9; // the identity and the eight blocks
+            rig.dash.faults.silent = true;
+        }
         rig.port.clearWritten();
         rig.updating.burn();
-        if (wrongEcho >= 0)
-            QVERIFY(rig.panes.Text1.text().contains("CMD FAIL!!!! to ECU=194 FAIL!!! Byte_EEprom from ECU= 152 nTimer= 1\r\n\r\n"));
-        if (ok) {
-            QCOMPARE(rig.panes.message(), QByteArray("<- Programming O.K. ->"));
-            QCOMPARE(rig.panes.bar(), 32);
-        } else {
-            QCOMPARE(rig.panes.message(), QByteArray("Programming FAIL !!!!"));
-            QCOMPARE(rig.panes.bar(), 0);
-            QVERIFY(rig.panes.Text1.text().endsWith("Programming FAIL !!!!"));
-            QVERIFY(rig.panes.Text1.text().contains("NO DATA BACK from ECU= Timed out FAIL !!!\r\ninBufferCount was 0\r\n"
-                                                    "EEprom_CMD was to ECU=193\r\n\r\n"));
-            // After the time-out only the command bytes go out: no data, no read-back.
-            QByteArray commands = "\xC1\xC3";
-            for (int n = 1; n <= 8; ++n)
-                commands += char(0xF0 + n) + QByteArray("\xC1\xC2");
-            QCOMPARE(rig.port.written(), commands);
-        }
+        const QByteArray& log = rig.panes.Text1.text();
+        QVERIFY2(log.contains(reason), log.right(300).constData());
+        QVERIFY(log.endsWith("Programming FAIL !!!!"));
+        QVERIFY(rig.panes.message().startsWith("Programming FAIL !!!!"));
+        QVERIFY(rig.panes.message().endsWith("burn the backup to restore it"));
+        QCOMPARE(rig.panes.messageColour(), ProgPanes::Colour::Red);
+        QCOMPARE(rig.panes.text1Colour(), ProgPanes::Colour::Red);
+        QCOMPARE(rig.panes.bar(), 0);
+        if (wrongData >= 0) // block 3 stopped after its 31st byte
+            QCOMPARE(rig.port.written().size(), 9 + 2 + 2 * 259 + 1 + 31);
+        else
+            QVERIFY(rig.port.written().endsWith(tail));
+        QCOMPARE(rig.updating.lastBurn().outcome, BurnJob::Outcome::Failed);
+    }
+
+    // A unit that does not answer the backup read gets no write at all.
+    void silentUnitGetsNoWrite()
+    {
+        UpdaterRig rig;
+        rig.updating.readMap();
+        rig.dash.faults.silent = true;
+        rig.port.clearWritten();
+        rig.updating.burn();
+        QCOMPARE(rig.port.written(), QByteArray("\xFE"));
+        QCOMPARE(rig.panes.message(), QByteArray("<- BURN FAIL: no backup of the E.C.U. could be read, nothing was sent ->"));
+        QCOMPARE(rig.updating.lastBurn().outcome, BurnJob::Outcome::NoBackup);
+    }
+
+    // Restore Backup burns a map backup (its first 2048 bytes) through the same review.
+    void restoreMapBackup()
+    {
+        UpdaterRig rig;
+        rig.updating.readMap();
+        QByteArray before;
+        for (int n = 1; n <= 8; ++n)
+            before += rig.ecu().mapBlock(n);
+        for (int i = 0; i < 256; ++i) // the unit holds another block 4 now
+            rig.ecu().setMap(4, i, 1);
+        rig.updating.burn();
+        QCOMPARE(rig.panes.message(), QByteArray("<- Programming O.K. ->"));
+        for (int i = 0; i < 256; ++i)
+            rig.ecu().setMap(2, i, 3);
+        rig.prompts.openNames = {rig.reviewer.reviews.value(0).backup};
+        QVERIFY(rig.updating.restoreBackup());
+        QCOMPARE(rig.panes.message(), QByteArray("<- Programming O.K. ->"));
+        QByteArray after;
+        for (int n = 1; n <= 8; ++n)
+            after += rig.ecu().mapBlock(n);
+        QCOMPARE(after.mid(3 * 256, 256), QByteArray(256, '\x01'));  // block 4 as the backup held it
+        QCOMPARE(after.left(256), before.left(256));
+        QCOMPARE(rig.reviewer.reviews.value(1).changes.size(), 256 * 2 - int(before.mid(256, 256).count('\x03')) -
+                                                                   int(before.mid(768, 256).count('\x01')));
     }
 
     void engineSideOnlyBetween253And252()

@@ -1,9 +1,12 @@
 // The live poll against the simulated dash over a pseudo-terminal, with the transport faults
 // the simulator can inject.
+#include "core/dash/DashSession.h"
 #include "core/dash/LivePoll.h"
 #include "core/port/DeviceMap.h"
 #include "core/port/QtSerialPort.h"
 #include "sim/DashSimulator.h"
+#include "sim/EcuMemory.h"
+#include "sim/SimulatedCom1.h"
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
@@ -29,16 +32,13 @@ struct Link {
     bool open()
     {
         QString error;
-        if (!sim.start(&error)) {
+        if (!SimulatedCom1::start(sim, devices, &error)) {
             qWarning() << error;
             return false;
         }
-        devices.setOverride(1, sim.devicePath());
         port = std::make_unique<QtSerialPort>(devices);
         state.MSComm1 = port.get();
-        port->setCommPort(1);
-        port->setSettings("500000,n,8,1");
-        if (!port->setPortOpen(true))
+        if (!SimulatedCom1::open(*port))
             return false;
         poll = std::make_unique<LivePoll>(state, &view);
         return true;
@@ -120,6 +120,34 @@ private slots:
         // Either the driver reports the hang-up (the port closes) or the wait reaches its ceiling.
         QVERIFY(r.end == PollResult::End::PortClosed || r.end == PollResult::End::TimedOut);
         QCOMPARE(link.view.replied, 0);
+    }
+
+    // The session against the simulated dash: greeting, a poll, the updater's lending and its
+    // hand-back, goodbye; the dash sees exactly these bytes in this order.
+    void sessionLendsAndTakesBackTheLink()
+    {
+        DashSimulator sim;
+        DeviceMap devices;
+        QString error;
+        QVERIFY2(SimulatedCom1::start(sim, devices, &error), qPrintable(error));
+        QtSerialPort port(devices);
+        SimulatedCom1::setUp(port);
+        AppState state;
+        state.MSComm1 = &port;
+        DashSession session(state, port);
+        QVERIFY(session.connectDash().firstOpen);
+        session.pollTimer().stop(); // the test runs the exchanges itself
+        QCOMPARE(session.pollTransaction().end, PollResult::End::Reply);
+        QVERIFY(session.lend(BorrowingWindow::Updater));
+        QVERIFY(sim.waitForReceived(4, 2000));
+        bool engaged = false;
+        sim.withDash([&](SimDash& d) { engaged = d.handler<EcuMemory>()->engaged(); });
+        QVERIFY(engaged);
+        session.handBack(BorrowingWindow::Updater);
+        QVERIFY(session.disconnectDash());
+        QVERIFY(sim.waitForReceived(7, 2000));
+        QCOMPARE(sim.received(), QByteArray("*\xFC&\xFD\xFC" "dq"));
+        QVERIFY(!state.Connected);
     }
 };
 

@@ -3,6 +3,9 @@
 #include "core/port/ScriptedPort.h"
 #include "core/logs/LogHeader.h"
 #include "core/dash/LogUpload.h"
+#include "core/logs/LogFile.h"
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -24,8 +27,7 @@ struct RecordingView : LogUploadView {
     bool ecuLogger = true, dashFunctions = true;
     int focus = 0;
     QList<UploadReport> finished;
-    QList<int> failures;
-    QStringList stalls;
+    QStringList cuts; // the messages of uploads cut off
 
     void stopLivePoll() override { ++livePollStops; }
     void showUploadDisplay(Colour c, const std::array<ByteText, 4>& l) override
@@ -42,8 +44,7 @@ struct RecordingView : LogUploadView {
     }
     void focusKeyBox() override { ++focus; }
     void uploadFinished(const UploadReport& report) override { finished.append(report); }
-    void uploadFailed(int code) override { failures.append(code); }
-    void uploadStalled(const QString& message) override { stalls.append(message); }
+    void uploadCutOff(const QString& message) override { cuts.append(message); }
 };
 
 const QDateTime kStart(QDate(2026, 12, 13), QTime(14, 5, 9));
@@ -54,9 +55,14 @@ struct Rig {
     RecordingView view;
     LogUpload upload{state, port, &view};
     QList<QDateTime> clock; // the clock's next readings; the last one repeats
+    QTemporaryDir home;
+    QString logs = home.filePath(QStringLiteral("Quarvelin Logs"));
 
-    Rig()
+    // keep: whether the rig keeps its uploads in a logs folder of its own.
+    explicit Rig(bool keep = true)
     {
+        if (keep)
+            upload.keepLogs(LogKeeper::inFolder([this] { return logs; }));
         state.MSComm1 = &port;
         port.setPortOpen(true);
         port.setByteInput();
@@ -66,6 +72,8 @@ struct Rig {
         upload.setClock([this] { return clock.size() > 1 ? clock.takeFirst() : clock.first(); });
     }
     int requests() const { return int(port.written().count(char(LogUpload::AllLogs))); }
+    QStringList kept() const { return QDir(logs).entryList(QDir::Files, QDir::Name); }
+    ByteText keptLog(const QString& name) const { return readLogFile(QDir(logs).filePath(name)).dataLog; }
 };
 
 } // namespace
@@ -230,9 +238,12 @@ private slots:
         Rig rig;
         rig.upload.start(true);
         rig.port.arrive(ByteText(1, char(2)) + ByteText(32767, char(3)));
-        QVERIFY(rig.view.failures.isEmpty());
+        QVERIFY(rig.view.cuts.isEmpty());
         rig.port.arrive(bytes({3}));
-        QCOMPARE(rig.view.failures, QList<int>{LogUpload::ReceiveEvent});
+        QCOMPARE(rig.view.cuts.size(), 1);
+        QVERIFY2(rig.view.cuts[0].startsWith(QStringLiteral("Upload cut off after 32767 pages: a receive error (ON Comm "
+                                                             "Error # 2). The 32767 pages were saved to ")),
+                 qPrintable(rig.view.cuts[0]));
         QVERIFY(!rig.state.UploadActive);
         QVERIFY(!rig.upload.headerWritten());
         QCOMPARE(rig.upload.pageCount(), qint16(0));
@@ -248,6 +259,12 @@ private slots:
         // Disconnect: ShowNotConnected clears Connected, then resets the session.
         rig.state.Connected = false;
         rig.upload.ResetSessionState();
+        // The whole page is kept; the page still coming is not.
+        QCOMPARE(rig.kept(), QStringList{QStringLiteral("2026-12-13_14-05-09_partial.KXL")});
+        QCOMPARE(rig.keptLog(rig.kept()[0]), logHeader(kStart) + "AB");
+        QCOMPARE(rig.view.cuts,
+                 QStringList{QStringLiteral("Upload cut off after 1 page: the dash was disconnected. The page was saved to ") +
+                             QDir(rig.logs).filePath(rig.kept()[0]) + QStringLiteral(".")});
         QVERIFY(!rig.state.UploadActive);
         QVERIFY(!rig.upload.headerWritten());
         QCOMPARE(rig.upload.pageCount(), qint16(0));
@@ -280,7 +297,7 @@ private slots:
     {
         Rig rig;
         rig.upload.ResetSessionState();
-        QCOMPARE(rig.view.stalls.size() + rig.view.failures.size(), 0);
+        QVERIFY(rig.view.cuts.isEmpty());
         QCOMPARE(rig.port.readLength(), 1);
     }
 
@@ -290,9 +307,11 @@ private slots:
         rig.upload.setSilenceLimit(std::chrono::milliseconds(60));
         rig.upload.start(true);
         rig.port.arrive(bytes({2, 65, 66, 3, 2, 67}));
-        QTRY_COMPARE_WITH_TIMEOUT(rig.view.stalls.size(), 1, 5000);
-        QVERIFY(rig.view.stalls[0].contains(QStringLiteral("after page 1")));
-        QVERIFY(rig.view.stalls[0].contains(QStringLiteral("unchanged")));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.view.cuts.size(), 1, 5000);
+        QVERIFY2(rig.view.cuts[0].startsWith(QStringLiteral("Upload cut off after 1 page: the dash sent nothing for 0.06 "
+                                                             "seconds. The page was saved to ")),
+                 qPrintable(rig.view.cuts[0]));
+        QCOMPARE(rig.keptLog(QStringLiteral("2026-12-13_14-05-09_partial.KXL")), logHeader(kStart) + "AB");
         QVERIFY(!rig.state.UploadActive);
         QCOMPARE(rig.upload.pageCount(), qint16(0));
         QCOMPARE(rig.state.DataLog, ByteText("previous log"));
@@ -311,10 +330,121 @@ private slots:
             rig.port.arrive(bytes({65}));
         }
         rig.port.arrive(bytes({4}));
-        QVERIFY(rig.view.stalls.isEmpty());
+        QVERIFY(rig.view.cuts.isEmpty());
         QCOMPARE(rig.state.DataLog, logHeader(kStart) + "AAAAAA");
         QTest::qWait(200);
-        QVERIFY(rig.view.stalls.isEmpty());
+        QVERIFY(rig.view.cuts.isEmpty());
+    }
+
+    // Every completed upload is written at once, named by its start time and kind, and reads
+    // back to the log in memory.
+    void completedUploadIsKeptAtOnce_data()
+    {
+        QTest::addColumn<bool>("allLogs");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("all") << true << "2026-12-13_14-05-09_all.KXL";
+        QTest::newRow("last") << false << "2026-12-13_14-05-09_last.KXL";
+    }
+    void completedUploadIsKeptAtOnce()
+    {
+        QFETCH(bool, allLogs);
+        QFETCH(QString, name);
+        Rig rig;
+        rig.upload.start(allLogs);
+        rig.port.arrive(bytes({2, 65, 3, 2, 66, 4}));
+        QCOMPARE(rig.kept(), QStringList{name});
+        QCOMPARE(rig.keptLog(name), rig.state.DataLog);
+        const UploadReport& report = rig.view.finished.last();
+        QVERIFY(report.kept.saved());
+        QCOMPARE(report.kept.path, QDir(rig.logs).filePath(name));
+        QCOMPARE(report.kept.message, QStringLiteral("Log saved to ") + report.kept.path);
+        QCOMPARE(rig.state.DataLogPath, report.kept.path);
+        QVERIFY(!rig.state.DataLogUnsaved);
+
+        // The same start time again does not overwrite the first file.
+        rig.upload.start(allLogs);
+        rig.port.arrive(bytes({2, 67, 4}));
+        QCOMPARE(rig.kept().size(), 2);
+        QCOMPARE(rig.state.DataLogPath, QDir(rig.logs).filePath(name.chopped(4) + QStringLiteral("_2.KXL")));
+        QCOMPARE(rig.keptLog(name), logHeader(kStart) + "AB");
+    }
+
+    // A folder that cannot take the file: the message names the path and the reason, the log
+    // stays in memory, marked as saved nowhere.
+    void unwritableFolderKeepsTheLogInMemory()
+    {
+        Rig rig;
+        QFile blocker(rig.logs);
+        QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+        blocker.close();
+        rig.upload.start(true);
+        rig.port.arrive(bytes({2, 65, 4}));
+        const KeptLog kept = rig.view.finished.last().kept;
+        QCOMPARE(kept.outcome, KeptLog::Outcome::Failed);
+        QVERIFY(kept.message.contains(rig.logs));
+        QVERIFY(kept.message.contains(QStringLiteral("cannot be created")));
+        QCOMPARE(rig.state.DataLog, logHeader(kStart) + "A");
+        QVERIFY(rig.state.DataLogPath.isEmpty());
+        QVERIFY(rig.state.DataLogUnsaved);
+
+        // Pages of an upload cut off that cannot be written take the log's place in memory.
+        rig.upload.start(true);
+        rig.port.arrive(bytes({2, 66, 3}));
+        rig.port.pullCable();
+        QCOMPARE(rig.view.cuts.size(), 1);
+        QVERIFY2(rig.view.cuts[0].startsWith(QStringLiteral("Upload cut off after 1 page: the cable was pulled. The "
+                                                             "page was not saved to ")),
+                 qPrintable(rig.view.cuts[0]));
+        QVERIFY(rig.view.cuts[0].contains(QStringLiteral("They are in memory now")));
+        QCOMPARE(rig.state.DataLog, logHeader(kStart) + "B");
+        QVERIFY(rig.state.DataLogUnsaved);
+    }
+
+    void cableCutKeepsTheWholePages()
+    {
+        Rig rig;
+        rig.upload.start(true);
+        rig.port.arrive(bytes({2, 65, 3, 2, 66, 3, 2, 67}));
+        rig.port.pullCable();
+        QVERIFY(!rig.state.UploadActive);
+        QCOMPARE(rig.view.cuts.size(), 1);
+        const QString path = QDir(rig.logs).filePath(QStringLiteral("2026-12-13_14-05-09_partial.KXL"));
+        QCOMPARE(rig.view.cuts[0], QStringLiteral("Upload cut off after 2 pages: the cable was pulled. The 2 pages "
+                                                  "were saved to %1.").arg(path));
+        QCOMPARE(readLogFile(path).dataLog, logHeader(kStart) + "AB");
+        QCOMPARE(rig.state.DataLog, ByteText("previous log"));
+    }
+
+    // Cut off before the first page: nothing to keep; the user's own disconnect needs no word.
+    void cutBeforeAnyPage()
+    {
+        Rig rig;
+        rig.upload.start(true);
+        rig.port.pullCable();
+        QCOMPARE(rig.view.cuts, QStringList{QStringLiteral("Upload cut off before the first page: the cable was pulled. "
+                                                           "Nothing was received; the log in memory is unchanged.")});
+        rig.upload.start(true);
+        rig.upload.ResetSessionState();
+        QCOMPARE(rig.view.cuts.size(), 2);
+        QVERIFY(rig.view.cuts[1].isEmpty());
+        QVERIFY(rig.kept().isEmpty());
+        QCOMPARE(rig.state.DataLog, ByteText("previous log"));
+    }
+
+    // Without a keeper nothing is written: a completed log is in memory only, and an upload cut
+    // off leaves the log in memory as it was.
+    void withoutKeeperTheLogStaysInMemory()
+    {
+        Rig rig(false);
+        rig.upload.start(true);
+        rig.port.arrive(bytes({2, 65, 4}));
+        QCOMPARE(rig.view.finished.last().kept.outcome, KeptLog::Outcome::InMemory);
+        QVERIFY(rig.state.DataLogUnsaved);
+        rig.upload.start(true);
+        rig.port.arrive(bytes({2, 66, 3}));
+        rig.upload.ResetSessionState();
+        QCOMPARE(rig.state.DataLog, logHeader(kStart) + "A");
+        QVERIFY(rig.view.cuts[0].contains(QStringLiteral("the log in memory is unchanged")));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "support/LogFixtures.h"
+#include "core/base/FileFilter.h"
 #include "core/logs/LogDecoder.h"
 #include "core/logs/LogFile.h"
 #include "core/logs/LogHeader.h"
@@ -98,7 +99,65 @@ private slots:
         QCOMPARE(decodeLogFile(file), dataLog);
     }
 
-    void quoteCannotBeCarried() { QVERIFY(!logFileCanCarry("NOTES: the \"new\" tyres\r\n\r\n")); }
+    // Saving gives a file that reads back to the same log, or refuses with the reason and writes
+    // nothing (a quote would end the log early on reading: the format has no escape).
+    void saveReadsBackOrRefuses_data()
+    {
+        QTest::addColumn<QByteArray>("dataLog");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("no quote") << QByteArray("NOTES: new tyres\r\n\r\n\x1e\t1\t2\r\n") << true;
+        QTest::newRow("quote in a note") << QByteArray("NOTES: the \"new\" tyres\r\n\r\nlog") << false;
+        QTest::newRow("quote in the dash's pages") << QByteArray("header\r\n\x1d\tBoost\"\t\r\n") << false;
+        QTest::newRow("only a quote") << QByteArray("\"") << false;
+    }
+    void saveReadsBackOrRefuses()
+    {
+        QFETCH(QByteArray, dataLog);
+        QFETCH(bool, saved);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("run.KXL");
+        QVERIFY(writeLogFile(path, "earlier log"));
+        const LogFileResult w = writeLogFile(path, dataLog);
+        QCOMPARE(bool(w), saved);
+        QCOMPARE(logFileCanCarry(dataLog), saved);
+        if (saved) {
+            QCOMPARE(readLogFile(path).dataLog, dataLog);
+        } else {
+            QVERIFY(w.message.contains(QStringLiteral("double quote")));
+            QVERIFY(w.message.contains(path));
+            QCOMPARE(readLogFile(path).dataLog, QByteArray("earlier log")); // the earlier file stays whole
+        }
+    }
+
+    // A save dialog adds the extension of the chosen kind when the name was typed without one.
+    void saveNameGetsTheExtension_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("name");
+        const QString log = QStringLiteral("LOG files (*.KXL)|*.KXL|Text files (*.txt)|*.txt");
+        const QString config = QStringLiteral("Config files (*.KXC)|*.KXC");
+        const QString map = QStringLiteral("Map files (*.KXM)|*.KXM");
+        QTest::newRow("log") << log << 0 << "/pit/run" << "/pit/run.KXL";
+        QTest::newRow("log as text") << log << 1 << "/pit/run" << "/pit/run.txt";
+        QTest::newRow("log with its own extension") << log << 0 << "/pit/run.kxl" << "/pit/run.kxl";
+        QTest::newRow("other extension kept") << log << 0 << "/pit/run.log" << "/pit/run.log";
+        QTest::newRow("trailing dot") << log << 0 << "/pit/run." << "/pit/run.KXL";
+        QTest::newRow("dotted folder") << log << 0 << "/pit.2026/run" << "/pit.2026/run.KXL";
+        QTest::newRow("config") << config << 0 << "/pit/car7" << "/pit/car7.KXC";
+        QTest::newRow("map") << map << 0 << "/pit/fuel" << "/pit/fuel.KXM";
+        QTest::newRow("cancelled") << map << 0 << "" << "";
+        QTest::newRow("no such kind") << map << 3 << "/pit/fuel" << "/pit/fuel";
+    }
+    void saveNameGetsTheExtension()
+    {
+        QFETCH(QString, filter);
+        QFETCH(int, kind);
+        QFETCH(QString, typed);
+        QFETCH(QString, name);
+        QCOMPARE(FileFilter::withExtension(typed, FileFilter::extension(filter, kind)), name);
+    }
 
     // A save replaces the earlier content whole.
     void saveReplaces()

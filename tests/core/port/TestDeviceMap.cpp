@@ -1,4 +1,5 @@
 #include "core/port/DeviceMap.h"
+#include "support/FakeSerialDevices.h"
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,6 +34,78 @@ private slots:
         again.setExplicitPath(2, QString());
         again.store(store);
         QVERIFY(!store.contains("Properties/Device2"));
+    }
+
+    // Each row: the devices found, the stored entries ("com=entry"), then what each Com number
+    // opens ("com=path", "com=" for nothing) and which Com numbers the listing shows per device.
+    void identity_data()
+    {
+        QTest::addColumn<QStringList>("found");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QStringList>("opens");
+        QTest::addColumn<QStringList>("listed");
+        const QString ftdi = QStringLiteral("0403:6001");
+        QTest::newRow("adapter on ttyUSB1")
+            << QStringList{"/dev/ttyS0", "/dev/ttyUSB1 " + ftdi + ":A10K3XYZ"} << QStringList{"1=usb:0403:6001:A10K3XYZ"}
+            << QStringList{"1=/dev/ttyUSB1", "2=/dev/ttyS0", "3="} << QStringList{"/dev/ttyUSB1=1", "/dev/ttyS0=2"};
+        QTest::newRow("the same adapter back as ttyUSB0")
+            << QStringList{"/dev/ttyS0", "/dev/ttyUSB0 " + ftdi + ":A10K3XYZ"} << QStringList{"1=usb:0403:6001:A10K3XYZ"}
+            << QStringList{"1=/dev/ttyUSB0", "2=/dev/ttyS0"} << QStringList{"/dev/ttyUSB0=1", "/dev/ttyS0=2"};
+        QTest::newRow("two identical adapters told apart by serial number")
+            << QStringList{"/dev/ttyUSB0 " + ftdi + ":AAA1", "/dev/ttyUSB1 " + ftdi + ":BBB2"}
+            << QStringList{"1=usb:0403:6001:BBB2", "2=USB:0403:6001:AAA1"} << QStringList{"1=/dev/ttyUSB1", "2=/dev/ttyUSB0"}
+            << QStringList{"/dev/ttyUSB0=2", "/dev/ttyUSB1=1"};
+        QTest::newRow("identity without serial takes the first such adapter")
+            << QStringList{"/dev/ttyUSB1 " + ftdi, "/dev/ttyACM0 2341:0043:X"} << QStringList{"2=usb:0403:6001"}
+            << QStringList{"1=/dev/ttyUSB1", "2=/dev/ttyUSB1"} << QStringList{"/dev/ttyUSB1=1,2", "/dev/ttyACM0="};
+        QTest::newRow("path-only entries keep working")
+            << QStringList{"/dev/ttyUSB0 " + ftdi + ":A10K3XYZ", "/dev/ttyS0"} << QStringList{"3=/dev/ttyS0", "4=/tmp/dash"}
+            << QStringList{"1=/dev/ttyUSB0", "2=/dev/ttyS0", "3=/dev/ttyS0", "4=/tmp/dash"}
+            << QStringList{"/dev/ttyUSB0=1", "/dev/ttyS0=2,3"};
+        QTest::newRow("no devices") << QStringList{} << QStringList{"1=usb:0403:6001:A10K3XYZ", "2=usb:zz:6001"}
+                                    << QStringList{"1=", "2=", "3="} << QStringList{};
+    }
+
+    void identity()
+    {
+        QFETCH(QStringList, found);
+        QFETCH(QStringList, entries);
+        QFETCH(QStringList, opens);
+        QFETCH(QStringList, listed);
+        FakeSerialDevices system;
+        system.set(found);
+        DeviceMap map(&system);
+        for (const QString& e : entries)
+            map.setExplicitPath(e.section('=', 0, 0).toInt(), e.section('=', 1));
+        for (const QString& o : opens) {
+            const int com = o.section('=', 0, 0).toInt();
+            QCOMPARE(QStringLiteral("%1=%2").arg(com).arg(map.pathFor(com)), o);
+            if (map.pathFor(com).isEmpty())
+                QVERIFY(!map.missingReason(com).isEmpty());
+        }
+        QStringList got;
+        for (const DeviceMap::Listed& row : map.listing()) {
+            QStringList coms;
+            for (int c : row.coms)
+                coms.append(QString::number(c));
+            got.append(row.info.path + "=" + coms.join(','));
+        }
+        QCOMPARE(got, listed);
+    }
+
+    void whatTheDialogStoresForADevice()
+    {
+        QCOMPARE(FakeSerialDevices::device("/dev/ttyUSB0 0403:6001:A10K3XYZ").storedForm(),
+                 QStringLiteral("usb:0403:6001:A10K3XYZ"));
+        QCOMPARE(FakeSerialDevices::device("/dev/ttyACM0 2341:43").storedForm(), QStringLiteral("usb:2341:0043"));
+        QCOMPARE(FakeSerialDevices::device("/dev/ttyS0").storedForm(), QStringLiteral("/dev/ttyS0"));
+        // A serial number with colons of its own survives the round trip.
+        const auto id = DeviceIdentity::parse(QStringLiteral("usb:0403:6001:AB:CD"));
+        QVERIFY(id);
+        QVERIFY(id->matches(FakeSerialDevices::device("/dev/ttyUSB3 0403:6001:AB:CD")));
+        QVERIFY(!id->matches(FakeSerialDevices::device("/dev/ttyUSB3 0403:6001:AB")));
+        QVERIFY(!DeviceIdentity::parse(QStringLiteral("usb:12345:6001:X")));
+        QVERIFY(!DeviceIdentity::parse(QStringLiteral("usb:0403")));
     }
 };
 

@@ -5,11 +5,16 @@
 #include "ui/widgets/BarIndicator.h"
 #include "ui/widgets/ClickLabel.h"
 #include "ui/programmer/ConfigProgrammer.h"
+#include "ui/widgets/BurnReviewDialog.h"
+#include "core/config/ConfigImage.h"
 #include "sim/SimDash.h"
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -42,8 +47,9 @@ private slots:
         Rig rig;
         QCOMPARE(rig.window->objectName(), QStringLiteral("Form2"));
         QCOMPARE(rig.window->windowTitle(), QStringLiteral("Quarvelin Dash Config v1.2"));
-        for (const char* name : {"READecu_EEPROM", "SENDecu_FILE", "Note", "open", "save", "EXIT"})
+        for (const char* name : {"READecu_EEPROM", "SENDecu_FILE", "Note", "open", "save", "RestoreBackup", "EXIT"})
             QVERIFY2(rig.button(name), name);
+        QVERIFY(rig.button("RestoreBackup")->isEnabled());
         QCOMPARE(rig.button("READecu_EEPROM")->text(), QStringLiteral("READ Dash ConFig"));
         QCOMPARE(rig.button("SENDecu_FILE")->text(), QStringLiteral("BURN File to Dash"));
         QCOMPARE(rig.button("save")->text(), QStringLiteral("&Save ConFig to File"));
@@ -58,6 +64,42 @@ private slots:
         QVERIFY(rig.find<QPlainTextEdit>("Text_ID")->isVisible());
         QVERIFY(!rig.find<QPlainTextEdit>("LogText")->isVisible());
         QVERIFY(rig.window->width() <= 1280 && rig.window->height() <= 800);
+    }
+
+    // The review as the user sees it: the count, the table, checksum warnings, and in red an
+    // image from another dash. Cancel is the default button.
+    void reviewDialog()
+    {
+        BurnReview review;
+        review.source = QStringLiteral("/cars/7/race.KXC");
+        review.backup = QStringLiteral("/b/2026-12-13_14-05-33_QD4-2026-000731.KXC");
+        review.dashId = "QD4-2026-000731";
+        review.fileDashId = "QD4-2026-000099";
+        review.changes = {{3, 17, 12, 187}, {8, 255, 0, 1}};
+        review.warnings = {"section 3 was edited or damaged: stated 019, data 037"};
+        BurnReviewDialog dialog(review);
+        dialog.show();
+        QCOMPARE(dialog.objectName(), QStringLiteral("BurnReview"));
+        QCOMPARE(dialog.reviewSummary->text(), QStringLiteral("2 bytes change."));
+        QVERIFY(dialog.reviewIdWarning->isVisible());
+        QVERIFY(dialog.reviewIdWarning->text().contains(QStringLiteral("QD4-2026-000099")));
+        QVERIFY(dialog.reviewIdWarning->styleSheet().contains(QStringLiteral("#d00000")));
+        QCOMPARE(dialog.reviewWarnings->text(), QStringLiteral("section 3 was edited or damaged: stated 019, data 037"));
+        QCOMPARE(dialog.reviewChanges->rowCount(), 2);
+        QCOMPARE(dialog.reviewChanges->item(1, 1)->text(), QStringLiteral("255"));
+        QCOMPARE(dialog.reviewChanges->item(0, 3)->text(), QStringLiteral("187"));
+        QVERIFY(dialog.reviewCancel->isDefault());
+        QCOMPARE(dialog.reviewBurn->text(), QStringLiteral("&Burn"));
+
+        review.changes.clear();
+        review.warnings.clear();
+        review.fileDashId.clear();
+        BurnReviewDialog same(review);
+        same.show();
+        QVERIFY(!same.reviewIdWarning->isVisible());
+        QVERIFY(!same.reviewChanges->isVisible());
+        QVERIFY(same.reviewSummary->text().startsWith(QStringLiteral("Nothing differs")));
+        QCOMPARE(same.reviewBurn->text(), QStringLiteral("Burn &anyway"));
     }
 
     void readShowsSummaryAndDetails()
@@ -103,6 +145,74 @@ private slots:
         QCOMPARE(rig.main.programmerExits, 0);
         QVERIFY(rig.button("EXIT")->isEnabled());
         QCOMPARE(rig.window->panes().message(), QByteArray("<- Read Dash Config O.K. ->"));
+    }
+
+    // An image read (or noted) but not saved is asked about on closing or Exit: Save saves,
+    // Discard closes, Cancel (or a cancelled save) keeps the window and its image.
+    void unsavedImageIsAskedAbout_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("chooseFile");
+        QTest::addColumn<bool>("byExit");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("Save") << int(BoxAnswer::Save) << true << false << true;
+        QTest::newRow("Save, by Exit") << int(BoxAnswer::Save) << true << true << true;
+        QTest::newRow("Save, dialog cancelled") << int(BoxAnswer::Save) << false << false << false;
+        QTest::newRow("Discard, by Exit") << int(BoxAnswer::Discard) << false << true << true;
+        QTest::newRow("Cancel") << int(BoxAnswer::Cancel) << false << false << false;
+    }
+    void unsavedImageIsAskedAbout()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, chooseFile);
+        QFETCH(bool, byExit);
+        QFETCH(bool, closes);
+        Rig rig;
+        QTest::mouseClick(rig.button("READecu_EEPROM"), Qt::LeftButton);
+        const QByteArray image = rig.window->panes().LogText.text();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("car7.KXC"));
+        if (chooseFile)
+            rig.prompts.saveNames = {path};
+        rig.prompts.answers = {BoxAnswer(answer)};
+        if (byExit)
+            QTest::mouseClick(rig.button("EXIT"), Qt::LeftButton);
+        else
+            rig.window->close();
+        QCOMPARE(rig.prompts.boxes.size(), 1);
+        QCOMPARE(rig.prompts.boxes[0].icon, BoxIcon::Question);
+        QTest::qWait(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(rig.window.isNull(), closes);
+        QCOMPARE(rig.main.shown, closes ? 1 : 0);
+        QCOMPARE(QFile::exists(path), chooseFile);
+        if (chooseFile)
+            QCOMPARE(ConfigImage::readFile(path).text, image + "\r\n");
+        if (!closes)
+            QCOMPARE(rig.window->panes().LogText.text(), image);
+    }
+
+    // Nothing asks when the image is saved or was opened untouched; a note on it asks again.
+    void savedImageClosesWithoutAsking()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("car7.KXC"));
+        {
+            Rig rig;
+            QTest::mouseClick(rig.button("READecu_EEPROM"), Qt::LeftButton);
+            rig.prompts.saveNames = {path};
+            QTest::mouseClick(rig.button("save"), Qt::LeftButton);
+            QVERIFY(rig.window->close());
+            QVERIFY(rig.prompts.boxes.isEmpty());
+        }
+        Rig rig;
+        rig.prompts.openNames = {path};
+        QTest::mouseClick(rig.button("open"), Qt::LeftButton);
+        rig.prompts.inputs = {QStringLiteral("new gear ratios")};
+        QTest::mouseClick(rig.button("Note"), Qt::LeftButton);
+        rig.prompts.answers = {BoxAnswer::Cancel};
+        QVERIFY(!rig.window->close());
+        QCOMPARE(rig.prompts.boxes.size(), 1);
     }
 
     void exitHandsThePortBack()

@@ -1,5 +1,7 @@
 #include "support/RecordingPrompts.h"
 #include "ui/shell/MainWindow.h"
+#include "ui/shell/DashFace.h"
+#include "ui/shell/HelpPanel.h"
 #include "core/port/ScriptedPort.h"
 #include "core/port/DeviceMap.h"
 #include "ui/widgets/ShapeWidget.h"
@@ -29,10 +31,10 @@ struct Fixture {
     {
         QStringList out;
         for (int i = 1; i <= 4; ++i)
-            out << w->LCD[size_t(i)]->text();
+            out << w->face->LCD[size_t(i)]->text();
         return out;
     }
-    QColor lcdColour() const { return backgroundOf(w->LCD[1]); }
+    QColor lcdColour() const { return backgroundOf(w->face->LCD[1]); }
 };
 const QStringList kNotConnected{"<--------------->", "Quarvelin Dash", "Not Connected", "<--------------->"};
 } // namespace
@@ -45,8 +47,8 @@ private slots:
         Fixture f;
         QCOMPARE(f.lcd(), kNotConnected);
         QCOMPARE(f.lcdColour(), QColor(0x40, 0x40, 0x40));
-        QCOMPARE(backgroundOf(f.w->OutPut1), QColor(0x40, 0x40, 0x40));
-        QCOMPARE(f.w->button_up->colour(), QColor(0x40, 0x40, 0x40));
+        QCOMPARE(backgroundOf(f.w->face->OutPut1), QColor(0x40, 0x40, 0x40));
+        QCOMPARE(f.w->face->button_up->colour(), QColor(0x40, 0x40, 0x40));
         QVERIFY(!f.port.portOpen());
         QVERIFY(!f.w->UpDATE_Timer->isActive());
         QVERIFY(!f.w->DashFunctions->isEnabled());
@@ -57,12 +59,12 @@ private slots:
         QVERIFY(f.w->disconnect->isChecked());
         QVERIFY(!f.w->COM1->isChecked());
         QVERIFY(!f.w->Frame1->isHidden());
-        QVERIFY(f.w->Frame2->isHidden());
-        QVERIFY(f.w->HELP_Label2->isHidden());
-        QCOMPARE(f.w->HELP_Label3->text(), QStringLiteral("- No CONNECTION to Dash -"));
+        QVERIFY(f.w->face->Frame2->isHidden());
+        QVERIFY(f.w->Frame1->HELP_Label2->isHidden());
+        QCOMPARE(f.w->Frame1->HELP_Label3->text(), QStringLiteral("- No CONNECTION to Dash -"));
         QCOMPARE(f.w->BuFFer_Out->text(), QStringLiteral("No Connection"));
-        QCOMPARE(f.w->led1->colour(), QColor(Qt::green));
-        QCOMPARE(f.w->led2->colour(), QColor(Qt::red));
+        QCOMPARE(f.w->face->led1->colour(), QColor(Qt::green));
+        QCOMPARE(f.w->face->led2->colour(), QColor(Qt::red));
         QCOMPARE(f.w->windowTitle(), QStringLiteral("Quarvelin Dash Editor v1.2"));
         QVERIFY(f.prompts.boxes.isEmpty());
     }
@@ -75,17 +77,17 @@ private slots:
         QVERIFY(f.state.Connected);
         QCOMPARE(f.lcd(), (QStringList{"<--------------->", "Connected to ", "Quarvelin ECU", "<--------------->"}));
         QCOMPARE(f.lcdColour(), QColor(Qt::blue));
-        QCOMPARE(f.w->button_prog->colour(), QColor(Qt::red));
-        QCOMPARE(f.w->button_left->colour(), QColor(Qt::blue));
-        QCOMPARE(f.w->HELP_Label3->text(), QStringLiteral("Port Settings: 500000,n,8,1\r\nPort Status: Com 1"));
+        QCOMPARE(f.w->face->button_prog->colour(), QColor(Qt::red));
+        QCOMPARE(f.w->face->button_left->colour(), QColor(Qt::blue));
+        QCOMPARE(f.w->Frame1->HELP_Label3->text(), QStringLiteral("Port Settings: 500000,n,8,1\r\nPort Status: Com 1"));
         QVERIFY(!f.w->properties->isEnabled());
         QVERIFY(f.w->COM1->isChecked());
         QVERIFY(!f.w->disconnect->isChecked());
         QVERIFY(f.w->DashFunctions->isEnabled());
         QVERIFY(f.w->UpDATE_Timer->isActive());
         QCOMPARE(f.w->UpDATE_Timer->interval(), 150);
-        QCOMPARE(f.w->HELP_Label1->text(), toDisplay(MainWindow::connectedHelp1()));
-        QVERIFY(!f.w->HELP_Label2->isHidden());
+        QCOMPARE(f.w->Frame1->HELP_Label1->text(), toDisplay(HelpPanel::connectedHelp1()));
+        QVERIFY(!f.w->Frame1->HELP_Label2->isHidden());
         QCOMPARE(f.prompts.beeps, 1);
         QCOMPARE(f.port.inputMode(), SerialPort::InputMode::Binary);
         QCOMPARE(f.port.readLength(), 1);
@@ -187,16 +189,16 @@ private slots:
 
     void helpTexts()
     {
-        QCOMPARE(MainWindow::functionKeyHelp(),
+        QCOMPARE(HelpPanel::functionKeyHelp(),
                  QByteArray("- Function keys -\r\n  (Ctrl + C) or (Space Bar) - Connect to Quarvelin Dash \r\n"
                             "  (Ctrl + P)  - Setup Comm Port properties \r\n  (Ctrl + Q) or (Q) - Disconnect Quarvelin Dash \r\n"
                             "\r\n  (Ctrl + F4) - EXIT Program"));
-        QCOMPARE(MainWindow::connectedHelp1(),
+        QCOMPARE(HelpPanel::connectedHelp1(),
                  QByteArray("- Programmer Navigation Keys -\r\n  ARROW KEYS   - Scroll between FUNCTION & Adjust points \r\n"
                             "\t  (P) OR (M)   - Switches between VIEW & PROG modes\r\n"
                             "\t  (PgUP) & (PgDn)  - Scroll between pages while in PROG mode\r\n"
                             "\t  (<) & (>)  - Scroll between pages while in PROG mode"));
-        QCOMPARE(MainWindow::connectedHelp2(),
+        QCOMPARE(HelpPanel::connectedHelp2(),
                  QByteArray("- Short Cut PROG Keys -\r\n  (C)- COPY Data from last cell  (Del)- Clear Data cell\r\n"
                             "\t  (+)- Fast PROG Increment  (-)  Fast PROG Decrement\r\n"
                             "\t  (INS)- Insert Current Data cell for Copying \r\n"
@@ -205,7 +207,7 @@ private slots:
                             "\t  (4)- Data screen 4, (5)- Timing screen, (H)- Handset screen\r\n"
                             "\t  (I)- Info screens ( [- Info pageUP, ] - Info page down )\r\n"
                             "\t  (L)- UpLoad ALL LOGs  (K)- UpLoad last LOG (V)- View DaTaLog"));
-        const QByteArray quick = MainWindow::quickKeysText();
+        const QByteArray quick = HelpPanel::quickKeysText();
         const QList<QByteArray> lines = quick.split('\n');
         QCOMPARE(lines.size(), 24);
         QVERIFY(!quick.endsWith("\r\n"));
@@ -222,7 +224,7 @@ private slots:
         f.w->hotkeys->trigger();
         QCOMPARE(f.prompts.boxes.size(), 1);
         QCOMPARE(f.prompts.boxes[0].icon, BoxIcon::Information);
-        QCOMPARE(f.prompts.boxes[0].text, toDisplay(MainWindow::quickKeysText()));
+        QCOMPARE(f.prompts.boxes[0].text, toDisplay(HelpPanel::quickKeysText()));
         QVERIFY(f.w->keyPreview());
     }
 

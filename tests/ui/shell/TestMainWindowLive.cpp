@@ -1,6 +1,7 @@
 // The main window's live side against a scripted port: replies drawn, keys sent, time-out.
 #include "support/RecordingPrompts.h"
 #include "ui/shell/MainWindow.h"
+#include "ui/shell/DashFace.h"
 #include "core/port/ScriptedPort.h"
 #include "core/port/DeviceMap.h"
 #include "ui/widgets/ClickLabel.h"
@@ -13,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace {
@@ -59,10 +61,10 @@ struct Fixture {
     {
         QStringList out;
         for (int i = 1; i <= 4; ++i)
-            out << w->LCD[size_t(i)]->text();
+            out << w->face->LCD[size_t(i)]->text();
         return out;
     }
-    QColor lcdColour() const { return backgroundOf(w->LCD[1]); }
+    QColor lcdColour() const { return backgroundOf(w->face->LCD[1]); }
     void key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier, QWidget* target = nullptr)
     {
         QTest::keyClick(target ? target : w.get(), key, mods);
@@ -83,13 +85,47 @@ private slots:
         f.w->PollTransaction();
         QCOMPARE(f.port.written(), QByteArray("&"));
         QCOMPARE(f.lcd(), (QStringList{"RPM    7250     ", "WATER  88 C     ", "OIL P  4.2 bar  ", "GEAR 4 142 km/h "}));
-        QCOMPARE(f.w->led1->colour(), QColor(Qt::red));
-        QCOMPARE(f.w->led2->colour(), QColor(Qt::green));
+        QCOMPARE(f.w->face->led1->colour(), QColor(Qt::red));
+        QCOMPARE(f.w->face->led2->colour(), QColor(Qt::green));
         QVERIFY(f.w->BuFFer_Out->text().startsWith(QStringLiteral("  n=3 Chk=")));
         QVERIFY(f.w->BuFFer_Out->text().endsWith(QStringLiteral("  CMD asc=38")));
         QVERIFY(f.w->BuFFer_Text->toPlainText().startsWith(QStringLiteral("082,080,077,")));
         QCOMPARE(f.w->REFs_OUTput->text().size(), 67);
         QVERIFY(f.w->LoadLOG->isEnabled() && f.w->LoadlastLOG->isEnabled() && f.w->RECstartStop->isEnabled());
+    }
+
+    // At every poll only what changed is written, so only that is repainted on the screen.
+    void pollsRewriteOnlyWhatChanged()
+    {
+        Fixture f;
+        f.connect();
+        QTextDocument* rx = f.w->BuFFer_Text->document();
+        f.port.replyNext(frame("same"));
+        f.w->PollTransaction();
+        const int revision = rx->revision();
+        f.port.replyNext(frame("same"));
+        f.w->PollTransaction();
+        QCOMPARE(rx->revision(), revision); // help panel: the empty Rx box is not cleared again
+
+        f.w->togglePanel();
+        f.port.replyNext(frame("same"));
+        f.w->PollTransaction();
+        const int filled = rx->revision();
+        QVERIFY(filled > revision);
+        f.port.replyNext(frame("same"));
+        f.w->PollTransaction();
+        QCOMPARE(rx->revision(), filled); // the same dump is not blanked and written again
+        f.port.replyNext(frame("other"));
+        f.w->PollTransaction();
+        QVERIFY(rx->revision() > filled);
+        QVERIFY(f.w->BuFFer_Text->toPlainText().startsWith(QStringLiteral("111,116,104,")));
+
+        // The lamps that flash at every poll and the lines written at every poll paint their own
+        // background: the panels behind them are not repainted.
+        for (ShapeWidget* lamp : {f.w->face->led1, f.w->face->led2, f.w->face->Button_REC})
+            QVERIFY(lamp->testAttribute(Qt::WA_OpaquePaintEvent));
+        for (QLabel* line : {f.w->BuFFer_Out, f.w->REFs_OUTput, f.w->face->LCD[1]})
+            QVERIFY(line->autoFillBackground());
     }
 
     void helpPanelKeepsTheDataTexts()
@@ -121,8 +157,8 @@ private slots:
             f.port.replyNext(frame("x", s.status, 0, 0, s.flags));
             f.w->PollTransaction();
             QCOMPARE(f.lcdColour(), s.lcd);
-            QCOMPARE(backgroundOf(f.w->OutPut1), s.lcd);
-            QCOMPARE(f.w->Button_REC->filled(), s.rec);
+            QCOMPARE(backgroundOf(f.w->face->OutPut1), s.lcd);
+            QCOMPARE(f.w->face->Button_REC->filled(), s.rec);
             QCOMPARE(f.w->LoadLOG->isEnabled(), s.loadLogs);
             QCOMPARE(f.w->RECstartStop->isEnabled(), bool(s.status & 0x80));
         }
@@ -134,34 +170,34 @@ private slots:
         f.connect();
         f.port.replyNext(frame("x", 0xA0, 16, 9));
         f.w->PollTransaction();
-        QVERIFY(!f.w->Frame2->isHidden());
-        QVERIFY(f.w->PageDIS[1]->filled());
-        QVERIFY(!f.w->PageDIS[0]->filled());
-        QVERIFY(f.w->RowDIS[10]->filled());
-        QVERIFY(f.w->Dis_DATA[6]->filled());
-        QCOMPARE(f.w->DisPage_Label->text(), QStringLiteral("DaTa 1"));
+        QVERIFY(!f.w->face->Frame2->isHidden());
+        QVERIFY(f.w->face->PageDIS[1]->filled());
+        QVERIFY(!f.w->face->PageDIS[0]->filled());
+        QVERIFY(f.w->face->RowDIS[10]->filled());
+        QVERIFY(f.w->face->Dis_DATA[6]->filled());
+        QCOMPARE(f.w->face->DisPage_Label->text(), QStringLiteral("DaTa 1"));
         f.port.replyNext(frame("x", 0xA0, 16, 10));
         f.w->PollTransaction();
-        QVERIFY(f.w->Dis_DATA[1]->filled() && !f.w->Dis_DATA[6]->filled());
-        QVERIFY(f.w->RowDIS[11]->filled() && !f.w->RowDIS[10]->filled());
-        QCOMPARE(f.w->DisPage_Label->text(), QStringLiteral("DaTa 2"));
+        QVERIFY(f.w->face->Dis_DATA[1]->filled() && !f.w->face->Dis_DATA[6]->filled());
+        QVERIFY(f.w->face->RowDIS[11]->filled() && !f.w->face->RowDIS[10]->filled());
+        QCOMPARE(f.w->face->DisPage_Label->text(), QStringLiteral("DaTa 2"));
         f.port.replyNext(frame("x", 0xA0, 20, 10));
         f.w->PollTransaction();
-        QVERIFY(f.w->Frame2->isHidden());
-        QVERIFY(f.w->PageDIS[5]->filled() && !f.w->PageDIS[1]->filled());
+        QVERIFY(f.w->face->Frame2->isHidden());
+        QVERIFY(f.w->face->PageDIS[5]->filled() && !f.w->face->PageDIS[1]->filled());
 
         // After a reconnect the overlay comes back only with a new page code.
         f.port.replyNext(frame("x", 0xA0, 16, 10));
         f.w->PollTransaction();
         f.w->disconnectDash();
-        QVERIFY(f.w->Frame2->isHidden());
+        QVERIFY(f.w->face->Frame2->isHidden());
         f.connect();
         f.port.replyNext(frame("x", 0xA0, 16, 10));
         f.w->PollTransaction();
-        QVERIFY(f.w->Frame2->isHidden());
+        QVERIFY(f.w->face->Frame2->isHidden());
         f.port.replyNext(frame("x", 0xA0, 17, 10));
         f.w->PollTransaction();
-        QVERIFY(!f.w->Frame2->isHidden());
+        QVERIFY(!f.w->face->Frame2->isHidden());
     }
 
     void timeOutDisconnectsWithOneBox()
@@ -223,13 +259,13 @@ private slots:
         f.connect();
         f.port.setResponder([](const QByteArray&) { return frame("ok"); });
         QTest::keyPress(f.w.get(), Qt::Key_Left);
-        QCOMPARE(f.w->button_left->colour(), QColor(Qt::red));
+        QCOMPARE(f.w->face->button_left->colour(), QColor(Qt::red));
         QTest::keyRelease(f.w.get(), Qt::Key_Left);
-        QCOMPARE(f.w->button_left->colour(), QColor(Qt::blue));
+        QCOMPARE(f.w->face->button_left->colour(), QColor(Qt::blue));
         QTest::keyPress(f.w.get(), Qt::Key_M);
-        QCOMPARE(f.w->button_prog->colour(), QColor(0x80, 0x80, 0x80));
+        QCOMPARE(f.w->face->button_prog->colour(), QColor(0x80, 0x80, 0x80));
         QTest::keyRelease(f.w.get(), Qt::Key_M);
-        QCOMPARE(f.w->button_prog->colour(), QColor(Qt::red));
+        QCOMPARE(f.w->face->button_prog->colour(), QColor(Qt::red));
         QCOMPARE(f.port.written(), QByteArray("Dp"));
     }
 
@@ -242,7 +278,7 @@ private slots:
         QTimer::singleShot(0, f.w.get(), [&] {
             QTest::keyPress(f.w.get(), Qt::Key_Down);
             QCOMPARE(f.w->Key_Pressed->text(), QStringLiteral("40"));
-            QCOMPARE(f.w->button_down->colour(), QColor(Qt::red));
+            QCOMPARE(f.w->face->button_down->colour(), QColor(Qt::red));
         });
         f.w->PollTransaction();
         QCOMPARE(f.port.written(), QByteArray("&"));
@@ -297,7 +333,7 @@ private slots:
         f.port.replyNext(frame("drawn first"), 20);
         QString linesWhenOpened;
         f.w->setWindowOpener([&](BorrowingWindow) -> QWidget* {
-            linesWhenOpened = f.w->LCD[1]->text();
+            linesWhenOpened = f.w->face->LCD[1]->text();
             return nullptr;
         });
         QTimer::singleShot(0, f.w.get(), [&] {
@@ -332,10 +368,10 @@ private slots:
         f.w->DisplayHAND->trigger();
         f.w->DisplayINFO->trigger();
         f.w->RECstartStop->trigger();
-        QTest::mouseClick(f.w->MODE_button, Qt::LeftButton);
-        QTest::mouseClick(f.w->UP_button, Qt::LeftButton);
+        QTest::mouseClick(f.w->face->MODE_button, Qt::LeftButton);
+        QTest::mouseClick(f.w->face->UP_button, Qt::LeftButton);
         QCOMPARE(f.port.written(), QByteArray("35hiRpA"));
-        QCOMPARE(f.w->button_up->colour(), QColor(Qt::blue)); // a mouse press paints nothing
+        QCOMPARE(f.w->face->button_up->colour(), QColor(Qt::blue)); // a mouse press paints nothing
         f.port.clearWritten();
         f.w->MasterReSet->trigger();
         QCOMPARE(f.port.written(), QByteArray("!"));

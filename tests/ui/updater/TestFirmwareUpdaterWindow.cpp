@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -106,6 +107,81 @@ private slots:
         QTest::qWait(1);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(guard.isNull());
+    }
+
+    // A map read but not saved is asked about on closing or Exit: Save saves (map and notes),
+    // Discard closes, Cancel (or a cancelled save) keeps the window and its texts.
+    void unsavedMapIsAskedAbout_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("chooseFile");
+        QTest::addColumn<bool>("byExit");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("Save") << int(BoxAnswer::Save) << true << false << true;
+        QTest::newRow("Save, by Exit") << int(BoxAnswer::Save) << true << true << true;
+        QTest::newRow("Save, dialog cancelled") << int(BoxAnswer::Save) << false << true << false;
+        QTest::newRow("Discard") << int(BoxAnswer::Discard) << false << false << true;
+        QTest::newRow("Cancel, by Exit") << int(BoxAnswer::Cancel) << false << true << false;
+    }
+    void unsavedMapIsAskedAbout()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, chooseFile);
+        QFETCH(bool, byExit);
+        QFETCH(bool, closes);
+        UpdaterRig rig;
+        HandBackRecorder main;
+        auto* w = new FirmwareUpdater(rig.app, rig.prompts, main);
+        QPointer<FirmwareUpdater> guard(w);
+        w->show();
+        w->READecu_EEPROM->click();
+        rig.prompts.inputs = {QStringLiteral("fuel map 2")};
+        w->Note->click();
+        const QString text = w->LogText->toPlainText();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("fuel.KXM"));
+        if (chooseFile)
+            rig.prompts.saveNames = {path};
+        rig.prompts.answers = {BoxAnswer(answer)};
+        if (byExit)
+            w->EXIT->click();
+        else
+            w->close();
+        QCOMPARE(rig.prompts.boxes.size(), 1);
+        QCOMPARE(rig.prompts.boxes[0].icon, BoxIcon::Question);
+        QTest::qWait(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(guard.isNull(), closes);
+        QCOMPARE(main.shown, closes ? 1 : 0);
+        QCOMPARE(main.updaterExits, closes && byExit ? 1 : 0);
+        QCOMPARE(QFileInfo(path).size(), chooseFile ? 4097 : 0);
+        QCOMPARE(QFile::exists(path + QStringLiteral(".notes.txt")), chooseFile);
+        if (!closes) {
+            QVERIFY(w->isVisible());
+            QCOMPARE(w->LogText->toPlainText(), text);
+            delete w;
+        }
+    }
+
+    // Nothing asks when the map is saved, or when no map was read (a flash read is not saved).
+    void savedMapClosesWithoutAsking()
+    {
+        UpdaterRig rig;
+        HandBackRecorder main;
+        auto* w = new FirmwareUpdater(rig.app, rig.prompts, main);
+        w->show();
+        w->READecu_EEPROM->click();
+        QTemporaryDir dir;
+        rig.prompts.saveNames = {dir.filePath(QStringLiteral("fuel.KXM"))};
+        w->save->click();
+        QVERIFY(w->close());
+        auto* again = new FirmwareUpdater(rig.app, rig.prompts, main);
+        again->show();
+        again->READflash_ECU->click();
+        QVERIFY(again->close());
+        QVERIFY(rig.prompts.boxes.isEmpty());
+        QTest::qWait(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void exitHandsThePortBack_data()

@@ -2,11 +2,13 @@
 // flash read, map read, map file, burn and verify.
 #include "support/HandBackRecorder.h"
 #include "support/RecordingPrompts.h"
+#include "support/RecordingReviewer.h"
 #include "ui/widgets/BarIndicator.h"
 #include "core/port/DeviceMap.h"
 #include "core/port/QtSerialPort.h"
 #include "sim/DashSimulator.h"
 #include "sim/EcuMemory.h"
+#include "sim/SimulatedCom1.h"
 #include "ui/updater/FirmwareUpdater.h"
 #include <QElapsedTimer>
 #include <QFile>
@@ -36,15 +38,12 @@ private slots:
         const QString unitFile = dir.filePath("ecu-memory.bin");
         sim.withDash([&](SimDash& d) { d.handler<EcuMemory>()->setFile(unitFile); });
         QString error;
-        QVERIFY2(sim.start(&error), qPrintable(error));
         DeviceMap devices;
-        devices.setOverride(1, sim.devicePath());
+        QVERIFY2(SimulatedCom1::start(sim, devices, &error), qPrintable(error));
         QtSerialPort port(devices);
         AppState app;
         app.MSComm1 = &port;
-        QVERIFY(port.setCommPort(1));
-        QVERIFY(port.setSettings("500000,n,8,1"));
-        QVERIFY(port.setPortOpen(true));
+        QVERIFY(SimulatedCom1::open(port));
         // As the main window lends it: 253 sent, byte input.
         port.output(QByteArray(1, char(253)));
         port.setByteInput();
@@ -52,6 +51,9 @@ private slots:
         RecordingPrompts prompts;
         HandBackRecorder main;
         QPointer<FirmwareUpdater> w = new FirmwareUpdater(app, prompts, main);
+        RecordingReviewer reviewer;
+        w->logic().burnOptions().reviewer = &reviewer;
+        w->logic().burnOptions().backups = dir.filePath("backups");
         w->show();
 
         QByteArray flash, map;
@@ -90,10 +92,13 @@ private slots:
         QCOMPARE(saved.mid(2048), QByteArray(2049, '\0'));
 
         // Someone put another map into the unit: the burn puts the one read back.
+        QByteArray other;
         sim.withDash([&](SimDash& d) {
             for (int b = 1; b <= EcuMemory::MapBlocks; ++b)
-                for (int i = 0; i < EcuMemory::MapBlockSize; ++i)
+                for (int i = 0; i < EcuMemory::MapBlockSize; ++i) {
                     d.handler<EcuMemory>()->setMap(b, i, std::uint8_t(i ^ b));
+                    other += char(i ^ b);
+                }
         });
         clock.restart();
         w->SENDecu_FILE->click();
@@ -110,6 +115,32 @@ private slots:
         QCOMPARE(unit, map);
         // The unit keeps its memory in its file: the burn survives a restart.
         QCOMPARE(fileBytes(unitFile).mid(EcuMemory::FlashBlocks * EcuMemory::FlashBlockSize), map);
+        // The backup holds the unit's map as it was before the burn, byte for byte.
+        const QString backup = reviewer.reviews.value(0).backup;
+        QCOMPARE(fileBytes(backup).left(2048), other);
+        QCOMPARE(reviewer.reviews.value(0).changes.size(), 2048 - [&] {
+            int same = 0;
+            for (int i = 0; i < 2048; ++i)
+                same += other[i] == map[i];
+            return same;
+        }());
+
+        // A wrong data echo stops the burn in red; Restore Backup puts the backup back.
+        sim.withDash([](SimDash& d) { d.handler<EcuMemory>()->faults.wrongDataByte = 99; });
+        w->SENDecu_FILE->click();
+        QVERIFY(w->panes().message().startsWith("Programming FAIL !!!! Block 1 may be half written"));
+        QCOMPARE(w->panes().messageColour(), ProgPanes::Colour::Red);
+        sim.withDash([](SimDash& d) { d.handler<EcuMemory>()->faults.wrongDataByte = -1; });
+        QTest::qWait(200); // the unit gives up the block it was still waiting for
+        prompts.openNames << backup;
+        w->RestoreBackup->click();
+        QCOMPARE(w->panes().message(), QByteArray("<- Programming O.K. ->"));
+        unit.clear();
+        sim.withDash([&](SimDash& d) {
+            for (int b = 1; b <= EcuMemory::MapBlocks; ++b)
+                unit += d.handler<EcuMemory>()->mapBlock(b);
+        });
+        QCOMPARE(unit, other);
 
         w->EXIT->click();
         QCOMPARE(main.updaterExits, 1);

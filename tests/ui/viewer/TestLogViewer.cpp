@@ -46,6 +46,7 @@ class TestLogViewer : public QObject {
     Q_OBJECT
 
     AppState app;
+    ViewerState viewerState;
     RecordingPrompts prompts;
     RecordingMain main;
     QPointer<LogViewer> viewer;
@@ -63,7 +64,7 @@ class TestLogViewer : public QObject {
     bool shown(int channel) const { return chart()->trace(channel).visible; }
     void open()
     {
-        viewer = new LogViewer(app, prompts, main);
+        viewer = new LogViewer(app, viewerState, prompts, main);
         viewer->show();
     }
 
@@ -71,6 +72,7 @@ private slots:
     void init()
     {
         app = AppState();
+        viewerState = ViewerState();
         prompts = RecordingPrompts();
         main.calls.clear();
     }

@@ -55,6 +55,7 @@ class TestViewerAnalysis : public QObject {
     Q_OBJECT
 
     AppState app;
+    ViewerState viewerState;
     RecordingPrompts prompts;
     QuietMain main;
     QPointer<LogViewer> viewer;
@@ -73,7 +74,7 @@ class TestViewerAnalysis : public QObject {
     void openGraph(const ByteText& log)
     {
         app.DataLog = log;
-        viewer = new LogViewer(app, prompts, main);
+        viewer = new LogViewer(app, viewerState, prompts, main);
         viewer->show();
         key(Qt::Key_Space);
         key(Qt::Key_I);
@@ -88,6 +89,7 @@ private slots:
     void init()
     {
         app = AppState();
+        viewerState = ViewerState();
         prompts = RecordingPrompts();
     }
     void cleanup()
@@ -129,7 +131,7 @@ private slots:
         QTest::keyClicks(editor, QStringLiteral("60"));
         QCOMPARE(editor->text(), QStringLiteral("60"));
         QTest::keyClick(editor, Qt::Key_Return);
-        QCOMPARE(app.viewer.TimePoint1, 80.0);
+        QCOMPARE(viewerState.TimePoint1, 80.0);
         QTRY_COMPARE(dock->threshold(0), QStringLiteral("60")); // the table commits on the next turn
         QCOMPARE(cell(0, BetweenPointsDock::SecondsAbove), QStringLiteral("2.00")); // 60..80
         QVERIFY(cell(1, BetweenPointsDock::SecondsAbove).isEmpty());

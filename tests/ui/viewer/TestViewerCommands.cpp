@@ -1,7 +1,9 @@
 #include "core/base/AppState.h"
 #include "support/RecordingPrompts.h"
 #include "core/dash/MainHandBack.h"
+#include "core/base/AppSettings.h"
 #include "core/logs/LogFile.h"
+#include "core/logs/LogKeeper.h"
 #include "ui/widgets/ClickLabel.h"
 #include "support/LogText.h"
 #include "ui/viewer/LogViewer.h"
@@ -58,6 +60,7 @@ class TestViewerCommands : public QObject {
     Q_OBJECT
 
     AppState app;
+    ViewerState viewerState;
     RecordingPrompts prompts;
     QuietMain main;
     QPointer<LogViewer> viewer;
@@ -79,7 +82,7 @@ class TestViewerCommands : public QObject {
 
     void open()
     {
-        viewer = new LogViewer(app, prompts, main);
+        viewer = new LogViewer(app, viewerState, prompts, main);
         viewer->show();
     }
     // Opens the viewer on a log, loads it with Space and turns to graph view with I.
@@ -110,6 +113,7 @@ private slots:
     void init()
     {
         app = AppState();
+        viewerState = ViewerState();
         prompts = RecordingPrompts();
     }
     void cleanup()
@@ -469,19 +473,19 @@ private slots:
         chart()->setCursorY(60);
         setView(0, 50, 30);
         key(Qt::Key_2); // before any key 1: measured from 0
-        QCOMPARE(app.viewer.TimeDiff, 30.0);
+        QCOMPARE(viewerState.TimeDiff, 30.0);
         QCOMPARE(slot(3), QStringLiteral("Secs = 3.000"));
 
         setView(100, 150, 123.4);
         key(Qt::Key_1);
-        QCOMPARE(app.viewer.TimePoint1, 123.4);
+        QCOMPARE(viewerState.TimePoint1, 123.4);
         QCOMPARE(slot(1), QStringLiteral("(Inp 1) 12.340"));
         setView(100, 150, 140.5);
         key(Qt::Key_2);
-        QCOMPARE(app.viewer.TimePoint2, 140.5);
+        QCOMPARE(viewerState.TimePoint2, 140.5);
         QCOMPARE(slot(2), QStringLiteral("(Inp 2) 14.050"));
         QCOMPARE(slot(3), QStringLiteral("Secs = 1.710"));
-        QVERIFY(qAbs(app.viewer.TimeDiff - 17.1) < 1e-9);
+        QVERIFY(qAbs(viewerState.TimeDiff - 17.1) < 1e-9);
         // Neither key moves the cursor or the window.
         QCOMPARE(chart()->cursorPosition(), 140.5);
         QCOMPARE(chart()->viewLeft(), 100.0);
@@ -558,11 +562,147 @@ private slots:
         QCOMPARE(readLogFile(path).dataLog, log);
     }
 
+    // Notes added since the log was saved are asked about on closing: Save saves, Discard
+    // closes, Cancel (or a cancelled save) keeps the window and its log.
+    void unsavedNotesAreAskedAbout_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("chooseFile");
+        QTest::addColumn<bool>("byExit");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("Save") << int(BoxAnswer::Save) << true << false << true;
+        QTest::newRow("Save, by Exit") << int(BoxAnswer::Save) << true << true << true;
+        QTest::newRow("Save, dialog cancelled") << int(BoxAnswer::Save) << false << false << false;
+        QTest::newRow("Discard, by Exit") << int(BoxAnswer::Discard) << false << true << true;
+        QTest::newRow("Cancel") << int(BoxAnswer::Cancel) << false << false << false;
+        QTest::newRow("Cancel, by Exit") << int(BoxAnswer::Cancel) << false << true << false;
+    }
+    void unsavedNotesAreAskedAbout()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, chooseFile);
+        QFETCH(bool, byExit);
+        QFETCH(bool, closes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("run.KXL"));
+        QVERIFY(writeLogFile(path, makeLog(20)));
+        prompts.openNames = {path};
+        open();
+        trigger("OPenLOG");
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("Quarvelin LOGGER  - ") + path);
+        QVERIFY(!app.DataLogUnsaved);
+        prompts.inputs = {QStringLiteral("fuel map 2")};
+        trigger("Notes_Ins");
+        QVERIFY(app.DataLogUnsaved);
+        const ByteText noted = app.DataLog;
+
+        const QString saved = dir.filePath(QStringLiteral("noted.KXL"));
+        if (chooseFile)
+            prompts.saveNames = {saved};
+        prompts.answers = {BoxAnswer(answer)};
+        if (byExit)
+            button("Quit")->click();
+        else
+            viewer->close();
+        QCOMPARE(prompts.boxes.size(), 1);
+        QCOMPARE(prompts.boxes[0].icon, BoxIcon::Question);
+        QVERIFY(prompts.boxes[0].text.contains(QStringLiteral("not saved")) ||
+                prompts.boxes[0].text.contains(QStringLiteral("no file has")));
+        QTest::qWait(0);
+        QCOMPARE(viewer.isNull(), closes);
+        QCOMPARE(QFile::exists(saved), chooseFile);
+        if (chooseFile)
+            QCOMPARE(readLogFile(saved).dataLog, noted);
+        QCOMPARE(app.DataLog, noted); // the log stays in memory either way
+        if (!closes) {
+            QVERIFY(viewer->isVisible());
+            QVERIFY(app.DataLogUnsaved);
+        }
+    }
+
+    // Nothing asks when the log is on disk as it stands: opened, uploaded and saved at once, or
+    // noted and then saved.
+    void savedLogClosesWithoutAsking()
+    {
+        QTemporaryDir dir;
+        app.DataLog = makeLog(20);
+        app.DataLogPath = dir.filePath(QStringLiteral("2026-03-04_09-05-07_last.KXL"));
+        open();
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("Quarvelin LOGGER  - ") + app.DataLogPath);
+        key(Qt::Key_Space);
+        QVERIFY(viewer->close());
+        QTest::qWait(0);
+        QVERIFY(!viewer);
+
+        open();
+        key(Qt::Key_Space);
+        prompts.inputs = {QStringLiteral("second run")};
+        trigger("Notes_Ins");
+        prompts.saveNames = {dir.filePath(QStringLiteral("noted.KXL"))};
+        trigger("SaveLog");
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("Quarvelin LOGGER  - ") + dir.filePath(QStringLiteral("noted.KXL")));
+        QVERIFY(viewer->close());
+        QVERIFY(prompts.boxes.isEmpty());
+    }
+
+    // Opening another log over unsaved notes asks first; Cancel keeps the noted log.
+    void openingOverUnsavedNotesAsks()
+    {
+        app.DataLog = makeLog(20);
+        open();
+        key(Qt::Key_Space);
+        prompts.inputs = {QStringLiteral("fuel map 2")};
+        trigger("Notes_Ins");
+        const ByteText noted = app.DataLog;
+        QTemporaryDir dir;
+        const QString other = dir.filePath(QStringLiteral("other.KXL"));
+        QVERIFY(writeLogFile(other, makeLog(5)));
+        prompts.openNames = {other};
+        prompts.answers = {BoxAnswer::Cancel};
+        trigger("OPenLOG");
+        QCOMPARE(prompts.boxes.size(), 1);
+        QVERIFY(prompts.boxes[0].text.endsWith(QStringLiteral("Save it before opening another log?")));
+        QCOMPARE(app.DataLog, noted);
+        QCOMPARE(prompts.openNames, QStringList{other}); // no dialog was shown
+    }
+
+    // A log holding a double quote cannot be saved whole: the save says why and writes nothing.
+    void saveRefusesALogWithAQuote()
+    {
+        app.DataLog = makeLog(5) + "\"";
+        app.DataLogUnsaved = true;
+        open();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("quoted.KXL"));
+        prompts.saveNames = {path};
+        trigger("SaveLog");
+        QCOMPARE(prompts.boxes.size(), 1);
+        QCOMPARE(prompts.boxes[0].icon, BoxIcon::Exclamation);
+        QVERIFY(prompts.boxes[0].text.contains(QStringLiteral("double quote")));
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(app.DataLogUnsaved);
+    }
+
+    // The File menu's Logs Folder changes where the next upload is written.
+    void logsFolderFromTheFileMenu()
+    {
+        QTemporaryDir dir;
+        open();
+        prompts.folderNames = {dir.path()};
+        trigger("LogsFolder");
+        QCOMPARE(LogKeeper::storedFolder(*openAppSettings()), dir.path());
+        QCOMPARE(prompts.boxes.size(), 1);
+        QVERIFY(prompts.boxes[0].text.contains(dir.path()));
+        trigger("LogsFolder"); // cancelled: nothing changes
+        QCOMPARE(LogKeeper::storedFolder(*openAppSettings()), dir.path());
+        openAppSettings()->remove(QStringLiteral("Logs"));
+    }
+
     void clearLogFile()
     {
         app.DataLog = makeLog(200);
-        app.viewer.StartMark = 12;
-        app.viewer.ZeroMark = 34;
+        viewerState.StartMark = 12;
+        viewerState.ZeroMark = 34;
         open();
         key(Qt::Key_Space);
         trigger("ClearLOGfile");
@@ -571,8 +711,8 @@ private slots:
         QVERIFY(app.DataLog.isEmpty());
         QCOMPARE(chart()->pointCount(), 0);
         QVERIFY(chart()->marks().isEmpty());
-        QCOMPARE(app.viewer.StartMark, 12.0);
-        QCOMPARE(app.viewer.ZeroMark, 34.0);
+        QCOMPARE(viewerState.StartMark, 12.0);
+        QCOMPARE(viewerState.ZeroMark, 34.0);
         trigger("ReLoad_LOG"); // nothing left to load
         QCOMPARE(chart()->pointCount(), 0);
     }

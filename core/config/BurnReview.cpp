@@ -1,0 +1,63 @@
+#include "core/config/BurnReview.h"
+
+namespace {
+ByteText number(qint64 v)
+{
+    return ByteText::number(v);
+}
+ByteText rightAligned(qint64 v, int width)
+{
+    return number(v).rightJustified(width, ' ');
+}
+} // namespace
+
+QList<ByteChange> BurnReview::compare(const ConfigImage::Blocks& before, const ConfigImage::Blocks& after)
+{
+    QList<ByteChange> changes;
+    for (int n = 0; n < 8; ++n)
+        for (int i = 0; i < 256; ++i) {
+            const int was = before[size_t(n)][size_t(i)], will = after[size_t(n)][size_t(i)];
+            if (was != will)
+                changes.append({n + 1, i, was, will});
+        }
+    return changes;
+}
+
+bool BurnReview::idMismatch() const
+{
+    return !fileDashId.trimmed().isEmpty() && fileDashId.trimmed() != dashId.trimmed();
+}
+
+ByteText BurnReview::summary() const
+{
+    if (changes.isEmpty())
+        return "Nothing differs: the " + what + " already holds every byte of this image.";
+    return number(changes.size()) + (changes.size() == 1 ? " byte changes." : " bytes change.");
+}
+
+ByteText BurnReview::idWarning() const
+{
+    if (!idMismatch())
+        return {};
+    return "WARNING: the image is from Dash ID " + fileDashId.trimmed() + ", the connected " + what + " is "
+        + dashId.trimmed() + ".";
+}
+
+ByteText BurnReview::text() const
+{
+    ByteText t = "Review of the burn of " + fromDisplay(source) + CRLF;
+    if (!backup.isEmpty())
+        t += "Backup of the " + what + " before the burn: " + fromDisplay(backup) + CRLF;
+    if (idMismatch())
+        t += idWarning() + CRLF;
+    for (const ByteText& w : warnings)
+        t += "WARNING: " + w + CRLF;
+    t += summary() + CRLF;
+    if (!changes.isEmpty()) {
+        t += ByteText("section  offset    old ->  new") + CRLF;
+        for (const ByteChange& c : changes)
+            t += rightAligned(c.section, 7) + rightAligned(c.offset, 8) + rightAligned(c.before, 7) + " -> "
+                + rightAligned(c.after, 4) + CRLF;
+    }
+    return t;
+}
