@@ -33,8 +33,8 @@ void writeCsv(benchmark::State& state, bool raw)
     const DecodedLog& log = hourLog();
     qsizetype bytes = 0;
     for (auto _ : state) {
-        const ByteText csv = LogCsv::write(log.series.channels, log.names, log.header, raw,
-                                           LogCsv::allSamples(log.series.count()));
+        const ByteText csv =
+            LogCsv::write(log.series.channels, log.names, log.header, raw, LogCsv::allSamples(log.series.count()));
         bytes = csv.size();
         benchmark::DoNotOptimize(csv.constData());
     }

@@ -68,8 +68,13 @@ BetweenTexts texts(const BetweenFigures& f, qint16 type, const LogHeaderState& h
 {
     const bool bar = header.pressureInBar(), lap = header.lapMode();
     auto reading = [&](double v) { return FormatReading(type, v, bar, lap); };
-    BetweenTexts t{reading(f.atPoint1), reading(f.atPoint2), reading(f.difference), reading(f.min),
-                   reading(f.max),      reading(f.avg),      {}};
+    BetweenTexts t{reading(f.atPoint1),
+                   reading(f.atPoint2),
+                   reading(f.difference),
+                   reading(f.min),
+                   reading(f.max),
+                   reading(f.avg),
+                   {}};
     if (f.secondsAbove)
         t.secondsAbove = formatNumber(*f.secondsAbove, "0.00");
     return t;

@@ -12,7 +12,7 @@ namespace OwnScales {
 struct Band {
     int channel = 0;
     double bottom = 0, top = 0; // on the value axis
-    double min = 0, max = 0;    // the channel's chart values that meet bottom and top
+    double min = 0, max = 0; // the channel's chart values that meet bottom and top
 
     // A chart value to its place on the axis, and back. A flat channel (min = max) lies in the
     // middle of its band.

@@ -53,8 +53,8 @@ std::vector<double> dragTimeDifference(qsizetype samples, const DistanceMarks& r
     // The marks both runs passed, in order of distance.
     std::vector<std::pair<double, double>> shared; // (this run's sample, the reference's)
     for (size_t m = 0; m < run.size(); ++m)
-        if (run[m] && reference[m] && (shared.empty() || (double(*run[m]) > shared.back().first
-                                                          && double(*reference[m]) > shared.back().second)))
+        if (run[m] && reference[m] &&
+            (shared.empty() || (double(*run[m]) > shared.back().first && double(*reference[m]) > shared.back().second)))
             shared.emplace_back(double(*run[m]), double(*reference[m]));
     const double runStart = shared.front().first, referenceStart = shared.front().second;
     if (shared.size() == 1) {

@@ -13,9 +13,9 @@ namespace RunAlignment {
 inline constexpr double SamplesPerSecond = 10;
 
 struct Lap {
-    double number = 0;   // the marker value that opened it
+    double number = 0; // the marker value that opened it
     qsizetype start = 0; // its first sample
-    qsizetype end = 0;   // one past its last sample: the next lap's start or the log's end
+    qsizetype end = 0; // one past its last sample: the next lap's start or the log's end
     double seconds() const { return double(end - start) / SamplesPerSecond; }
 };
 

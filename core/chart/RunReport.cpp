@@ -46,9 +46,9 @@ RunReport buildRunReport(const RunReportInput& in)
                                      QString()};
         for (int i = 0; i < int(laps.size()); ++i) {
             const RunAlignment::Lap& lap = laps[size_t(i)];
-            report.timing << QStringList{toDisplay(plainNumber(lap.number)), seconds(double(lap.end - lap.start), "##0.0"),
-                                         seconds(double(lap.start), "###0.0"),
-                                         i == best ? QStringLiteral("best") : QString()};
+            report.timing << QStringList{
+                toDisplay(plainNumber(lap.number)), seconds(double(lap.end - lap.start), "##0.0"),
+                seconds(double(lap.start), "###0.0"), i == best ? QStringLiteral("best") : QString()};
         }
     } else {
         report.timingTitle = QStringLiteral("Drag strip");
@@ -67,15 +67,20 @@ RunReport buildRunReport(const RunReportInput& in)
     if (in.points) {
         const auto [p1, p2] = *in.points;
         report.betweenTitle = QStringLiteral("Between point 1 (%1 s) and point 2 (%2 s)").arg(seconds(p1), seconds(p2));
-        report.between << QStringList{QStringLiteral("Channel"), QStringLiteral("Point 1"), QStringLiteral("Point 2"),
-                                      QStringLiteral("Difference"), QStringLiteral("Min"), QStringLiteral("Max"),
+        report.between << QStringList{QStringLiteral("Channel"), QStringLiteral("Point 1"),
+                                      QStringLiteral("Point 2"), QStringLiteral("Difference"),
+                                      QStringLiteral("Min"),     QStringLiteral("Max"),
                                       QStringLiteral("Avg")};
         for (int ch : in.shown) {
-            const BetweenTexts t = BetweenPoints::texts(BetweenPoints::figures(data, ch, p1, p2),
-                                                        header.ChannelType[size_t(ch)], header);
-            report.between << QStringList{toDisplay(in.captions[size_t(ch)]), toDisplay(t.atPoint1),
-                                          toDisplay(t.atPoint2), toDisplay(t.difference), toDisplay(t.min),
-                                          toDisplay(t.max), toDisplay(t.avg)};
+            const BetweenTexts t =
+                BetweenPoints::texts(BetweenPoints::figures(data, ch, p1, p2), header.ChannelType[size_t(ch)], header);
+            report.between << QStringList{toDisplay(in.captions[size_t(ch)]),
+                                          toDisplay(t.atPoint1),
+                                          toDisplay(t.atPoint2),
+                                          toDisplay(t.difference),
+                                          toDisplay(t.min),
+                                          toDisplay(t.max),
+                                          toDisplay(t.avg)};
         }
     }
 

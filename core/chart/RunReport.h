@@ -12,12 +12,12 @@
 
 struct RunReport {
     QString title;
-    QStringList information;          // notes and the upload header, line by line
-    QString timingTitle;              // "Drag strip" or "Laps"
-    QList<QStringList> timing;        // rows of cells
-    QList<QStringList> between;       // a heading row, then one row per channel shown; empty without points
+    QStringList information; // notes and the upload header, line by line
+    QString timingTitle; // "Drag strip" or "Laps"
+    QList<QStringList> timing; // rows of cells
+    QList<QStringList> between; // a heading row, then one row per channel shown; empty without points
     QString betweenTitle;
-    QList<QStringList> statistics;    // a heading row, then one row per channel
+    QList<QStringList> statistics; // a heading row, then one row per channel
 };
 
 struct RunReportInput {
@@ -26,7 +26,7 @@ struct RunReportInput {
     const LogHeaderState* header = nullptr;
     const ChartData* data = nullptr;
     std::array<ByteText, kLogChannels> captions;
-    std::vector<int> shown;                        // the channels on the chart, for the between table
+    std::vector<int> shown; // the channels on the chart, for the between table
     std::optional<std::pair<double, double>> points; // time points 1 and 2, when set
 };
 

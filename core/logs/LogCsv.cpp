@@ -92,13 +92,10 @@ SampleRange samplesBetween(double fromSeconds, double toSeconds, qsizetype sampl
     return samplesWithin(fromSeconds * SamplesPerSecond, toSeconds * SamplesPerSecond, samples);
 }
 
-SampleRange allSamples(qsizetype samples)
-{
-    return {0, samples - 1};
-}
+SampleRange allSamples(qsizetype samples) { return {0, samples - 1}; }
 
-ByteText write(const Channels& channels, const std::array<ByteText, kLogChannels>& names,
-               const LogHeaderState& state, bool raw, SampleRange range)
+ByteText write(const Channels& channels, const std::array<ByteText, kLogChannels>& names, const LogHeaderState& state,
+               bool raw, SampleRange range)
 {
     QList<ByteText> header{"time_s"};
     for (const ByteText& name : names)

@@ -26,8 +26,8 @@ SampleRange samplesWithin(double fromSample, double toSample, qsizetype samples)
 SampleRange allSamples(qsizetype samples);
 
 // raw: the values as they stand (plain numbers); otherwise each channel's reading by its type.
-ByteText write(const Channels& channels, const std::array<ByteText, kLogChannels>& names,
-               const LogHeaderState& state, bool raw, SampleRange range);
+ByteText write(const Channels& channels, const std::array<ByteText, kLogChannels>& names, const LogHeaderState& state,
+               bool raw, SampleRange range);
 
 // The channel names of a log's name line (trimmed), "channel k" where it has none.
 std::array<ByteText, kLogChannels> channelNames(const LogHeaderInfo& header);

@@ -27,8 +27,8 @@ BetweenPointsDock::BetweenPointsDock(QWidget* parent) : QDockWidget(QStringLiter
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 4);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setStretchLastSection(false);
-    m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
-                             | QAbstractItemView::EditKeyPressed);
+    m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                             QAbstractItemView::EditKeyPressed);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setFocusPolicy(Qt::ClickFocus);
     m_table->setToolTip(QStringLiteral("Double-click \"Above\" to type a threshold for the channel"));
@@ -37,10 +37,7 @@ BetweenPointsDock::BetweenPointsDock(QWidget* parent) : QDockWidget(QStringLiter
     connect(m_table, &QTableWidget::cellChanged, this, &BetweenPointsDock::cellEdited);
 }
 
-QString BetweenPointsDock::heading() const
-{
-    return m_heading->text();
-}
+QString BetweenPointsDock::heading() const { return m_heading->text(); }
 
 void BetweenPointsDock::setThreshold(int channel, const QString& typed)
 {
@@ -61,9 +58,9 @@ void BetweenPointsDock::showRows(const QString& heading, const QVector<Row>& row
         const Row& row = rows[r];
         m_rowChannels.append(row.channel);
         const BetweenTexts& t = row.texts;
-        const QString cells[Columns] = {row.caption,           toDisplay(t.atPoint1), toDisplay(t.atPoint2),
-                                        toDisplay(t.difference), toDisplay(t.min),    toDisplay(t.max),
-                                        toDisplay(t.avg),       threshold(row.channel), toDisplay(t.secondsAbove)};
+        const QString cells[Columns] = {
+            row.caption,      toDisplay(t.atPoint1), toDisplay(t.atPoint2),  toDisplay(t.difference),  toDisplay(t.min),
+            toDisplay(t.max), toDisplay(t.avg),      threshold(row.channel), toDisplay(t.secondsAbove)};
         for (int c = 0; c < Columns; ++c) {
             QTableWidgetItem* item = m_table->item(r, c);
             if (!item) {

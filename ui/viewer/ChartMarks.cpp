@@ -5,13 +5,13 @@
 #include <qcustomplot.h>
 
 namespace {
-constexpr int LabelRows = 3;    // staggered places tried for a label before it is left out
-constexpr double LabelGap = 3;  // free pixels around a label
+constexpr int LabelRows = 3; // staggered places tried for a label before it is left out
+constexpr double LabelGap = 3; // free pixels around a label
 constexpr double NearPixels = 6;
 const QColor ZeroColour(0x00, 0x00, 0xC0);
 } // namespace
 
-ChartMarks::ChartMarks(QCustomPlot* plot) : m_plot(plot) {}
+ChartMarks::ChartMarks(QCustomPlot* plot) : m_plot(plot) { }
 
 void ChartMarks::clear()
 {
@@ -49,7 +49,9 @@ void ChartMarks::addMark(double x, double y, const QColor& colour, int style)
     tracer->setPen(QPen(colour, 1));
     tracer->setBrush(colour);
     tracer->setSize(style == 2 ? 9 : 7);
-    tracer->setStyle(style == 4 ? QCPItemTracer::tsSquare : style == 2 ? QCPItemTracer::tsPlus : QCPItemTracer::tsCircle);
+    tracer->setStyle(style == 4   ? QCPItemTracer::tsSquare
+                     : style == 2 ? QCPItemTracer::tsPlus
+                                  : QCPItemTracer::tsCircle);
     m_items.append(tracer);
     if (style == 4) {
         auto* line = new QCPItemStraightLine(m_plot);
@@ -90,7 +92,8 @@ void ChartMarks::setZeroLine(std::optional<double> x)
 {
     m_zero = x;
     if (!x) {
-        for (QCPAbstractItem* item : {static_cast<QCPAbstractItem*>(m_zeroItem), static_cast<QCPAbstractItem*>(m_zeroText)})
+        for (QCPAbstractItem* item :
+             {static_cast<QCPAbstractItem*>(m_zeroItem), static_cast<QCPAbstractItem*>(m_zeroText)})
             if (item)
                 m_plot->removeItem(item);
         m_zeroItem = nullptr;

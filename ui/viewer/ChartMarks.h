@@ -23,10 +23,10 @@ public:
         double x = 0;
         double y = 0;
         QColor colour;
-        int style = 0;  // the mark style, or the text style for a text
-        QString text;   // empty for a mark
+        int style = 0; // the mark style, or the text style for a text
+        QString text; // empty for a mark
         bool label = false; // a mark's label, placed so that labels never overprint
-        bool shown = true;  // false while a label has no room
+        bool shown = true; // false while a label has no room
     };
 
     explicit ChartMarks(QCustomPlot* plot);

@@ -26,8 +26,9 @@ void StripChart::setReference(ChartData reference, double shift)
     if (!m_referenceGraphs[0]) {
         m_plot->setCurrentLayer(QStringLiteral("main"));
         for (int ch = 0; ch < Channels; ++ch) {
-            auto* graph = new TraceGraph(keyAxis(), valueAxis(), [this] { return m_reference.pointCount(); },
-                                         [this] { return m_referenceShift; });
+            auto* graph = new TraceGraph(
+                keyAxis(), valueAxis(), [this] { return m_reference.pointCount(); },
+                [this] { return m_referenceShift; });
             graph->setAdaptiveSampling(true);
             graph->setAntialiased(false);
             graph->setLayer(m_plot->layer(QStringLiteral("traces")));

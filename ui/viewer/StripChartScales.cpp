@@ -12,7 +12,7 @@ namespace {
 // Own scales: ticks at round values of one channel, in its band, labelled in its readings.
 class BandTicker : public QCPAxisTicker {
 public:
-    explicit BandTicker(const StripChart& chart) : m_chart(chart) {}
+    explicit BandTicker(const StripChart& chart) : m_chart(chart) { }
 
 protected:
     QVector<double> createTickVector(double, const QCPRange&) override
@@ -102,7 +102,6 @@ QString StripChart::scaleLabel(double axisValue) const
     const double value = band->fromAxis(axisValue);
     return m_scaleTexts.reading ? m_scaleTexts.reading(m_scaleChannel, value) : QString::number(value, 'g', 6);
 }
-
 
 void StripChart::showLabelTip(const QPointF& pos)
 {

@@ -4,12 +4,12 @@
 
 #include "core/base/SaveWhole.h"
 #include "core/base/TextFormat.h"
+#include "core/chart/ChannelTable.h"
 #include "core/logs/FormatReading.h"
 #include "core/logs/LogCsv.h"
 #include "core/logs/LogSeries.h"
-#include "ui/viewer/RunReportPage.h"
-#include "core/chart/ChannelTable.h"
 #include "ui/viewer/BetweenPointsDock.h"
+#include "ui/viewer/RunReportPage.h"
 #include "ui/viewer/StripChart.h"
 
 #include <QAction>
@@ -49,12 +49,13 @@ void LogViewer::buildAnalysis()
     OwnScales->setObjectName(QStringLiteral("OwnScales"));
     OwnScales->setCheckable(true);
     connect(OwnScales, &QAction::toggled, Strip1, &StripChart::setOwnScales);
-    Strip1->setScaleTexts({[this](int ch) { return Func[size_t(ch + 1)]->text().replace(QLatin1String("&&"), QLatin1String("&")); },
-                           [this](int ch, double value) {
-                               const LogHeaderState& header = m_viewer.header;
-                               return toDisplay(FormatReading(header.ChannelType[size_t(ch)], value,
-                                                              header.pressureInBar(), header.lapMode()));
-                           }});
+    Strip1->setScaleTexts(
+        {[this](int ch) { return Func[size_t(ch + 1)]->text().replace(QLatin1String("&&"), QLatin1String("&")); },
+         [this](int ch, double value) {
+             const LogHeaderState& header = m_viewer.header;
+             return toDisplay(
+                 FormatReading(header.ChannelType[size_t(ch)], value, header.pressureInBar(), header.lapMode()));
+         }});
 
     buildReference();
 
@@ -65,10 +66,7 @@ void LogViewer::buildAnalysis()
     connect(BetweenDock, &BetweenPointsDock::thresholdsChanged, this, &LogViewer::refreshBetweenPoints);
 }
 
-void LogViewer::toggleBetweenTable()
-{
-    BetweenDock->setVisible(!BetweenDock->isVisible());
-}
+void LogViewer::toggleBetweenTable() { BetweenDock->setVisible(!BetweenDock->isVisible()); }
 
 void LogViewer::refreshBetweenPoints()
 {
@@ -131,10 +129,10 @@ void LogViewer::exportRange()
                           QStringLiteral("Export Range"), reason);
         return;
     }
-    setCaptionText(StripChart::MessageSlot,
-                   "* Exported " + secondsText(double(range.first)) + " s to " + secondsText(double(range.last))
-                       + " s (" + QByteArray::number(range.last - range.first + 1) + " samples) to "
-                       + fromDisplay(QFileInfo(path).fileName()) + " *");
+    setCaptionText(StripChart::MessageSlot, "* Exported " + secondsText(double(range.first)) + " s to " +
+                                                secondsText(double(range.last)) + " s (" +
+                                                QByteArray::number(range.last - range.first + 1) + " samples) to " +
+                                                fromDisplay(QFileInfo(path).fileName()) + " *");
 }
 
 // The one-page run report of the log on the chart, as the chart shows it.
@@ -155,7 +153,8 @@ void LogViewer::runReport()
     input.header = &points.header;
     input.data = &Strip1->data();
     for (int ch = 0; ch < Channels; ++ch) {
-        input.captions[size_t(ch)] = fromDisplay(Func[size_t(ch + 1)]->text().replace(QLatin1String("&&"), QLatin1String("&")));
+        input.captions[size_t(ch)] =
+            fromDisplay(Func[size_t(ch + 1)]->text().replace(QLatin1String("&&"), QLatin1String("&")));
         if (Func[size_t(ch + 1)]->isChecked())
             input.shown.push_back(ch);
     }
@@ -168,5 +167,6 @@ void LogViewer::runReport()
                           QStringLiteral("Run Report"), reason);
         return;
     }
-    setCaptionText(StripChart::MessageSlot, "* Run report written to " + fromDisplay(QFileInfo(path).fileName()) + " *");
+    setCaptionText(StripChart::MessageSlot,
+                   "* Run report written to " + fromDisplay(QFileInfo(path).fileName()) + " *");
 }

@@ -14,10 +14,7 @@
 
 namespace {
 
-QColor rgb(ChannelTable::Rgb colour)
-{
-    return QColor(QRgb(colour));
-}
+QColor rgb(ChannelTable::Rgb colour) { return QColor(QRgb(colour)); }
 
 } // namespace
 
@@ -80,10 +77,7 @@ void LogViewer::applyTickAll()
     refreshBetweenPoints();
 }
 
-void LogViewer::rotateChart()
-{
-    Strip1->setOrientation(Strip1->orientation() == 1 ? 0 : 1);
-}
+void LogViewer::rotateChart() { Strip1->setOrientation(Strip1->orientation() == 1 ? 0 : 1); }
 
 void LogViewer::clearChartLine()
 {
@@ -105,7 +99,4 @@ void LogViewer::paintButton(QPushButton* button, const QColor& colour)
     button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; }").arg(colour.name()));
 }
 
-QColor LogViewer::buttonColour(const QPushButton* button)
-{
-    return button->property("colour").value<QColor>();
-}
+QColor LogViewer::buttonColour(const QPushButton* button) { return button->property("colour").value<QColor>(); }

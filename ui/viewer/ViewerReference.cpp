@@ -37,9 +37,8 @@ void LogViewer::buildReference()
         a->setEnabled(false);
     connect(CompareWith, &QAction::triggered, this, &LogViewer::compareWith);
     connect(AlignLaps, &QAction::triggered, this, [this] { alignReference(true); });
-    connect(TimeDifference, &QAction::toggled, this, [this](bool on) {
-        Strip1->setDifferenceTrace(on ? m_difference : std::vector<double>());
-    });
+    connect(TimeDifference, &QAction::toggled, this,
+            [this](bool on) { Strip1->setDifferenceTrace(on ? m_difference : std::vector<double>()); });
     connect(ClearReference, &QAction::triggered, this, &LogViewer::clearReference);
 
     // The reference's reading and the difference beside each channel's value label.
@@ -68,10 +67,11 @@ void LogViewer::compareWith()
     const LogDecodeResult decoded = read.result ? decodeLog(read.dataLog, header, series) : LogDecodeResult{};
     if (!read.result || series.count() == 0) {
         m_prompts.beep();
-        m_prompts.message(BoxIcon::Exclamation, QStringLiteral("The reference log could not be used."), BoxButtons::Ok,
-                          QStringLiteral("Compare With"),
-                          !read.result ? read.result.message
-                                       : (decoded.status.ok() ? QStringLiteral("It holds no samples.") : decoded.status.message));
+        m_prompts.message(
+            BoxIcon::Exclamation, QStringLiteral("The reference log could not be used."), BoxButtons::Ok,
+            QStringLiteral("Compare With"),
+            !read.result ? read.result.message
+                         : (decoded.status.ok() ? QStringLiteral("It holds no samples.") : decoded.status.message));
         return;
     }
     ChartData reference;
@@ -106,15 +106,15 @@ void LogViewer::alignReference(bool ask)
             if (ask || !m_referenceLaps)
                 if (auto chosen = m_chooseLaps(runLaps, referenceLaps))
                     m_referenceLaps = chosen;
-            if (m_referenceLaps && m_referenceLaps->first < int(runLaps.size())
-                && m_referenceLaps->second < int(referenceLaps.size())) {
+            if (m_referenceLaps && m_referenceLaps->first < int(runLaps.size()) &&
+                m_referenceLaps->second < int(referenceLaps.size())) {
                 const RunAlignment::Lap& run = runLaps[size_t(m_referenceLaps->first)];
                 const RunAlignment::Lap& reference = referenceLaps[size_t(m_referenceLaps->second)];
                 shift = RunAlignment::shiftFor(run.start, reference.start);
                 m_difference = RunAlignment::lapTimeDifference(samples, run, reference);
-                aligned = "lap " + plainNumber(reference.number) + " (" + formatNumber(reference.seconds(), "##0.0")
-                          + " s) over lap " + plainNumber(run.number) + " (" + formatNumber(run.seconds(), "##0.0")
-                          + " s)";
+                aligned = "lap " + plainNumber(reference.number) + " (" + formatNumber(reference.seconds(), "##0.0") +
+                          " s) over lap " + plainNumber(run.number) + " (" + formatNumber(run.seconds(), "##0.0") +
+                          " s)";
             }
         }
     } else {
@@ -129,8 +129,8 @@ void LogViewer::alignReference(bool ask)
     Strip1->setReferenceShift(shift);
     Strip1->setDifferenceTrace(TimeDifference->isChecked() ? m_difference : std::vector<double>());
     setCaptionText(StripChart::MessageSlot,
-                   "Reference " + fromDisplay(m_referenceName) + ": "
-                       + (aligned.isEmpty() ? ByteText("no common mark, laid from its first sample") : aligned));
+                   "Reference " + fromDisplay(m_referenceName) + ": " +
+                       (aligned.isEmpty() ? ByteText("no common mark, laid from its first sample") : aligned));
     showReferenceReadout();
 }
 

@@ -51,7 +51,8 @@ private slots:
     void readings()
     {
         LogHeaderState header;
-        const std::optional<double> threshold = BetweenPoints::thresholdFromReading(QStringLiteral(" 1500 "), 1, header);
+        const std::optional<double> threshold =
+            BetweenPoints::thresholdFromReading(QStringLiteral(" 1500 "), 1, header);
         QVERIFY(threshold);
         QCOMPARE(*threshold, 15.0); // rpm: chart value x 100
         const BetweenTexts t = BetweenPoints::texts(BetweenPoints::figures(data, 0, 3, 1, threshold), 1, header);

@@ -60,7 +60,7 @@ private slots:
         QVERIFY(std::isnan(diff[1]));
         QCOMPARE(diff[2], 0.0);
         QCOMPARE(diff[4], -0.1); // 60 ft: 2 samples from Start against 3
-        QCOMPARE(diff[7], 0.0);  // 330 ft: 5 against 5
+        QCOMPARE(diff[7], 0.0); // 330 ft: 5 against 5
         QVERIFY(qAbs(diff[5] - (-0.1 + 0.1 / 3)) < 1e-12);
         QVERIFY(std::isnan(diff[8])); // past the last mark both share
         // A reference without a Start mark cannot be aligned by it.

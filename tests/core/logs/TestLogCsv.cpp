@@ -16,14 +16,15 @@ private slots:
     {
         LogCsv::Channels channels;
         QRandomGenerator random(14);
-        const double specials[] = {0, -0.05, 0.05, 13.9, -13.95, 902, 65.435, 1.005, 12345678901.449, 1e-5, 0.0001,
-                                   123456789012345.0, 1e15, 1e20, -2.5, 7.25e-3};
+        const double specials[] = {
+            0,    -0.05, 0.05, 13.9,   -13.95, 902, 65.435, 1.005, 12345678901.449, 1e-5, 0.0001, 123456789012345.0,
+            1e15, 1e20,  -2.5, 7.25e-3};
         const int n = 400;
         for (int k = 0; k < kLogChannels; ++k)
             for (int i = 0; i < n; ++i) {
                 const double scale = std::pow(10.0, random.bounded(-5, 13));
                 const double v = i < int(std::size(specials)) ? specials[(i + k) % std::size(specials)]
-                                                               : (random.generateDouble() - 0.3) * scale;
+                                                              : (random.generateDouble() - 0.3) * scale;
                 channels[size_t(k)].push_back(i % 3 == 0 ? std::round(v * 100) / 100 : v);
             }
         LogHeaderState state;
@@ -35,14 +36,14 @@ private slots:
         std::array<ByteText, kLogChannels> names;
         names.fill("n");
         for (bool raw : {false, true}) {
-            const QList<QByteArray> rows = LogCsv::write(channels, names, state, raw, LogCsv::allSamples(n)).split('\n');
+            const QList<QByteArray> rows =
+                LogCsv::write(channels, names, state, raw, LogCsv::allSamples(n)).split('\n');
             QCOMPARE(rows.size(), n + 2);
             for (int i = 0; i < n; ++i) {
                 QList<ByteText> expected{formatNumber(i / 10.0, "0.0")};
                 for (int k = 0; k < kLogChannels; ++k) {
                     const double v = channels[size_t(k)][size_t(i)];
-                    expected << (raw ? plainNumber(v)
-                                     : FormatReading(state.ChannelType[size_t(k)], v, true, true));
+                    expected << (raw ? plainNumber(v) : FormatReading(state.ChannelType[size_t(k)], v, true, true));
                 }
                 QCOMPARE(rows[i + 1] + '\n', Csv::row(expected));
             }

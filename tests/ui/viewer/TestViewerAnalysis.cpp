@@ -4,8 +4,8 @@
 #include "support/LogText.h"
 #include "support/RecordingPrompts.h"
 #include "ui/viewer/BetweenPointsDock.h"
-#include "ui/viewer/LogViewer.h"
 #include "ui/viewer/ChartPlot.h"
+#include "ui/viewer/LogViewer.h"
 #include "ui/viewer/StripChart.h"
 
 #include <QAction>
@@ -23,10 +23,10 @@
 namespace {
 
 struct QuietMain : MainHandBack {
-    void showMainWindow() override {}
-    void programmerExit() override {}
-    void viewerQuit() override {}
-    void updaterExit() override {}
+    void showMainWindow() override { }
+    void programmerExit() override { }
+    void viewerQuit() override { }
+    void updaterExit() override { }
 };
 
 // A log of `records` samples, every channel of type 0 (chart value = logged value): channel 0
@@ -186,10 +186,11 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("best.KXL"));
         QVERIFY(writeLogFile(path, makeLog(60, QList<double>(5, 0) + QList<double>(35, 1) + QList<double>{2}, true)));
         QList<QPair<int, int>> asked;
-        viewer->setLapChooser([&asked](const std::vector<RunAlignment::Lap>& run, const std::vector<RunAlignment::Lap>& ref) {
-            asked << qMakePair(int(run.size()), int(ref.size()));
-            return std::make_optional(std::make_pair(1, 0));
-        });
+        viewer->setLapChooser(
+            [&asked](const std::vector<RunAlignment::Lap>& run, const std::vector<RunAlignment::Lap>& ref) {
+                asked << qMakePair(int(run.size()), int(ref.size()));
+                return std::make_optional(std::make_pair(1, 0));
+            });
         prompts.openNames = {path};
         find<QAction>(QStringLiteral("CompareWith"))->trigger();
         QCOMPARE(asked, (QList<QPair<int, int>>{{3, 2}}));
@@ -262,8 +263,8 @@ private slots:
         QVERIFY2(text.waitForFinished(20000), "pdftotext (poppler-utils) is needed");
         const QByteArray page = text.readAllStandardOutput();
         QCOMPARE(page.count('\f'), 1); // one page
-        for (const char* expected : {"NOTES: wet track", "Between point 1 (2.000 s) and point 2 (5.000 s)",
-                                     "Start", "0. N0", "20.0", "50.0", "30.0", "Statistics"})
+        for (const char* expected : {"NOTES: wet track", "Between point 1 (2.000 s) and point 2 (5.000 s)", "Start",
+                                     "0. N0", "20.0", "50.0", "30.0", "Statistics"})
             QVERIFY2(page.contains(expected), expected);
     }
 
