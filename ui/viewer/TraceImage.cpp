@@ -201,7 +201,9 @@ void TraceImage::render(const Signature& sig)
         m_image = QImage();
         return;
     }
-    m_image = QImage(rect.size(), QImage::Format_ARGB32_Premultiplied);
+    // The same image is written again while the chart keeps its size (no fresh 3 MB each time).
+    if (m_image.size() != rect.size() || m_image.format() != QImage::Format_ARGB32_Premultiplied)
+        m_image = QImage(rect.size(), QImage::Format_ARGB32_Premultiplied);
     if (!sig.keyHorizontal) {
         // Key down the rows: each key column of the buffer is one image row.
         for (int k = 0; k < keyPixels; ++k)
