@@ -4,6 +4,8 @@
 #include "ui/viewer/ChartSink.h"
 #include "ui/viewer/StripChart.h"
 
+#include "core/chart/RunAlignment.h"
+
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -164,8 +166,66 @@ void BM_DecodeAndLoadHourLog(benchmark::State& state)
     state.SetLabel("decode an hour's log into the chart and draw it: target < 300 ms");
 }
 
+// The same hour laid over itself as a reference, 1234 samples on, with its time difference.
+StripChart& chartWithReference()
+{
+    static StripChart* chart = [] {
+        auto* c = new StripChart;
+        c->resize(Width, Height);
+        c->show();
+        ChartData reference;
+        for (int ch = 0; ch < StripChart::Channels; ++ch) {
+            c->loadChannel(ch, theLog()[size_t(ch)]);
+            reference.setChannel(ch, theLog()[size_t(ch)]);
+        }
+        c->setReference(std::move(reference), 1234);
+        c->setDifferenceTrace(std::vector<double>(Samples, 0.5));
+        c->refresh();
+        return c;
+    }();
+    return *chart;
+}
+
+void BM_RedrawFullRangeAllFillsReference(benchmark::State& state)
+{
+    StripChart& chart = chartWithReference();
+    setFills(chart, true);
+    double nudge = 0;
+    for (auto _ : state) {
+        nudge = nudge == 0 ? 0.01 : 0;
+        chart.setViewLeft(nudge);
+        chart.setViewRight(Samples + nudge);
+        chart.refresh();
+    }
+    setFills(chart, false);
+    state.SetLabel("full range, every fill, a reference overlay and its time difference: target < 16 ms");
+}
+
+// Aligning a reference of an hour: its lap list and this log's, the lap-against-lap time
+// difference and the shifted reference handed to the chart.
+void BM_AlignReference(benchmark::State& state)
+{
+    StripChart& chart = chartWithReference();
+    std::vector<double> markers(Samples);
+    for (int i = 0; i < Samples; ++i)
+        markers[size_t(i)] = 1 + i / 850; // a lap every 85 s
+    int turn = 0;
+    for (auto _ : state) {
+        const auto run = RunAlignment::laps(markers);
+        const auto reference = RunAlignment::laps(markers);
+        const auto& lap = run[size_t(3 + turn % 5)];
+        const auto& over = reference[size_t(1 + turn % 7)];
+        chart.setReferenceShift(RunAlignment::shiftFor(lap.start, over.start));
+        chart.setDifferenceTrace(RunAlignment::lapTimeDifference(Samples, lap, over));
+        ++turn;
+    }
+    state.SetLabel("lap lists, shift and time difference of an hour's reference: target < 50 ms");
+}
+
 } // namespace
 
+BENCHMARK(BM_AlignReference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawFullRangeAllFillsReference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeAndLoadHourLog)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadPointByPoint)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadWholeChannels)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,8 +1,9 @@
 #include "cli/LogCommands.h"
 #include "cli/CliOutput.h"
-#include "cli/CsvWriter.h"
+#include "cli/ReportCommand.h"
 #include "core/base/TextFormat.h"
 #include "core/logs/FormatReading.h"
+#include "core/logs/LogCsv.h"
 #include "core/logs/LogDecoder.h"
 #include "core/logs/LogFile.h"
 #include "core/logs/LogMarkers.h"
@@ -11,6 +12,9 @@
 #include "core/chart/ChartData.h"
 
 #include <QCommandLineParser>
+#include <cmath>
+#include <limits>
+#include <optional>
 #include "core/base/SaveWhole.h"
 
 namespace LogCommands {
@@ -19,8 +23,9 @@ namespace {
 
 const char* const kUsage =
     "usage: dashctl log info FILE.KXL\n"
-    "       dashctl log csv FILE.KXL [-o OUT.csv] [--raw]\n"
-    "       dashctl log stats FILE.KXL\n";
+    "       dashctl log csv FILE.KXL [-o OUT.csv] [--raw] [--from SECONDS] [--to SECONDS]\n"
+    "       dashctl log stats FILE.KXL\n"
+    "       dashctl log report FILE.KXL -o FILE.pdf\n";
 
 // A log file read and decoded: what every log command starts from.
 struct LoadedLog {
@@ -126,27 +131,17 @@ int info(const QString& path)
     return Exit::Ok;
 }
 
-int csv(const QString& path, const QString& outPath, bool raw)
+// seconds: only the samples whose times lie in this range (both ends included).
+int csv(const QString& path, const QString& outPath, bool raw, std::optional<std::pair<double, double>> seconds)
 {
     LoadedLog log;
     if (!load(path, raw, log))
         return Exit::Failed;
-    const bool bar = log.state.pressureInBar(), lap = log.state.lapMode();
-    QList<ByteText> fields{"time_s"};
-    for (int k = 0; k < kLogChannels; ++k)
-        fields.append(channelName(log, k));
-    ByteText text = Csv::row(fields);
+    const std::array<ByteText, kLogChannels> names = LogCsv::channelNames(log.header);
     const qsizetype samples = log.series.count();
-    text.reserve(text.size() + samples * 34 * 8);
-    for (qsizetype n = 0; n < samples; ++n) {
-        fields.clear();
-        fields.append(seconds(double(n)));
-        for (int k = 0; k < kLogChannels; ++k) {
-            const double v = log.series.channels[size_t(k)][size_t(n)];
-            fields.append(raw ? plainNumber(v) : FormatReading(log.state.ChannelType[size_t(k)], v, bar, lap));
-        }
-        text += Csv::row(fields);
-    }
+    const LogCsv::SampleRange rows = seconds ? LogCsv::samplesBetween(seconds->first, seconds->second, samples)
+                                             : LogCsv::allSamples(samples);
+    const ByteText text = LogCsv::write(log.series.channels, names, log.state, raw, rows);
     if (outPath.isEmpty()) {
         CliOutput::out(text);
         return Exit::Ok;
@@ -169,15 +164,23 @@ int run(const QStringList& args)
         CliOutput::out(kUsage);
         return sub.isEmpty() ? Exit::Usage : Exit::Ok;
     }
+    if (sub == QLatin1String("report"))
+        return ReportCommand::run(args.mid(1));
     QCommandLineParser p;
     p.addHelpOption();
     QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")},
                               QStringLiteral("Write the CSV to <file> instead of standard output."), QStringLiteral("file"));
     QCommandLineOption raw(QStringLiteral("raw"), QStringLiteral("Raw sample values instead of readings."));
+    QCommandLineOption from(QStringLiteral("from"), QStringLiteral("Only the samples from <seconds> on."),
+                            QStringLiteral("seconds"));
+    QCommandLineOption to(QStringLiteral("to"), QStringLiteral("Only the samples up to <seconds>."),
+                          QStringLiteral("seconds"));
     if (sub == QLatin1String("csv")) {
         p.setApplicationDescription(QStringLiteral("One row per sample: time_s and the 33 channels' readings."));
         p.addOption(output);
         p.addOption(raw);
+        p.addOption(from);
+        p.addOption(to);
     } else if (sub == QLatin1String("info")) {
         p.setApplicationDescription(QStringLiteral("The log's header, notes, identification, channels and markers."));
     } else if (sub == QLatin1String("stats")) {
@@ -202,8 +205,29 @@ int run(const QStringList& args)
     const QString path = p.positionalArguments().first();
     if (sub == QLatin1String("info"))
         return info(path);
-    if (sub == QLatin1String("csv"))
-        return csv(path, p.value(output), p.isSet(raw));
+    if (sub == QLatin1String("csv")) {
+        // A range in seconds: either end may be left open.
+        double bounds[2] = {0, std::numeric_limits<double>::max()};
+        const QCommandLineOption* options[2] = {&from, &to};
+        for (int i = 0; i < 2; ++i) {
+            if (!p.isSet(*options[i]))
+                continue;
+            bool ok = false;
+            bounds[i] = p.value(*options[i]).toDouble(&ok);
+            if (!ok || !std::isfinite(bounds[i])) {
+                CliOutput::error(QStringLiteral("--%1 takes a number of seconds, not \"%2\"")
+                                     .arg(options[i]->names().first(), p.value(*options[i])));
+                return Exit::Usage;
+            }
+        }
+        if (!p.isSet(from) && !p.isSet(to))
+            return csv(path, p.value(output), p.isSet(raw), std::nullopt);
+        if (bounds[0] > bounds[1]) {
+            CliOutput::error(QStringLiteral("--from must not be after --to"));
+            return Exit::Usage;
+        }
+        return csv(path, p.value(output), p.isSet(raw), std::make_pair(bounds[0], bounds[1]));
+    }
     return statsCommand(path);
 }
 

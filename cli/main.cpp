@@ -3,9 +3,11 @@
 #include "cli/DeviceCommands.h"
 #include "cli/LogCommands.h"
 #include "cli/PortCommands.h"
+#include "cli/ReportPage.h"
 #include "core/base/DashVersion.h"
 
 #include <QCoreApplication>
+#include <memory>
 
 namespace {
 const char* const kUsage =
@@ -13,8 +15,10 @@ const char* const kUsage =
     "\n"
     "Logs\n"
     "  log info FILE.KXL                      header, notes, channels, markers\n"
-    "  log csv FILE.KXL [-o OUT.csv] [--raw]  one row per sample (time_s and 33 channels)\n"
+    "  log csv FILE.KXL [-o OUT.csv] [--raw] [--from S] [--to S]\n"
+    "                                         one row per sample (time_s and 33 channels)\n"
     "  log stats FILE.KXL                     maximum, minimum and average per channel\n"
+    "  log report FILE.KXL -o FILE.pdf        the one-page run report\n"
     "The dash (PORT is a device path or a Com number; --settings 500000,n,8,1)\n"
     "  upload --port PORT [--last] -o FILE.KXL\n"
     "  config read --port PORT -o FILE.KXC\n"
@@ -32,7 +36,13 @@ const char* const kUsage =
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The run report draws the chart: a GUI application, offscreen, with or without a display.
+    std::unique_ptr<QCoreApplication> app;
+    if (argc > 2 && QByteArray(argv[1]) == "log" && QByteArray(argv[2]) == "report") {
+        app = ReportPage::application(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("dashctl"));
     const QStringList args = QCoreApplication::arguments().mid(1);
     const QString command = args.value(0);

@@ -8,6 +8,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth imagemagick xdotool
   dpkg-dev file desktop-file-utils
+  poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,10 @@
 #include "core/base/TextFormat.h"
 
+#include <QVarLengthArray>
+
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -14,9 +18,76 @@ bool startsWith(const char* p, const char* word) { return std::strncmp(p, word, 
 
 ByteText twoDigits(int v) { return formatNumber(v, "00"); }
 
+// Room for the digits of the largest double with the most decimals, and a carry.
+constexpr int DigitRoom = 400;
+
+constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Writes n's decimal digits at the end of buf (which ends at end); returns where they start.
+char* digitsOf(quint64 n, char* end)
+{
+    do {
+        *--end = char('0' + n % 10);
+        n /= 10;
+    } while (n);
+    return end;
+}
+
+// |value| x 10^decimals rounded half away from zero, as decimal digits (no leading zeros beyond
+// one), judged on the value's first 15 significant digits: every double carries those exactly,
+// so a value written 12345678901.449 rounds as that text and not as its binary neighbour.
+// Returns the digits' start in buf; end marks their end.
+char* roundedDigits(double magnitude, int decimals, char* buf, char*& end)
+{
+    end = buf + DigitRoom;
+    const double scaled = magnitude * kPow10[decimals];
+    // The common case: far enough from a half that 15 digits cannot change the verdict.
+    if (scaled < 1e9) {
+        const double whole = std::floor(scaled);
+        const double frac = scaled - whole;
+        if (std::fabs(frac - 0.5) > 2e-6)
+            return digitsOf(quint64(whole) + (frac > 0.5 ? 1 : 0), end);
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.14e", magnitude);
+    // text: d.dddddddddddddde[+-]xx, 15 significant digits.
+    char sig[15];
+    sig[0] = text[0];
+    std::memcpy(sig + 1, text + 2, 14);
+    const int exponent = std::atoi(text + 17);
+    const int keep = exponent + 1 + decimals; // digits at or above the last decimal shown
+    char* out = buf + 1; // room for a carry
+    int n = 0;
+    if (keep >= 15) {
+        std::memcpy(out, sig, 15);
+        std::memset(out + 15, '0', size_t(keep - 15));
+        n = keep;
+    } else if (keep >= 0) {
+        std::memcpy(out, sig, size_t(keep));
+        n = keep;
+        if (sig[keep] >= '5') {
+            int i = n - 1;
+            for (; i >= 0 && out[i] == '9'; --i)
+                out[i] = '0';
+            if (i >= 0)
+                ++out[i];
+            else
+                *--out = '1', ++n;
+        }
+    }
+    if (n == 0)
+        *out = '0', n = 1;
+    end = out + n;
+    while (end - out > 1 && *out == '0')
+        ++out;
+    return out;
+}
+
+
 } // namespace
 
-ByteText formatNumber(double value, const char* pattern)
+NumberPattern::NumberPattern(const char* pattern)
 {
     const QByteArray pat(pattern);
     int first = -1, last = -1;
@@ -28,48 +99,88 @@ ByteText formatNumber(double value, const char* pattern)
             last = i;
         }
     }
-    if (first < 0)
-        return pat;
-    const QByteArray prefix = pat.left(first), suffix = pat.mid(last + 1);
+    if (first < 0) {
+        m_literal = true;
+        m_prefix = pat;
+        return;
+    }
+    m_prefix = pat.left(first);
+    m_suffix = pat.mid(last + 1);
     const QByteArray body = pat.mid(first, last - first + 1);
-    const int dot = body.indexOf('.');
-    const QByteArray intPart = dot < 0 ? body : body.left(dot);
-    const QByteArray fracPart = dot < 0 ? QByteArray() : body.mid(dot + 1);
-    const int minInt = int(intPart.count('0'));
-    const int decimals = int(fracPart.size());
-    const int requiredDecimals = int(fracPart.lastIndexOf('0')) + 1;
+    const qsizetype dot = body.indexOf('.');
+    m_hasDot = dot >= 0;
+    const QByteArray intPart = m_hasDot ? body.left(dot) : body;
+    const QByteArray fracPart = m_hasDot ? body.mid(dot + 1) : QByteArray();
+    m_minInt = int(intPart.count('0'));
+    m_decimals = std::min(int(fracPart.size()), MaxDecimals);
+    m_requiredDecimals = std::min(int(fracPart.lastIndexOf('0')) + 1, m_decimals);
+}
 
+void NumberPattern::appendTo(ByteText& out, double value) const
+{
+    out += m_prefix;
+    if (m_literal)
+        return;
     if (!std::isfinite(value))
         value = 0;
-    const double scale = std::pow(10.0, decimals);
-    // Round half away from zero on the decimal digits, with a nudge against binary error.
-    double scaled = std::fabs(value) * scale;
-    scaled = std::floor(scaled + 0.5 + scaled * 1e-13);
-    const bool negative = value < 0 && scaled > 0;
+    char buf[DigitRoom];
+    char* end = nullptr;
+    const char* digits = roundedDigits(std::fabs(value), m_decimals, buf, end);
+    const qsizetype length = end - digits;
+    // The number is put together here and appended once (a CSV writes millions of them).
+    QVarLengthArray<char, DigitRoom + 64> text(length + m_minInt + m_decimals + 3);
+    char* t = text.data();
+    const bool zero = length == 1 && *digits == '0';
+    if (value < 0 && !zero)
+        *t++ = '-';
 
-    QByteArray digits = QByteArray::number(scaled, 'f', 0);
-    while (digits.size() < decimals + 1)
-        digits.prepend('0');
-    QByteArray whole = digits.left(digits.size() - decimals);
-    QByteArray frac = digits.right(decimals);
-    while (whole.size() > 1 && whole.startsWith('0'))
-        whole.remove(0, 1);
-    if (whole == "0" && minInt == 0)
-        whole.clear();
-    while (whole.size() < minInt)
-        whole.prepend('0');
-    while (frac.size() > requiredDecimals && frac.endsWith('0'))
-        frac.chop(1);
+    // Whole part: the digits before the last `decimals` (none when the number is shorter).
+    const qsizetype wholeLength = length - m_decimals;
+    const bool wholeIsZero = wholeLength <= 0 || (wholeLength == 1 && *digits == '0');
+    qsizetype written = 0;
+    if (!wholeIsZero) {
+        for (qsizetype pad = wholeLength; pad < m_minInt; ++pad)
+            *t++ = '0';
+        std::memcpy(t, digits, size_t(wholeLength));
+        t += wholeLength;
+        written = wholeLength;
+    } else {
+        for (int pad = 0; pad < m_minInt; ++pad)
+            *t++ = '0';
+        written = m_minInt;
+    }
 
-    ByteText out = prefix;
-    if (negative)
-        out += '-';
-    out += whole;
-    if (dot >= 0 && (!frac.isEmpty() || requiredDecimals > 0))
-        out += '.' + frac;
-    else if (whole.isEmpty())
-        out += '0';
-    return out + suffix;
+    // Fraction: the last `decimals` digits, zero-padded in front, trailing zeros dropped down to
+    // the required ones.
+    char frac[MaxDecimals];
+    for (int i = 0; i < m_decimals; ++i) {
+        const qsizetype from = length - m_decimals + i;
+        frac[i] = from >= 0 ? digits[from] : '0';
+    }
+    int fracLength = m_decimals;
+    while (fracLength > m_requiredDecimals && frac[fracLength - 1] == '0')
+        --fracLength;
+    if (m_hasDot && fracLength > 0) {
+        *t++ = '.';
+        std::memcpy(t, frac, size_t(fracLength));
+        t += fracLength;
+    } else if (written == 0) {
+        *t++ = '0';
+    }
+    out.append(text.data(), t - text.data());
+    out += m_suffix;
+}
+
+ByteText NumberPattern::format(double value) const
+{
+    ByteText out;
+    appendTo(out, value);
+    return out;
+}
+
+ByteText formatNumber(double value, const char* pattern)
+{
+    return NumberPattern(pattern).format(value);
 }
 
 ByteText formatDateTime(const QDateTime& moment, const char* pattern)

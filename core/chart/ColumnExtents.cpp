@@ -10,7 +10,7 @@ namespace {
 // leaves the column and every sample inside it: one tight pass over the samples, however many
 // there are per column.
 void extentsLeftToRight(const double* values, std::size_t count, double keyOffset, double keyStep, int columns,
-                        ColumnExtent* out)
+                        int dash, ColumnExtent* out)
 {
     const double last = double(count - 1);
     const double traceStart = keyOffset;
@@ -28,6 +28,8 @@ void extentsLeftToRight(const double* values, std::size_t count, double keyOffse
     const int first = int(std::clamp(std::floor(traceStart), 0.0, double(columns)));
     const int end = int(std::clamp(std::floor(traceEnd), -1.0, double(columns - 1)));
     for (int c = first; c <= end; ++c) {
+        if (dash > 0 && (c / dash) % 2 == 1)
+            continue;
         const double x0 = std::max(double(c), traceStart);
         const double x1 = std::min(double(c + 1), traceEnd);
         if (x0 > x1)
@@ -49,17 +51,17 @@ void extentsLeftToRight(const double* values, std::size_t count, double keyOffse
 } // namespace
 
 void traceColumnExtents(const double* values, std::size_t count, double keyOffset, double keyStep,
-                        int columns, std::vector<ColumnExtent>& out)
+                        int columns, std::vector<ColumnExtent>& out, int dash)
 {
     constexpr double inf = std::numeric_limits<double>::infinity();
     out.assign(std::size_t(std::max(columns, 0)), ColumnExtent{inf, -inf});
     if (count == 0 || columns <= 0 || keyStep == 0 || !std::isfinite(keyStep) || !std::isfinite(keyOffset))
         return;
     if (keyStep > 0) {
-        extentsLeftToRight(values, count, keyOffset, keyStep, columns, out.data());
+        extentsLeftToRight(values, count, keyOffset, keyStep, columns, dash, out.data());
         return;
     }
     // Right to left: work on the mirror image and turn the columns round.
-    extentsLeftToRight(values, count, double(columns) - keyOffset, -keyStep, columns, out.data());
+    extentsLeftToRight(values, count, double(columns) - keyOffset, -keyStep, columns, dash, out.data());
     std::reverse(out.begin(), out.end());
 }

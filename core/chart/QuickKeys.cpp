@@ -42,6 +42,7 @@ QuickKey quickKeyFor(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_M: return QuickKey::VisibleMax;
     case Qt::Key_N: return QuickKey::VisibleMin;
     case Qt::Key_I: return QuickKey::LoadButton;
+    case Qt::Key_T: return QuickKey::BetweenTable;
     default: return QuickKey::None;
     }
 }

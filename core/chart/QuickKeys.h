@@ -29,6 +29,8 @@ enum class QuickKey {
     VisibleMax, // M
     VisibleMin, // N
     LoadButton, // I
+    // Keys the window adds to the table above.
+    BetweenTable, // T: the table of figures between the time points, shown or hidden
 };
 
 // None for keys that are not the viewer's, and for any key held with Ctrl, Alt or Meta (those

@@ -12,25 +12,30 @@ bool in(qint16 t, std::initializer_list<int> codes)
 bool between(qint16 t, int lo, int hi) { return t >= lo && t <= hi; }
 } // namespace
 
-double readingValue(qint16 t, double v, bool pressureInBar, bool lapMode)
+ReadingScale readingScale(qint16 t, bool pressureInBar, bool lapMode)
 {
     if (in(t, {1, 14, 15, 16, 17, 52, 53}))
-        return v * 100;
+        return {100, false};
     if (t == 2 || between(t, 32, 39) || t == 58 || t == 61)
-        return v * 10;
+        return {10, false};
     if (in(t, {4, 5, 24, 25}))
-        return v * 2;
+        return {2, false};
     if (in(t, {10, 21, 22, 23, 40, 41}))
-        return v / 10;
+        return {10, true};
     if (t == 11)
-        return v / 5;
+        return {5, true};
     if (between(t, 26, 28))
-        return v / 50;
+        return {50, true};
     if (in(t, {12, 13, 47, 48, 49, 54, 55, 56, 57}))
-        return pressureInBar ? v / 10 : v;
+        return pressureInBar ? ReadingScale{10, true} : ReadingScale{};
     if (t == 64)
-        return lapMode ? v : v / 10;
-    return v;
+        return lapMode ? ReadingScale{} : ReadingScale{10, true};
+    return {};
+}
+
+double readingValue(qint16 t, double v, bool pressureInBar, bool lapMode)
+{
+    return readingScale(t, pressureInBar, lapMode).apply(v);
 }
 
 const char* readingPattern(qint16 t, bool lapMode)

@@ -1,7 +1,7 @@
 // dashctl as a user runs it: the real program against fixture files and against the simulated
 // dash on a pseudo-terminal.
-#include "cli/CsvWriter.h"
 #include "cli/PortCommands.h"
+#include "core/base/CsvWriter.h"
 #include "core/port/DeviceMap.h"
 #include "support/FakeSerialDevices.h"
 #include "core/logs/LogFile.h"
@@ -156,6 +156,76 @@ private slots:
         QCOMPARE(raw.status, 0);
         QCOMPARE(raw.out.count('\n'), qsizetype(rows.size() - 1));
         QVERIFY(raw.out != f.fileName().toLatin1());
+    }
+
+    // A range in seconds gives exactly the full CSV's rows of the samples in it, ends included.
+    void logCsvRange_data()
+    {
+        QTest::addColumn<QStringList>("range");
+        QTest::addColumn<int>("first"); // sample numbers
+        QTest::addColumn<int>("last");
+        QTest::newRow("12.3 to 15") << QStringList{"--from", "12.3", "--to", "15"} << 123 << 150;
+        QTest::newRow("from 330 to the end") << QStringList{"--from", "330"} << 3300 << 3334;
+        QTest::newRow("up to the first sample") << QStringList{"--to", "0"} << 0 << 0;
+        QTest::newRow("after the end") << QStringList{"--from", "1000"} << 1 << 0;
+        QTest::newRow("raw, 0.05 to 0.25") << QStringList{"--raw", "--from", "0.05", "--to", "0.25"} << 1 << 2;
+    }
+    void logCsvRange()
+    {
+        QFETCH(QStringList, range);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        const QStringList raw = range.contains("--raw") ? QStringList{"--raw"} : QStringList{};
+        const Run full = dashctl(QStringList{"log", "csv", fixture("laps.KXL")} + raw);
+        const Run part = dashctl(QStringList{"log", "csv", fixture("laps.KXL")} + range);
+        QCOMPARE(part.status, 0);
+        const QList<QByteArray> all = full.out.split('\n');
+        const QList<QByteArray> rows = part.out.split('\n');
+        QCOMPARE(rows.first(), all.first());
+        QCOMPARE(rows.mid(1, rows.size() - 2), all.mid(1 + first, last - first + 1));
+    }
+
+    void logCsvRangeRefusals_data()
+    {
+        QTest::addColumn<QStringList>("range");
+        QTest::newRow("not a number") << QStringList{"--from", "soon"};
+        QTest::newRow("from after to") << QStringList{"--from", "5", "--to", "3"};
+    }
+    void logCsvRangeRefusals()
+    {
+        QFETCH(QStringList, range);
+        const Run r = dashctl(QStringList{"log", "csv", fixture("laps.KXL")} + range);
+        QCOMPARE(r.status, 2);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY(!r.err.isEmpty());
+    }
+
+    // The run report: one A4 page whose text holds the drag-strip times, the statistics with
+    // channel names, the notes and the header (read back with pdftotext from poppler-utils).
+    void logReport()
+    {
+        const LogFileRead read = readLogFile(fixture("dragstrip.KXL"));
+        QVERIFY(writeLogFile(tmp("noted.KXL"), "NOTES: fuel map 2\r\n\r\n" + read.dataLog));
+        const Run r = dashctl({"log", "report", tmp("noted.KXL"), "-o", tmp("run.pdf")});
+        QCOMPARE(r.status, 0);
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {tmp("run.pdf")});
+        QVERIFY2(info.waitForFinished(20000), "pdfinfo (poppler-utils) is needed");
+        const QByteArray pages = info.readAllStandardOutput();
+        QVERIFY2(pages.contains("Pages:           1"), pages.constData());
+        QVERIFY(pages.contains("842 x 595")); // A4 landscape
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), tmp("run.pdf"), QStringLiteral("-")});
+        QVERIFY2(text.waitForFinished(20000), "pdftotext (poppler-utils) is needed");
+        const QByteArray page = text.readAllStandardOutput();
+        for (const char* expected : {"NOTES: fuel map 2", "Quarvelin Dash Log", "Date Created", "Drag strip",
+                                     "60 ft              1.700", "1320 ft           11.200", "Statistics",
+                                     "0. RPM         6871     895    5430", "8.Battery      13.90   13.90   13.90"})
+            QVERIFY2(page.contains(expected), expected);
+
+        QCOMPARE(dashctl({"log", "report", tmp("noted.KXL")}).status, 2); // no -o
+        QCOMPARE(dashctl({"log", "report", tmp("missing.KXL"), "-o", tmp("x.pdf")}).status, 1);
+        QCOMPARE(dashctl({"log", "report", tmp("noted.KXL"), "-o", tmp("no such folder/x.pdf")}).status, 1);
     }
 
     void csvQuoting()

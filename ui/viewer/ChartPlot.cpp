@@ -138,6 +138,7 @@ void ChartPlot::mouseMoveEvent(QMouseEvent* event)
     switch (m_drag) {
     case Drag::None:
         setCursor(gripAt(pos) != Grip::None ? Qt::SizeAllCursor : Qt::ArrowCursor);
+        emit hovered(pos);
         break;
     case Drag::Cursor:
         placeCursor(pos);

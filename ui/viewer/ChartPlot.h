@@ -26,6 +26,8 @@ signals:
     void cursorPlaced(double key, double value);
     // The right-button drag or a grip changed the ranges.
     void rangesDragged();
+    // The mouse moved over the chart with no button held.
+    void hovered(const QPointF& pos);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -147,6 +147,7 @@ void LogViewer::build()
     setCentralWidget(central);
 
     buildMenus();
+    buildAnalysis();
 
     LoadPrompt = new QTimer(this);
     LoadPrompt->setObjectName(QStringLiteral("LoadPrompt"));
@@ -368,7 +369,7 @@ void LogViewer::formLoad()
     focusInformation();
 }
 
-// ---- channels and display options
+// ---- channels
 
 void LogViewer::paintValueLabels()
 {
@@ -376,71 +377,6 @@ void LogViewer::paintValueLabels()
         paint(Func[size_t(ch + 1)], rgb(ChannelTable::colour(ch)), rgb(ChannelTable::textColour(ch)));
         paint(DaTa[size_t(ch + 1)], rgb(ChannelTable::colour(ch)), rgb(ChannelTable::textColour(ch)));
     }
-}
-
-void LogViewer::channelBoxClicked(int channel)
-{
-    Strip1->setSelectedChannel(channel);
-    Strip1->setChannelVisible(Func[size_t(channel + 1)]->isChecked());
-    if (channel != 6)
-        focusInformation();
-}
-
-void LogViewer::toggleFill(int channel)
-{
-    Strip1->setSelectedChannel(channel);
-    if (Strip1->channelFill()) {
-        Strip1->setChannelFill(false);
-        Shape[size_t(channel)]->setColour(rgb(ChannelTable::MarkerOff));
-    } else {
-        Strip1->setChannelFill(true);
-        Shape[size_t(channel)]->setColour(rgb(ChannelTable::colour(channel)));
-    }
-}
-
-void LogViewer::applyGridColour()
-{
-    Strip1->setGridColour(rgb(Grid_Color->isChecked() ? ChannelTable::DarkGrid : ChannelTable::LightGrid));
-}
-
-void LogViewer::applyBackColour()
-{
-    const bool dark = Check_back->isChecked();
-    Strip1->setBackColour(rgb(dark ? ChannelTable::DarkBack : ChannelTable::LightBack));
-    for (int ch : {2, 14, 26}) {
-        Strip1->setSelectedChannel(ch);
-        Strip1->setChannelColour(rgb(ChannelTable::traceColour(ch, dark)));
-    }
-}
-
-void LogViewer::applyThickLines()
-{
-    const int width = CheckLINE->isChecked() ? 2 : 1;
-    for (int ch = 0; ch < ChannelTable::ThickChannels; ++ch) {
-        Strip1->setSelectedChannel(ch);
-        Strip1->setLineWidth(width);
-    }
-}
-
-void LogViewer::applyTickAll()
-{
-    const bool on = CheckALL->isChecked();
-    for (int ch = ChannelTable::FirstOptional; ch < Channels; ++ch) {
-        Func[size_t(ch + 1)]->setChecked(on);
-        Strip1->setSelectedChannel(ch);
-        Strip1->setChannelVisible(on);
-    }
-}
-
-void LogViewer::rotateChart()
-{
-    Strip1->setOrientation(Strip1->orientation() == 1 ? 0 : 1);
-}
-
-void LogViewer::clearChartLine()
-{
-    Strip1->clear();
-    Strip1->setPointCount(0);
 }
 
 // ---- loading
@@ -486,6 +422,7 @@ void LogViewer::ShowCursorReadout()
     for (int ch = 0; ch < Channels; ++ch)
         DaTa[size_t(ch + 1)]->setText(toDisplay(FormatReading(header.ChannelType[size_t(ch)], Strip1->valueAtCursor(ch),
                                                               header.pressureInBar(), header.lapMode())));
+    showReferenceReadout();
 }
 
 void LogViewer::showChannelCaptions(const std::array<ByteText, kLogChannels>& captions)
@@ -521,31 +458,12 @@ void LogViewer::setFileBusy(bool busy)
     m_busyCursor = busy;
 }
 
-void LogViewer::lightenChart()
-{
-    if (Strip1->backColour() == rgb(ChannelTable::LightBack)) {
-        Strip1->setBackColour(rgb(ChannelTable::BusyBack));
-        Strip1->setGridColour(rgb(ChannelTable::BusyGrid));
-    }
-}
-
 void LogViewer::focusInformation()
 {
     LogText->setFocus();
     QTextCursor caret = LogText->textCursor();
     caret.movePosition(QTextCursor::Start);
     LogText->setTextCursor(caret);
-}
-
-void LogViewer::paintButton(QPushButton* button, const QColor& colour)
-{
-    button->setProperty("colour", colour);
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; }").arg(colour.name()));
-}
-
-QColor LogViewer::buttonColour(const QPushButton* button)
-{
-    return button->property("colour").value<QColor>();
 }
 
 // ---- closing

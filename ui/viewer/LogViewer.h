@@ -10,11 +10,13 @@
 #include "core/chart/LogLoading.h"
 #include "core/chart/ChartNavigation.h"
 #include "core/chart/QuickKeys.h"
+#include "core/chart/RunAlignment.h"
 #include <QMainWindow>
 #include <array>
 #include <functional>
 #include <memory>
 
+class BetweenPointsDock;
 class ClickLabel;
 class QAction;
 class QCheckBox;
@@ -98,6 +100,19 @@ public:
     QAction* ClearLOGfile = nullptr;
     QAction* Quick_Keys = nullptr;
 
+    // Analysis beyond the quick keys (ViewerAnalysis.cpp).
+    BetweenPointsDock* BetweenDock = nullptr;
+    QAction* BetweenPointsTable = nullptr;
+    QAction* ExportRange = nullptr;
+    QAction* RunReportItem = nullptr;
+    QAction* OwnScales = nullptr;
+    // The reference run (ViewerReference.cpp).
+    QAction* CompareWith = nullptr;
+    QAction* AlignLaps = nullptr;
+    QAction* TimeDifference = nullptr;
+    QAction* ClearReference = nullptr;
+    std::array<ClickLabel*, Channels + 1> RefData{};
+
     // The load prompt's 300 ms timer.
     QTimer* LoadPrompt = nullptr;
 
@@ -113,6 +128,13 @@ public:
     // the printer dialog.
     using PrinterChooser = std::function<std::unique_ptr<QPrinter>(QWidget* parent)>;
     void setPrinterChooser(PrinterChooser chooser) { m_choosePrinter = std::move(chooser); }
+    // Picks the lap of this log and of the reference to lay over each other (indexes into the
+    // two lap lists); nothing when the user cancels. The window's own shows the two lap lists.
+    using LapChooser = std::function<std::optional<std::pair<int, int>>(const std::vector<RunAlignment::Lap>&,
+                                                                        const std::vector<RunAlignment::Lap>&)>;
+    void setLapChooser(LapChooser chooser) { m_chooseLaps = std::move(chooser); }
+    // Whether a printer is installed (without one, "&Print Chart" offers a PDF file instead).
+    void setPrinterCheck(std::function<bool()> installed) { m_printersInstalled = std::move(installed); }
 
     // One quick key, as if pressed (false when the key is not one of the viewer's).
     bool quickKey(QuickKey key);
@@ -145,13 +167,26 @@ private:
     void rotateChart();
     void paintButton(QPushButton* button, const QColor& colour);
 
+    // The between-points table (ViewerAnalysis.cpp).
+    void buildAnalysis();
+    void toggleBetweenTable();
+    void refreshBetweenPoints();
+    void exportRange();
+    void runReport();
+    void buildReference();
+    void compareWith();
+    void alignReference(bool ask);
+    void clearReference();
+    void showReferenceReadout();
+
     // Cursor, pages, zooms, marks, statistics, time points, notes, printing (ViewerCommands.cpp).
     void bindCommands();
     ChartView chartView() const;
     void applyView(const ChartView& view);
     void resetVerticalRange();
     void setCaptionText(int slot, const ByteText& text);
-    bool graphView() const { return m_layout == Layout::Graph; }
+    // The cursor and page commands act wherever the chart shows: the opening layout and graph view.
+    bool chartShown() const { return m_layout != Layout::Information; }
     void pageCommand(void (*move)(ChartView&));
     void startOrEnd(void (*move)(ChartView&));
     void redrawFullLog();
@@ -171,6 +206,7 @@ private:
     void logInfoSwitch();
     void insertNotes();
     void printChart();
+    std::unique_ptr<QPrinter> choosePrinter();
     void clearLogFile();
     void showQuickKeys();
     void chartCursorMoved();
@@ -178,7 +214,12 @@ private:
 
     // LogLoadingView
     LogSink& chartSink() override { return *m_sink; }
-    void recordsLoaded() override { m_sink->finish(); }
+    void recordsLoaded() override
+    {
+        m_sink->finish();
+        refreshBetweenPoints();
+        alignReference(false);
+    }
     void showChannelCaptions(const std::array<ByteText, kLogChannels>& captions) override;
     void showMessage(const ByteText& text) override;
     void showWindowCaption(const QString& caption) override;
@@ -198,4 +239,9 @@ private:
     bool m_busyCursor = false;
     Layout m_layout = Layout::Opening;
     PrinterChooser m_choosePrinter;
+    std::function<bool()> m_printersInstalled;
+    LapChooser m_chooseLaps;
+    QString m_referenceName;
+    std::optional<std::pair<int, int>> m_referenceLaps;
+    std::vector<double> m_difference;
 };

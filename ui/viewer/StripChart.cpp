@@ -6,6 +6,7 @@
 #include "ui/viewer/TraceImage.h"
 
 #include <QPagedPaintDevice>
+#include <QPicture>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -34,13 +35,16 @@ private:
 
 } // namespace
 
-StripChart::StripChart(QWidget* parent) : QWidget(parent)
+StripChart::StripChart(QWidget* parent)
+    : QWidget(parent)
+    , m_plot(new ChartPlot(this))
+    , m_marks(m_plot)
 {
     for (int slot = 0; slot < CaptionSlots; ++slot)
         m_captions.append(QString());
 
-    m_plot = new ChartPlot(this);
     m_plot->setObjectName(QStringLiteral("chartPlot"));
+    m_plot->setMouseTracking(true); // mark labels show as tooltips
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_plot);
@@ -86,6 +90,8 @@ StripChart::StripChart(QWidget* parent) : QWidget(parent)
     connect(m_plot, &ChartPlot::cursorPlaced, this, &StripChart::onCursorPlaced);
     connect(m_plot, &ChartPlot::pressed, this, &StripChart::chartMouse);
     connect(m_plot, &ChartPlot::rangesDragged, this, [this] { schedule(DirtyAll); });
+    connect(m_plot, &QCustomPlot::afterLayout, this, [this] { m_marks.placeLabels(); });
+    connect(m_plot, &ChartPlot::hovered, this, &StripChart::showLabelTip);
 
     applyOrientation();
     applyLook();
@@ -114,9 +120,6 @@ void StripChart::clear()
     m_data.viewRight = 0;
     m_follow = true;
     m_marks.clear();
-    for (QCPAbstractItem* item : std::as_const(m_markItems))
-        m_plot->removeItem(item);
-    m_markItems.clear();
     m_graphPoints.fill(-1);
     dataChanged();
 }
@@ -153,14 +156,16 @@ void StripChart::loadChannel(int channel, std::vector<double> values)
 
 void StripChart::dataChanged()
 {
+    m_scalesStale = m_ownScales;
     m_traces->invalidate();
     schedule(DirtyAll);
 }
 
 void StripChart::syncGraphs()
 {
+    const ChartData& drawn = drawnData();
     for (int ch = 0; ch < Channels; ++ch) {
-        const auto& samples = m_data.channel(ch);
+        const auto& samples = drawn.channel(ch);
         QCPGraph* graph = m_graphs[size_t(ch)];
         qsizetype& handed = m_graphPoints[size_t(ch)];
         const auto total = qsizetype(samples.size());
@@ -223,6 +228,8 @@ void StripChart::stylesChanged()
         graph->setPen(QPen(style.colour, style.width));
         graph->setVisible(style.visible);
     }
+    m_scalesStale = m_ownScales;
+    styleReference();
     m_traces->invalidate();
     schedule(DirtyAll);
 }
@@ -293,18 +300,17 @@ void StripChart::applyOrientation()
     m_plot->yAxis->setRangeReversed(m_orientation == 1);
     key->setTicker(m_samplesPerSecond > 0 ? QSharedPointer<QCPAxisTicker>(new SecondsTicker(m_samplesPerSecond))
                                           : QSharedPointer<QCPAxisTicker>(new QCPAxisTicker));
-    value->setTicker(QSharedPointer<QCPAxisTicker>(new QCPAxisTicker));
+    applyValueTicker();
     m_plot->setKeyValueAxes(key, value);
     m_traces->setAxes(key, value);
-    for (TraceGraph* graph : m_graphs) {
-        graph->setKeyAxis(key);
-        graph->setValueAxis(value);
+    // The traces, a reference's and the time difference.
+    for (int i = 0; i < m_plot->graphCount(); ++i) {
+        m_plot->graph(i)->setKeyAxis(key);
+        m_plot->graph(i)->setValueAxis(value);
     }
     m_cursorLine->point1->setAxes(key, value);
     m_cursorLine->point2->setAxes(key, value);
-    for (QCPAbstractItem* item : std::as_const(m_markItems))
-        for (QCPItemPosition* position : item->positions())
-            position->setAxes(key, value);
+    m_marks.setAxes(key, value);
     applyRanges();
 }
 
@@ -382,52 +388,19 @@ void StripChart::updateCursorLine()
 
 void StripChart::addMarkAt(double x, double y)
 {
-    m_marks.append({x, y, m_markColour, m_markStyle, QString()});
-    m_plot->setCurrentLayer(QStringLiteral("marks"));
-    auto* tracer = new QCPItemTracer(m_plot);
-    tracer->setClipToAxisRect(true);
-    tracer->position->setAxes(keyAxis(), valueAxis());
-    tracer->position->setCoords(x, y);
-    tracer->setPen(QPen(m_markColour, 1));
-    tracer->setBrush(m_markColour);
-    tracer->setSize(m_markStyle == 2 ? 9 : 7);
-    tracer->setStyle(m_markStyle == 4 ? QCPItemTracer::tsSquare
-                     : m_markStyle == 2 ? QCPItemTracer::tsPlus
-                                        : QCPItemTracer::tsCircle);
-    m_markItems.append(tracer);
-    if (m_markStyle == 4) {
-        auto* line = new QCPItemStraightLine(m_plot);
-        line->setClipToAxisRect(true);
-        line->setPen(QPen(m_markColour, 1, Qt::DotLine));
-        for (QCPItemPosition* position : line->positions())
-            position->setAxes(keyAxis(), valueAxis());
-        line->point1->setCoords(x, 0);
-        line->point2->setCoords(x, 1);
-        m_markItems.append(line);
-    }
-    m_plot->setCurrentLayer(QStringLiteral("main"));
+    m_marks.addMark(x, y, m_markColour, m_markStyle);
     schedule(DirtyAll);
 }
 
-void StripChart::addTextAt(double x, double y, const QString& text)
+void StripChart::addText(double x, double y, const QString& text, bool label)
 {
-    m_marks.append({x, y, m_markColour, m_textStyle, text});
-    m_plot->setCurrentLayer(QStringLiteral("marks"));
-    auto* item = new QCPItemText(m_plot);
-    item->setClipToAxisRect(true);
-    item->position->setAxes(keyAxis(), valueAxis());
-    item->position->setCoords(x, y);
-    item->setText(text);
-    item->setColor(m_markColour);
-    QFont font = m_plot->font();
-    if (m_textStyle == 3) {
-        font.setBold(true);
-        font.setPointSizeF(font.pointSizeF() * 1.6);
-    }
-    item->setFont(font);
-    item->setPositionAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    m_markItems.append(item);
-    m_plot->setCurrentLayer(QStringLiteral("main"));
+    m_marks.addText(x, y, m_markColour, m_textStyle, text, label);
+    schedule(DirtyAll);
+}
+
+void StripChart::setZeroLine(double x)
+{
+    m_marks.setZeroLine(x);
     schedule(DirtyAll);
 }
 
@@ -440,8 +413,12 @@ void StripChart::setCaptionSlot(int slot)
 
 void StripChart::setCaption(const QString& text)
 {
+    // A caption that changes the number of caption lines changes the layout as well.
+    const int width = m_plot->viewport().width();
+    const int before = m_topCaptions->linesAt(width) + m_bottomCaptions->linesAt(width);
     m_captions[m_captionSlot - 1] = text;
-    schedule(DirtyCaptions);
+    const int after = m_topCaptions->linesAt(width) + m_bottomCaptions->linesAt(width);
+    schedule(before == after ? DirtyCaptions : DirtyAll);
 }
 
 // ---- drawing
@@ -460,6 +437,8 @@ void StripChart::applyPending(bool immediate)
     m_queued = false;
     const int dirty = std::exchange(m_dirty, 0);
     if (immediate || (dirty & DirtyAll)) {
+        if (m_scalesStale)
+            rebuildScales();
         syncGraphs();
         applyRanges();
         updateCursorLine();
@@ -481,26 +460,37 @@ void StripChart::refresh()
 
 bool StripChart::printTo(QPaintDevice& device, const QRectF& inches)
 {
-    syncGraphs();
-    applyRanges();
-    updateCursorLine();
-    const double dpiX = device.logicalDpiX();
-    const double dpiY = device.logicalDpiY();
-    if (dpiX <= 0 || dpiY <= 0 || inches.width() <= 0 || inches.height() <= 0)
+    if (device.logicalDpiX() <= 0 || device.logicalDpiY() <= 0 || inches.width() <= 0 || inches.height() <= 0)
         return false;
     QCPPainter painter;
     if (!painter.begin(&device))
         return false;
     if (dynamic_cast<QPagedPaintDevice*>(&device))
         painter.setMode(QCPPainter::pmVectorized);
-    painter.setMode(QCPPainter::pmNoCaching);
-    // Laid out at screen size and scaled to the page, so that texts keep their proportions.
-    const double scaleX = dpiX / 96.0;
-    const double scaleY = dpiY / 96.0;
-    painter.translate(inches.left() * dpiX, inches.top() * dpiY);
-    painter.scale(scaleX, scaleY);
-    m_plot->toPainter(&painter, qRound(inches.width() * 96), qRound(inches.height() * 96));
-    const bool done = painter.end();
+    drawOn(painter, device, inches);
+    return painter.end();
+}
+
+void StripChart::drawOn(QCPPainter& painter, const QPaintDevice& device, const QRectF& inches)
+{
+    if (m_scalesStale)
+        rebuildScales();
+    syncGraphs();
+    applyRanges();
+    updateCursorLine();
+    // Laid out at screen size on a picture and scaled to the page, so that texts (sized in
+    // points) keep their proportions to the chart whatever the page's resolution.
+    QPicture picture;
+    {
+        QCPPainter onPicture(&picture);
+        onPicture.setMode(QCPPainter::pmVectorized);
+        onPicture.setMode(QCPPainter::pmNoCaching);
+        const double perInch = picture.logicalDpiX();
+        m_plot->toPainter(&onPicture, qRound(inches.width() * perInch), qRound(inches.height() * picture.logicalDpiY()));
+    }
+    painter.save();
+    painter.translate(inches.left() * device.logicalDpiX(), inches.top() * device.logicalDpiY());
+    painter.drawPicture(0, 0, picture); // a picture scales itself to the device's resolution
+    painter.restore();
     schedule(DirtyAll); // the screen layout was borrowed for the page
-    return done;
 }

@@ -4,17 +4,23 @@
 // figures the viewer reads. The numbers live in ChartData; this widget draws them and takes the
 // mouse.
 #include "core/chart/ChartData.h"
+#include "core/chart/OwnScales.h"
+#include "ui/viewer/ChartMarks.h"
 #include "ui/viewer/TraceStyle.h"
 
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
 #include <array>
+#include <functional>
+#include <optional>
 
 class ChartPlot;
 class CaptionRow;
 class QCPAbstractItem;
 class QCPAxis;
+class QCPGraph;
+class QCPPainter;
 class QCPItemStraightLine;
 class QCPLayer;
 class TraceGraph;
@@ -27,14 +33,7 @@ public:
     static constexpr int CaptionSlots = 9;
     static constexpr int MessageSlot = 6;
 
-    // A mark or a text placed on the chart.
-    struct Mark {
-        double x = 0;
-        double y = 0;
-        QColor colour;
-        int style = 0;  // the mark style, or the text style for a text
-        QString text;   // empty for a mark
-    };
+    using Mark = ChartMarks::Mark;
 
     explicit StripChart(QWidget* parent = nullptr);
     ~StripChart() override;
@@ -96,11 +95,18 @@ public:
     int markStyle() const { return m_markStyle; }
     void setTextStyle(int style) { m_textStyle = style; }
     int textStyle() const { return m_textStyle; }
+    // A text added at the newest sample is a mark's label: labels are staggered or thinned so
+    // that none overprints another, the full text in the tooltip of the mark.
     void addMark(double y) { addMarkAt(newestSample(), y); }
     void addMarkAt(double x, double y);
-    void addText(double y, const QString& text) { addTextAt(newestSample(), y, text); }
-    void addTextAt(double x, double y, const QString& text);
-    const QVector<Mark>& marks() const { return m_marks; }
+    void addText(double y, const QString& text) { addText(newestSample(), y, text, true); }
+    void addTextAt(double x, double y, const QString& text) { addText(x, y, text, false); }
+    const QVector<Mark>& marks() const { return m_marks.marks(); }
+    // The zero marker, drawn as a line across the chart; cleared with the chart.
+    void setZeroLine(double x);
+    std::optional<double> zeroLine() const { return m_marks.zeroLine(); }
+    // The labels of the marks near a widget position (the tooltip's text).
+    QString labelsNear(const QPointF& pos) const { return m_marks.labelsNear(pos); }
 
     // Nine caption places (1..9) drawn with the chart: select a slot, then write its text.
     void setCaptionSlot(int slot);
@@ -121,6 +127,43 @@ public:
     // Draws the chart on a page (a printer, a PDF or an image) in the given rectangle, in inches
     // from the page's top left. False when the device cannot be painted on.
     bool printTo(QPaintDevice& device, const QRectF& inches);
+    // The same with a painter already drawing on the device (a page that holds more).
+    void drawOn(QCPPainter& painter, const QPaintDevice& device, const QRectF& inches);
+
+    // Own scales: each channel shown in a band of its own, scaled to its own minimum..maximum
+    // over the log; the value axis then reads in one channel's values: the one under the mouse
+    // or the one last named with setScaleChannel. The figures stay in chart values.
+    void setOwnScales(bool on);
+    bool ownScales() const { return m_ownScales; }
+    void setScaleChannel(int channel);
+    int scaleChannel() const { return m_scaleChannel; }
+    // How the axis names a channel and writes its values (the reading, not the chart value).
+    struct ScaleTexts {
+        std::function<QString(int channel)> name;
+        std::function<QString(int channel, double chartValue)> reading;
+    };
+    void setScaleTexts(ScaleTexts texts) { m_scaleTexts = std::move(texts); }
+    const std::vector<OwnScales::Band>& bands() const { return m_bands; }
+    // The samples as drawn: the chart's own, or their places in the own-scale bands.
+    const ChartData& drawnData() const { return m_ownScales ? m_shown : m_data; }
+    QString scaleLabel(double axisValue) const;
+
+    // A reference run laid over the log: its traces in the same colours, lighter and dashed, its
+    // sample i drawn at position i + shift. The figures stay this log's.
+    void setReference(ChartData reference, double shift);
+    void setReferenceShift(double shift);
+    void clearReference();
+    bool hasReference() const { return m_hasReference; }
+    double referenceShift() const { return m_referenceShift; }
+    const ChartData& reference() const { return m_reference; }
+    // The reference as drawn (in the own-scale bands while those are on).
+    const ChartData& referenceDrawn() const { return m_ownScales ? m_referenceShown : m_reference; }
+    // The reference's value at a position of this log; nothing where the reference has no sample.
+    std::optional<double> referenceValueAt(int channel, double position) const;
+    // The time difference to the reference in seconds per sample of this log (NaN: none), drawn
+    // as one more trace in tenths of a second; empty removes it.
+    void setDifferenceTrace(const std::vector<double>& seconds);
+    bool hasDifferenceTrace() const { return m_differenceGraph != nullptr; }
 
     // Brings the drawing up to date at once (normally it follows on the next event-loop turn).
     void refresh();
@@ -146,15 +189,31 @@ private:
     void updateCursorLine();
     void onRangeChanged(QCPAxis* axis);
     void onCursorPlaced(double key, double value);
+    void addText(double x, double y, const QString& text, bool label);
+    void showLabelTip(const QPointF& pos);
+    void rebuildScales();
+    void loadReferenceGraphs();
+    void styleReference();
+    void applyValueTicker();
     QCPAxis* keyAxis() const;
     QCPAxis* valueAxis() const;
 
     ChartData m_data;
+    ChartData m_shown; // own scales: each channel shown mapped into its band
+    std::vector<OwnScales::Band> m_bands;
+    bool m_ownScales = false;
+    bool m_scalesStale = false;
+    int m_scaleChannel = 0;
+    ScaleTexts m_scaleTexts;
+    ChartData m_reference;
+    ChartData m_referenceShown; // own scales: the reference mapped into this log's bands
+    bool m_hasReference = false;
+    double m_referenceShift = 0;
+    std::array<TraceGraph*, Channels> m_referenceGraphs{};
+    QCPGraph* m_differenceGraph = nullptr;
     std::array<TraceStyle, Channels> m_styles;
     std::array<qsizetype, Channels> m_graphPoints{}; // points handed to each graph; -1: reload
     QStringList m_captions;
-    QVector<Mark> m_marks;
-    QList<QCPAbstractItem*> m_markItems;
 
     int m_selected = 0;
     QColor m_back{0xC0, 0xC0, 0xC0};
@@ -173,6 +232,7 @@ private:
     bool m_queued = false;
 
     ChartPlot* m_plot = nullptr;
+    ChartMarks m_marks; // after the plot it draws on
     TraceImage* m_traces = nullptr;
     std::array<TraceGraph*, Channels> m_graphs{};
     QCPItemStraightLine* m_cursorLine = nullptr;

@@ -23,11 +23,13 @@ inline int pixelIndex(double p, int limit)
     return int(std::floor(std::clamp(p, -1.0, double(limit))));
 }
 
+constexpr int ReferenceDash = 5; // columns on, then off
+
 } // namespace
 
 TraceImage::TraceImage(QCustomPlot* plot, const QString& layer, QCPAxisRect* rect, const ChartData& data,
                        const Styles& styles)
-    : QCPLayerable(plot, layer), m_rect(rect), m_data(data), m_styles(styles)
+    : QCPLayerable(plot, layer), m_rect(rect), m_data(&data), m_styles(styles)
 {
 }
 
@@ -38,13 +40,13 @@ void TraceImage::setAxes(QCPAxis* keyAxis, QCPAxis* valueAxis)
     invalidate();
 }
 
-bool TraceImage::linesFromImage(const QCPAxis* keyAxis, int pointCount)
+bool TraceImage::linesFromImage(const QCPAxis* keyAxis, int pointCount, double shift)
 {
     if (!keyAxis || pointCount <= 0)
         return false;
     const QCPRange range = keyAxis->range();
-    const double lo = std::max(std::ceil(range.lower), 0.0);
-    const double hi = std::min(std::floor(range.upper), double(pointCount - 1));
+    const double lo = std::max(std::ceil(range.lower - shift), 0.0);
+    const double hi = std::min(std::floor(range.upper - shift), double(pointCount - 1));
     if (hi < lo)
         return false;
     const QRect rect = keyAxis->axisRect()->rect();
@@ -106,7 +108,7 @@ void TraceImage::render(const Signature& sig)
     const double keyStep = m_keyAxis->coordToPixel(1) - m_keyAxis->coordToPixel(0);
     const double valueOffset = m_valueAxis->coordToPixel(0) - valueStart + 0.5;
     const double valueStep = m_valueAxis->coordToPixel(1) - m_valueAxis->coordToPixel(0);
-    const bool lines = linesFromImage(m_keyAxis, m_data.pointCount());
+    const bool lines = linesFromImage(m_keyAxis, m_data->pointCount());
 
     m_buffer.assign(size_t(keyPixels) * size_t(valuePixels), 0u);
     bool anything = false;
@@ -115,13 +117,39 @@ void TraceImage::render(const Signature& sig)
     // Fills first, all of them, so that every line lies on top of every fill.
     for (int pass = 0; pass < 2; ++pass) {
         const bool fillPass = pass == 0;
+        if (!fillPass && m_reference && linesFromImage(m_keyAxis, m_reference->pointCount(), m_referenceShift)) {
+            // The reference's lines: lighter, dashed, under this run's.
+            for (int ch = 0; ch < ChartData::Channels; ++ch) {
+                const TraceStyle& style = m_styles[size_t(ch)];
+                const auto& samples = m_reference->channel(ch);
+                if (!style.visible || samples.empty())
+                    continue;
+                traceColumnExtents(samples.data(), samples.size(), keyOffset + m_referenceShift * keyStep, keyStep,
+                                   keyPixels, m_referenceExtents, ReferenceDash);
+                anything = true;
+                const QColor light = QColor::fromRgbF(float((style.colour.redF() + 1) / 2),
+                                                      float((style.colour.greenF() + 1) / 2),
+                                                      float((style.colour.blueF() + 1) / 2));
+                const quint32 src = 0xff000000u | (light.rgb() & 0x00ffffffu);
+                for (int k = 0; k < keyPixels; ++k) {
+                    const ColumnExtent e = m_referenceExtents[size_t(k)];
+                    if (e.empty())
+                        continue;
+                    const int a = pixelIndex(valueOffset + e.lo * valueStep, valuePixels);
+                    const int b = pixelIndex(valueOffset + e.hi * valueStep, valuePixels);
+                    quint32* column = m_buffer.data() + size_t(k) * size_t(valuePixels);
+                    for (int v = std::max(std::min(a, b), 0); v <= std::min(std::max(a, b), valuePixels - 1); ++v)
+                        column[v] = src;
+                }
+            }
+        }
         if (!fillPass && !lines)
             break;
         for (int ch = 0; ch < ChartData::Channels; ++ch) {
             const TraceStyle& style = m_styles[size_t(ch)];
             if (!style.visible || (fillPass && !style.fill))
                 continue;
-            const auto& samples = m_data.channel(ch);
+            const auto& samples = m_data->channel(ch);
             if (samples.empty())
                 continue;
             // A trace with a fill has its columns from the fill pass already.
@@ -173,7 +201,9 @@ void TraceImage::render(const Signature& sig)
         m_image = QImage();
         return;
     }
-    m_image = QImage(rect.size(), QImage::Format_ARGB32_Premultiplied);
+    // The same image is written again while the chart keeps its size (no fresh 3 MB each time).
+    if (m_image.size() != rect.size() || m_image.format() != QImage::Format_ARGB32_Premultiplied)
+        m_image = QImage(rect.size(), QImage::Format_ARGB32_Premultiplied);
     if (!sig.keyHorizontal) {
         // Key down the rows: each key column of the buffer is one image row.
         for (int k = 0; k < keyPixels; ++k)

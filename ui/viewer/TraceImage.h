@@ -20,12 +20,27 @@ public:
                const Styles& styles);
 
     void setAxes(QCPAxis* keyAxis, QCPAxis* valueAxis);
+    // The samples drawn (the chart's own, or their own-scale places).
+    void setData(const ChartData& data)
+    {
+        m_data = &data;
+        invalidate();
+    }
+    // A reference run laid over the traces (nullptr: none): its sample i at key i + shift, its
+    // lines in the traces' colours, lighter and dashed, under the traces' own lines.
+    void setReference(const ChartData* reference, double shift)
+    {
+        m_reference = reference;
+        m_referenceShift = shift;
+        invalidate();
+    }
     // Any change of samples or styles: the next draw computes the image again.
     void invalidate() { ++m_version; }
 
     // True when the key axis shows more samples than it has pixel columns: the lines then come
     // from the image and the plot's own graphs stay hidden.
-    static bool linesFromImage(const QCPAxis* keyAxis, int pointCount);
+    // shift: where sample 0 lies on the key axis.
+    static bool linesFromImage(const QCPAxis* keyAxis, int pointCount, double shift = 0);
 
     static constexpr int FillAlpha = 110;
 
@@ -49,7 +64,10 @@ private:
     QCPAxisRect* m_rect;
     QCPAxis* m_keyAxis = nullptr;
     QCPAxis* m_valueAxis = nullptr;
-    const ChartData& m_data;
+    const ChartData* m_data;
+    const ChartData* m_reference = nullptr;
+    double m_referenceShift = 0;
+    std::vector<ColumnExtent> m_referenceExtents;
     const Styles& m_styles;
     quint64 m_version = 1;
     Signature m_drawn;

@@ -16,9 +16,11 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <algorithm>
 
@@ -34,7 +36,7 @@ constexpr char MouseHint[] = "Hold 'Right' Mouse button down to move Graph aroun
 
 ByteText seconds(double samples) { return formatNumber(samples / 10.0, "####0.000"); }
 
-// The default printer chooser: the printer dialog, printing to a file not offered.
+// The printer dialog, printing to a file not offered.
 std::unique_ptr<QPrinter> printerFromDialog(QWidget* parent)
 {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -47,9 +49,26 @@ std::unique_ptr<QPrinter> printerFromDialog(QWidget* parent)
 
 } // namespace
 
+// The printer for "&Print Chart": the printer dialog, or, with no printer installed (where the
+// dialog would offer an empty list), a PDF file the user names.
+std::unique_ptr<QPrinter> LogViewer::choosePrinter()
+{
+    if (m_printersInstalled())
+        return printerFromDialog(this);
+    const QString path = m_prompts.saveFileName(QStringLiteral("No printer is installed: print the chart to a PDF file"),
+                                                QStringLiteral("PDF files (*.pdf)"));
+    if (path.isEmpty())
+        return nullptr;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    return printer;
+}
+
 void LogViewer::bindCommands()
 {
-    m_choosePrinter = printerFromDialog;
+    m_choosePrinter = [this](QWidget*) { return choosePrinter(); };
+    m_printersInstalled = [] { return !QPrinterInfo::availablePrinterNames().isEmpty(); };
     Saved_View->setEnabled(false); // until a finish mark is set in this window
 
     auto afterButton = [this](auto command) {
@@ -91,7 +110,8 @@ bool LogViewer::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->window() == this) {
+        // A field the user types into (a threshold in the between-points table) keeps its keys.
+        if (widget && widget->window() == this && !qobject_cast<QLineEdit*>(widget)) {
             const auto* key = static_cast<QKeyEvent*>(event);
             const QuickKey command = quickKeyFor(key->key(), key->modifiers());
             if (command != QuickKey::None) {
@@ -116,8 +136,8 @@ bool LogViewer::quickKey(QuickKey key)
         else
             zoomAround(PageHalf);
         break;
-    case QuickKey::PageForward: if (graphView()) pageCommand(ChartNavigation::pageForward); break;
-    case QuickKey::PageBack: if (graphView()) pageCommand(ChartNavigation::pageBack); break;
+    case QuickKey::PageForward: if (chartShown()) pageCommand(ChartNavigation::pageForward); break;
+    case QuickKey::PageBack: if (chartShown()) pageCommand(ChartNavigation::pageBack); break;
     case QuickKey::StepBack1: stepCursor(1, false); break;
     case QuickKey::StepForward1: stepCursor(1, true); break;
     case QuickKey::StepBackTenth: stepCursor(0.1, false); break;
@@ -137,6 +157,7 @@ bool LogViewer::quickKey(QuickKey key)
     case QuickKey::VisibleMax: showVisibleStatistics(Figure::Max); break;
     case QuickKey::VisibleMin: showVisibleStatistics(Figure::Min); break;
     case QuickKey::LoadButton: loadButtonClicked(); break;
+    case QuickKey::BetweenTable: toggleBetweenTable(); break;
     }
     focusInformation();
     return true;
@@ -168,10 +189,10 @@ void LogViewer::setCaptionText(int slot, const ByteText& text)
     Strip1->setCaption(toDisplay(text));
 }
 
-// The page buttons and keys: graph view only; the read-out follows.
+// The page buttons and keys: while the chart shows; the read-out follows.
 void LogViewer::pageCommand(void (*move)(ChartView&))
 {
-    if (!graphView())
+    if (!chartShown())
         return;
     ChartView view = chartView();
     move(view);
@@ -179,10 +200,10 @@ void LogViewer::pageCommand(void (*move)(ChartView&))
     ShowCursorReadout();
 }
 
-// To start and to end: graph view only, no read-out.
+// To start and to end: while the chart shows, no read-out.
 void LogViewer::startOrEnd(void (*move)(ChartView&))
 {
-    if (!graphView())
+    if (!chartShown())
         return;
     resetVerticalRange();
     ChartView view = chartView();
@@ -201,7 +222,7 @@ void LogViewer::redrawFullLog()
 
 void LogViewer::stepCursor(double step, bool forward)
 {
-    if (!graphView())
+    if (!chartShown())
         return;
     ChartView view = chartView();
     if (forward)
@@ -287,6 +308,7 @@ void LogViewer::zeroMarker()
     const double cursor = Strip1->cursorPosition();
     m_viewer.ZeroMark = cursor;
     setCaptionText(4, "(Zero - " + seconds(cursor) + ")");
+    Strip1->setZeroLine(cursor);
 }
 
 void LogViewer::timePoint1()
@@ -297,6 +319,7 @@ void LogViewer::timePoint1()
     Strip1->addTextAt(cursor, Strip1->cursorY() - 5, QStringLiteral("*"));
     m_viewer.TimePoint1 = cursor;
     setCaptionText(1, "(Inp 1) " + seconds(cursor));
+    refreshBetweenPoints();
 }
 
 void LogViewer::timePoint2()
@@ -312,6 +335,7 @@ void LogViewer::timePoint2()
     Strip1->setMarkColour(QColor(0x00, 0x00, 0xFF));
     Strip1->setTextStyle(0);
     Strip1->addTextAt(cursor, Strip1->cursorY() + 10, toDisplay(seconds(points.TimeDiff)));
+    refreshBetweenPoints();
 }
 
 // ---- layouts
@@ -390,8 +414,14 @@ void LogViewer::insertNotes()
 void LogViewer::printChart()
 {
     std::unique_ptr<QPrinter> printer = m_choosePrinter ? m_choosePrinter(this) : nullptr;
-    if (printer && !Strip1->printTo(*printer, QRectF(1.5, 1.5, 5.0, 3.0)))
+    if (printer && !Strip1->printTo(*printer, QRectF(1.5, 1.5, 5.0, 3.0))) {
         m_prompts.beep();
+        const QString where = printer->outputFormat() == QPrinter::PdfFormat ? printer->outputFileName()
+                                                                              : printer->printerName();
+        m_prompts.message(BoxIcon::Exclamation, QStringLiteral("The chart could not be printed."),
+                          BoxButtons::Ok, QStringLiteral("Print Chart"),
+                          where.isEmpty() ? QString() : QStringLiteral("Printing to %1 failed.").arg(where));
+    }
     focusInformation();
 }
 
@@ -406,6 +436,7 @@ void LogViewer::clearLogFile()
     m_app.DataLog.clear();
     m_app.DataLogPath.clear();
     m_app.DataLogUnsaved = false;
+    refreshBetweenPoints();
 }
 
 void LogViewer::showQuickKeys()

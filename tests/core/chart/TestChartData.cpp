@@ -130,6 +130,22 @@ private slots:
         QCOMPARE(out[3].lo, 6.0); // the line from -4 reaches 6 just as this column starts
         QCOMPARE(out[3].hi, 6.0);
     }
+    // A dashed trace: the columns of each dash as the solid trace has them, the gaps empty.
+    void columnExtentsDashed()
+    {
+        const double v[] = {1, 5, 2, 3, 10, -4, 6, 6, 0, 9, 2, 7};
+        std::vector<ColumnExtent> solid, dashed;
+        traceColumnExtents(v, 12, 0.0, 0.5, 6, solid);
+        traceColumnExtents(v, 12, 0.0, 0.5, 6, dashed, 2);
+        for (int c = 0; c < 6; ++c) {
+            if ((c / 2) % 2 == 1) {
+                QVERIFY(dashed[size_t(c)].empty());
+            } else {
+                QCOMPARE(dashed[size_t(c)].lo, solid[size_t(c)].lo);
+                QCOMPARE(dashed[size_t(c)].hi, solid[size_t(c)].hi);
+            }
+        }
+    }
     void columnExtentsSparseInterpolates()
     {
         // Two samples 4 columns apart: each column holds its quarter of the line.

@@ -11,6 +11,8 @@ private slots:
         QTest::addColumn<bool>("bar");
         QTest::addColumn<bool>("lap");
         QTest::addColumn<QByteArray>("shown");
+        QTest::newRow("type 0, large") << 0 << 12345678901.449 << false << false << QByteArray("12345678901.4");
+        QTest::newRow("type 65, large") << 65 << 100000.00000049 << false << false << QByteArray("100000.000000");
         QTest::newRow("rpm max") << 1 << 65.43 << false << false << QByteArray("6543");
         QTest::newRow("rpm half up") << 1 << 65.435 << false << false << QByteArray("6544");
         QTest::newRow("x10 negative") << 2 << -1.25 << false << false << QByteArray("-12.5");

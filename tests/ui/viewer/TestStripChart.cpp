@@ -167,6 +167,73 @@ private slots:
         QVERIFY(chart->captionText(10).isEmpty());
     }
 
+    // Lap labels every 5 samples of a 600-sample window: none overprints another; those left
+    // out keep their text in the tooltip of their mark.
+    void markLabelsNeverOverprint()
+    {
+        StripChart labels;
+        labels.resize(800, 500);
+        labels.show();
+        for (int i = 0; i < 600; ++i) {
+            for (int ch = 0; ch < StripChart::Channels; ++ch)
+                labels.addPoint(ch, 10);
+            if (i % 5 == 0)
+                labels.addText(-6, QStringLiteral("Lap %1").arg(i / 5));
+        }
+        labels.refresh();
+        QVector<QRect> shown;
+        int left = 0;
+        const QFontMetrics metrics(labels.plot()->font());
+        for (const StripChart::Mark& mark : labels.marks()) {
+            if (!mark.shown) {
+                ++left;
+                continue;
+            }
+            const QPoint at = pixelOf(labels, mark.x, mark.y);
+            const QRect box(at.x() - metrics.horizontalAdvance(mark.text) / 2, 0, metrics.horizontalAdvance(mark.text),
+                            1);
+            // Labels on one row must not meet; another row is another height.
+            for (const QRect& other : std::as_const(shown))
+                QVERIFY(!(other.intersects(box) && qAbs(other.y() - at.y()) < metrics.height()));
+            shown << QRect(box.x(), at.y(), box.width(), 1);
+        }
+        QVERIFY(left > 0);
+        QVERIFY(shown.size() > 20);
+        const StripChart::Mark& hidden = *std::find_if(labels.marks().begin(), labels.marks().end(),
+                                                      [](const StripChart::Mark& m) { return !m.shown; });
+        QCOMPARE(labels.labelsNear(QPointF(pixelOf(labels, hidden.x, 0))), hidden.text);
+
+        // Zoomed in, every label finds room.
+        labels.setViewLeft(100);
+        labels.setViewRight(160);
+        labels.refresh();
+        for (const StripChart::Mark& mark : labels.marks())
+            if (mark.x >= 100 && mark.x <= 160)
+                QVERIFY(mark.shown);
+    }
+
+    // Long captions on a narrow chart wrap onto another line instead of being cut; the zero
+    // marker is a line that goes with the chart's other marks.
+    void captionsWrapAndZeroLine()
+    {
+        auto chart = shownChart(100);
+        QCPLayoutElement* top = chart->plot()->plotLayout()->element(0, 0);
+        const int oneLine = top->outerRect().height();
+        for (int slot : {7, 8, 9, 4, 5, 1, 2, 3}) {
+            chart->setCaptionSlot(slot);
+            chart->setCaption(QStringLiteral("(Zero) + Secs 88888.888 slot %1").arg(slot));
+        }
+        chart->refresh();
+        QVERIFY(top->outerRect().height() >= 2 * oneLine);
+
+        QVERIFY(!chart->zeroLine());
+        chart->setZeroLine(42);
+        QCOMPARE(*chart->zeroLine(), 42.0);
+        chart->refresh();
+        chart->clear();
+        QVERIFY(!chart->zeroLine());
+    }
+
     void leftClickPlacesTheCursor()
     {
         auto chart = shownChart(100);

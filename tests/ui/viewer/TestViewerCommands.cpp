@@ -11,6 +11,7 @@
 #include "ui/viewer/StripChart.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -224,6 +225,7 @@ private slots:
         setView(0, 50, 100);
         this->key(Qt::Key_0);
         QCOMPARE(slot(4), QStringLiteral("(Zero - 10.000)"));
+        QCOMPARE(chart()->zeroLine(), std::optional<double>(100)); // drawn as a line across the chart
         setView(std::floor(from / 50) * 50, std::floor(from / 50) * 50 + 50, from);
         this->key(key);
         QTEST(slot(7), "minutes");
@@ -247,20 +249,57 @@ private slots:
         QVERIFY(slot(6).isEmpty());
     }
 
-    void graphOnlyCommandsWaitForGraphView()
+    // The keys come through the window system to whichever control has the focus (the
+    // information box, as after every key), in the opening layout and in graph view alike.
+    void quickKeysReachTheFocusedControl_data()
+    {
+        QTest::addColumn<bool>("graphView");
+        QTest::newRow("opening layout") << false;
+        QTest::newRow("graph view") << true;
+    }
+    void quickKeysReachTheFocusedControl()
+    {
+        QFETCH(bool, graphView);
+        app.DataLog = makeLog(1000);
+        open();
+        QVERIFY(QTest::qWaitForWindowActive(viewer));
+        auto press = [](int k) {
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            QTest::keyClick(focused, Qt::Key(k));
+        };
+        press(Qt::Key_Space); // loads
+        if (graphView)
+            press(Qt::Key_I);
+        QCOMPARE(viewer->layout(), graphView ? LogViewer::Layout::Graph : LogViewer::Layout::Opening);
+        QCOMPARE(QApplication::focusWidget(), info());
+        setView(100, 150, 120);
+        const struct {
+            int key;
+            double cursor;
+            const char* seconds;
+        } steps[] = {{Qt::Key_Right, 121, "Secs 12.100"},    {Qt::Key_Left, 120, "Secs 12.000"},
+                     {Qt::Key_Period, 120.1, "Secs 12.010"}, {Qt::Key_Comma, 120, "Secs 12.000"},
+                     {Qt::Key_Equal, 120.01, "Secs 12.001"}, {Qt::Key_Minus, 120, "Secs 12.000"},
+                     {Qt::Key_PageDown, 99, "Secs 9.900"}};
+        for (const auto& step : steps) {
+            press(step.key);
+            QCOMPARE(chart()->cursorPosition(), step.cursor);
+            QCOMPARE(slot(8), QLatin1String(step.seconds));
+            QCOMPARE(QApplication::focusWidget(), info());
+            QCOMPARE(info()->textCursor().position(), 0);
+        }
+        QCOMPARE(chart()->viewLeft(), 50.0);
+    }
+
+    void chartCommandsWaitWhileTheChartIsHidden()
     {
         app.DataLog = makeLog(1000);
         open();
         key(Qt::Key_Space); // loaded, still the opening layout
-        QCOMPARE(viewer->layout(), LogViewer::Layout::Opening);
         setView(100, 150, 120);
-        for (int k : {Qt::Key_PageUp, Qt::Key_Down, Qt::Key_Right, Qt::Key_Left, Qt::Key_End, Qt::Key_B})
-            key(k);
-        button("PageNext")->click();
-        QCOMPARE(chart()->viewLeft(), 100.0);
-        QCOMPARE(chart()->cursorPosition(), 120.0);
 
-        // The information view: the box fills the window, the chart hides; the page keys still
+        // The information view: the box fills the window, the chart hides; the page keys
         // do nothing while the statistics keys work.
         key(Qt::Key_I);
         QCOMPARE(viewer->layout(), LogViewer::Layout::Graph);
@@ -700,6 +739,32 @@ private slots:
         viewer->setPrinterChooser([](QWidget*) { return std::unique_ptr<QPrinter>(); });
         trigger("PrintChart");
         QCOMPARE(prompts.beeps, 0);
+        QVERIFY(prompts.boxes.isEmpty());
+    }
+
+    // No printer installed: the chart goes to a PDF file the user names; a print that fails
+    // says so.
+    void printingWithoutAPrinter()
+    {
+        openGraph(makeLog(300));
+        viewer->setPrinterCheck([] { return false; });
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("chart.pdf"));
+        prompts.saveNames = {path, dir.filePath(QStringLiteral("no such folder/chart.pdf"))};
+        trigger("PrintChart");
+        QFile pdf(path);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(5) == "%PDF-");
+        QVERIFY(prompts.boxes.isEmpty());
+
+        trigger("PrintChart");
+        QCOMPARE(prompts.beeps, 1);
+        QCOMPARE(prompts.boxes.size(), 1);
+        QCOMPARE(prompts.boxes[0].text, QStringLiteral("The chart could not be printed."));
+        QVERIFY(prompts.boxes[0].detail.contains(QStringLiteral("no such folder")));
+
+        trigger("PrintChart"); // cancelled: nothing more
+        QCOMPARE(prompts.boxes.size(), 1);
     }
 
     void helpBox()

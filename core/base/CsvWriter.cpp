@@ -1,4 +1,4 @@
-#include "cli/CsvWriter.h"
+#include "core/base/CsvWriter.h"
 
 namespace Csv {
 

@@ -1,0 +1,94 @@
+#include "core/chart/BetweenPoints.h"
+
+#include "core/base/TextFormat.h"
+#include "core/logs/FormatReading.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace BetweenPoints {
+
+namespace {
+
+// The part of the straight piece from (0, a) to (1, b), clipped to lo..hi, that lies above t.
+double partAbove(double a, double b, double lo, double hi, double t)
+{
+    if (hi <= lo)
+        return 0;
+    const double va = a + (b - a) * lo;
+    const double vb = a + (b - a) * hi;
+    if (va > t && vb > t)
+        return hi - lo;
+    if (va <= t && vb <= t)
+        return 0;
+    const double cross = lo + (hi - lo) * (t - va) / (vb - va); // where the piece meets t
+    return va > t ? cross - lo : hi - cross;
+}
+
+} // namespace
+
+BetweenFigures figures(const ChartData& data, int channel, double point1, double point2,
+                       std::optional<double> threshold)
+{
+    BetweenFigures f;
+    f.atPoint1 = data.valueAt(channel, point1);
+    f.atPoint2 = data.valueAt(channel, point2);
+    f.difference = f.atPoint2 - f.atPoint1;
+    f.min = std::min(f.atPoint1, f.atPoint2);
+    f.max = std::max(f.atPoint1, f.atPoint2);
+    f.avg = (f.atPoint1 + f.atPoint2) / 2;
+
+    const std::vector<double>& samples = data.channel(channel);
+    const double last = std::max(double(samples.size()) - 1, 0.0);
+    const double from = std::clamp(std::min(point1, point2), 0.0, last);
+    const double to = std::clamp(std::max(point1, point2), 0.0, last);
+    // Along the trace from one point to the other, piece by piece: the samples met, the area
+    // under it (for the average over time) and the stretches above the threshold.
+    double area = 0, above = 0;
+    for (auto i = size_t(std::floor(from)); double(i) < to && i + 1 < samples.size(); ++i) {
+        const double lo = std::max(from - double(i), 0.0);
+        const double hi = std::min(to - double(i), 1.0);
+        const double a = samples[i], b = samples[i + 1];
+        area += (a + (b - a) * (lo + hi) / 2) * (hi - lo);
+        if (threshold)
+            above += partAbove(a, b, lo, hi, *threshold);
+        if (hi == 1.0) {
+            f.min = std::min(f.min, b);
+            f.max = std::max(f.max, b);
+        }
+    }
+    if (to > from)
+        f.avg = area / (to - from);
+    if (threshold)
+        f.secondsAbove = above / SamplesPerSecond;
+    return f;
+}
+
+BetweenTexts texts(const BetweenFigures& f, qint16 type, const LogHeaderState& header)
+{
+    const bool bar = header.pressureInBar(), lap = header.lapMode();
+    auto reading = [&](double v) { return FormatReading(type, v, bar, lap); };
+    BetweenTexts t{reading(f.atPoint1),
+                   reading(f.atPoint2),
+                   reading(f.difference),
+                   reading(f.min),
+                   reading(f.max),
+                   reading(f.avg),
+                   {}};
+    if (f.secondsAbove)
+        t.secondsAbove = formatNumber(*f.secondsAbove, "0.00");
+    return t;
+}
+
+std::optional<double> thresholdFromReading(const QString& typed, qint16 type, const LogHeaderState& header)
+{
+    bool ok = false;
+    const double reading = typed.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(reading))
+        return std::nullopt;
+    // The reading's scale undone.
+    const ReadingScale scale = readingScale(type, header.pressureInBar(), header.lapMode());
+    return scale.divide ? reading * scale.factor : reading / scale.factor;
+}
+
+} // namespace BetweenPoints

@@ -1,0 +1,172 @@
+// The log viewer's analysis beyond the quick keys: the table of figures between the time
+// points. The figures come from BetweenPoints; this file binds them to the window.
+#include "ui/viewer/LogViewer.h"
+
+#include "core/base/SaveWhole.h"
+#include "core/base/TextFormat.h"
+#include "core/chart/ChannelTable.h"
+#include "core/logs/FormatReading.h"
+#include "core/logs/LogCsv.h"
+#include "core/logs/LogSeries.h"
+#include "ui/viewer/BetweenPointsDock.h"
+#include "ui/viewer/RunReportPage.h"
+#include "ui/viewer/StripChart.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QMenu>
+
+namespace {
+
+ByteText secondsText(double samples) { return formatNumber(samples / 10.0, "####0.000"); }
+
+} // namespace
+
+void LogViewer::buildAnalysis()
+{
+    BetweenDock = new BetweenPointsDock(this);
+    addDockWidget(Qt::BottomDockWidgetArea, BetweenDock);
+    BetweenDock->hide();
+
+    ExportRange = new QAction(QStringLiteral("&Export Range..."), this);
+    ExportRange->setObjectName(QStringLiteral("ExportRange"));
+    File->insertAction(PrintChart, ExportRange);
+    File->insertSeparator(PrintChart);
+    connect(ExportRange, &QAction::triggered, this, &LogViewer::exportRange);
+    RunReportItem = new QAction(QStringLiteral("Run &Report..."), this);
+    RunReportItem->setObjectName(QStringLiteral("RunReport"));
+    File->insertAction(ExportRange, RunReportItem);
+    connect(RunReportItem, &QAction::triggered, this, &LogViewer::runReport);
+
+    View->addSeparator();
+    BetweenPointsTable = BetweenDock->toggleViewAction();
+    BetweenPointsTable->setObjectName(QStringLiteral("BetweenPointsTable"));
+    BetweenPointsTable->setText(QStringLiteral("&Between Points Table\tT"));
+    View->addAction(BetweenPointsTable);
+
+    OwnScales = View->addAction(QStringLiteral("&Own Scales"));
+    OwnScales->setObjectName(QStringLiteral("OwnScales"));
+    OwnScales->setCheckable(true);
+    connect(OwnScales, &QAction::toggled, Strip1, &StripChart::setOwnScales);
+    Strip1->setScaleTexts(
+        {[this](int ch) { return Func[size_t(ch + 1)]->text().replace(QLatin1String("&&"), QLatin1String("&")); },
+         [this](int ch, double value) {
+             const LogHeaderState& header = m_viewer.header;
+             return toDisplay(
+                 FormatReading(header.ChannelType[size_t(ch)], value, header.pressureInBar(), header.lapMode()));
+         }});
+
+    buildReference();
+
+    connect(BetweenDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible)
+            refreshBetweenPoints();
+    });
+    connect(BetweenDock, &BetweenPointsDock::thresholdsChanged, this, &LogViewer::refreshBetweenPoints);
+}
+
+void LogViewer::toggleBetweenTable() { BetweenDock->setVisible(!BetweenDock->isVisible()); }
+
+void LogViewer::refreshBetweenPoints()
+{
+    if (!BetweenDock || BetweenDock->isHidden())
+        return;
+    const ViewerState& points = m_viewer;
+    const LogHeaderState& header = points.header;
+    QVector<BetweenPointsDock::Row> rows;
+    for (int ch = 0; ch < Channels; ++ch) {
+        if (!Func[size_t(ch + 1)]->isChecked())
+            continue;
+        const qint16 type = header.ChannelType[size_t(ch)];
+        const auto threshold = BetweenPoints::thresholdFromReading(BetweenDock->threshold(ch), type, header);
+        const BetweenFigures figures =
+            BetweenPoints::figures(Strip1->data(), ch, points.TimePoint1, points.TimePoint2, threshold);
+        BetweenPointsDock::Row row;
+        row.channel = ch;
+        row.caption = Func[size_t(ch + 1)]->text().replace(QLatin1String("&&"), QLatin1String("&"));
+        row.colour = QColor(QRgb(ChannelTable::colour(ch)));
+        row.textColour = QColor(QRgb(ChannelTable::textColour(ch)));
+        row.texts = BetweenPoints::texts(figures, type, header);
+        rows.append(row);
+    }
+    const QString heading =
+        Strip1->pointCount() == 0
+            ? QStringLiteral("No log on the chart")
+            : QStringLiteral("Point 1 at %1 s, point 2 at %2 s: %3 s apart")
+                  .arg(toDisplay(secondsText(points.TimePoint1)), toDisplay(secondsText(points.TimePoint2)),
+                       toDisplay(secondsText(points.TimePoint2 - points.TimePoint1)));
+    BetweenDock->showRows(heading, rows);
+}
+
+// The samples between the time points, or those in view when no points are set, as CSV the
+// way `dashctl log csv` writes it.
+void LogViewer::exportRange()
+{
+    const ViewerState& points = m_viewer;
+    const bool betweenPoints = points.TimePoint1 != points.TimePoint2;
+    const LogCsv::SampleRange range =
+        betweenPoints ? LogCsv::samplesWithin(points.TimePoint1, points.TimePoint2, Strip1->pointCount())
+                      : LogCsv::samplesWithin(Strip1->viewLeft(), Strip1->viewRight(), Strip1->pointCount());
+    if (range.empty()) {
+        m_prompts.beep();
+        setCaptionText(StripChart::MessageSlot, "* NO samples to export *");
+        return;
+    }
+    const QString path = m_prompts.saveFileName(QStringLiteral("Export Range"), QStringLiteral("CSV files (*.csv)"));
+    if (path.isEmpty())
+        return;
+    LogHeaderState scratch;
+    LogSeries ignore;
+    const std::array<ByteText, kLogChannels> names = LogCsv::channelNames(DecodeHeader(m_app.DataLog, scratch, ignore));
+    LogCsv::Channels channels;
+    for (int ch = 0; ch < Channels; ++ch)
+        channels[size_t(ch)] = Strip1->data().channel(ch);
+    const ByteText csv = LogCsv::write(channels, names, m_viewer.header, false, range);
+    if (const QString reason = saveWhole(path, csv); !reason.isEmpty()) {
+        m_prompts.beep();
+        m_prompts.message(BoxIcon::Exclamation, QStringLiteral("The range could not be exported."), BoxButtons::Ok,
+                          QStringLiteral("Export Range"), reason);
+        return;
+    }
+    setCaptionText(StripChart::MessageSlot, "* Exported " + secondsText(double(range.first)) + " s to " +
+                                                secondsText(double(range.last)) + " s (" +
+                                                QByteArray::number(range.last - range.first + 1) + " samples) to " +
+                                                fromDisplay(QFileInfo(path).fileName()) + " *");
+}
+
+// The one-page run report of the log on the chart, as the chart shows it.
+void LogViewer::runReport()
+{
+    if (Strip1->pointCount() == 0) {
+        m_prompts.beep();
+        setCaptionText(StripChart::MessageSlot, "* NO Data *");
+        return;
+    }
+    const QString path = m_prompts.saveFileName(QStringLiteral("Run Report"), QStringLiteral("PDF files (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    const ViewerState& points = m_viewer;
+    RunReportInput input;
+    input.title = QStringLiteral("Run report: %1").arg(windowTitle());
+    input.dataLog = &m_app.DataLog;
+    input.header = &points.header;
+    input.data = &Strip1->data();
+    for (int ch = 0; ch < Channels; ++ch) {
+        input.captions[size_t(ch)] =
+            fromDisplay(Func[size_t(ch + 1)]->text().replace(QLatin1String("&&"), QLatin1String("&")));
+        if (Func[size_t(ch + 1)]->isChecked())
+            input.shown.push_back(ch);
+    }
+    if (points.TimePoint1 != points.TimePoint2)
+        input.points = std::make_pair(points.TimePoint1, points.TimePoint2);
+    const QString reason = RunReportPage::write(path, *Strip1, buildRunReport(input));
+    if (!reason.isEmpty()) {
+        m_prompts.beep();
+        m_prompts.message(BoxIcon::Exclamation, QStringLiteral("The run report could not be written."), BoxButtons::Ok,
+                          QStringLiteral("Run Report"), reason);
+        return;
+    }
+    setCaptionText(StripChart::MessageSlot,
+                   "* Run report written to " + fromDisplay(QFileInfo(path).fileName()) + " *");
+}
