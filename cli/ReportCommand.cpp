@@ -1,7 +1,7 @@
 #include "cli/ReportCommand.h"
 
 #include "cli/CliOutput.h"
-#include "cli/ReportPage.h"
+#include "ui/viewer/RunReportPage.h"
 #include "core/logs/LogFile.h"
 
 #include <QCommandLineParser>
@@ -38,7 +38,7 @@ int run(const QStringList& args)
         return Exit::Failed;
     }
     bool decodeFailed = false;
-    const QString reason = ReportPage::write(QStringLiteral("Run report: %1").arg(QFileInfo(path).fileName()),
+    const QString reason = RunReportPage::writeLog(QStringLiteral("Run report: %1").arg(QFileInfo(path).fileName()),
                                              read.dataLog, p.value(output), decodeFailed);
     if (decodeFailed) {
         CliOutput::error(QStringLiteral("%1: %2").arg(path, reason));

@@ -3,9 +3,9 @@
 #include "cli/DeviceCommands.h"
 #include "cli/LogCommands.h"
 #include "cli/PortCommands.h"
-#include "cli/ReportPage.h"
 #include "core/base/DashVersion.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <memory>
 
@@ -39,7 +39,8 @@ int main(int argc, char** argv)
     // The run report draws the chart: a GUI application, offscreen, with or without a display.
     std::unique_ptr<QCoreApplication> app;
     if (argc > 2 && QByteArray(argv[1]) == "log" && QByteArray(argv[2]) == "report") {
-        app = ReportPage::application(argc, argv);
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }

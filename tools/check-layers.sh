@@ -2,7 +2,7 @@
 # Layering check: dependencies run one way, app -> ui -> core.
 #   core/ may include only Qt Core and SerialPort, the standard library and core/ itself;
 #   ui/ may include core/ and ui/, never app/, sim/ or cli/;
-#   sim/ and cli/ may include core/ and themselves.
+#   sim/ may include core/ and itself; cli/, a program beside app/, core/, ui/ and itself.
 # Usage: tools/check-layers.sh [TREE]   (TREE defaults to the repository root)
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -40,7 +40,7 @@ while IFS= read -r -d '' f; do
   done < <(grep -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$f" | sed -E 's/.*"([^"]+)".*/\1/' || true)
 done < <(find "$root/ui" -type f \( -name '*.h' -o -name '*.cpp' \) -print0)
 
-# Beside the windows: the simulated dash and the command-line tool use core and themselves only.
+# The simulated dash uses core and itself only; the command-line tool also draws with ui (log report).
 for side in sim cli; do
   [ -d "$root/$side" ] || continue
   while IFS= read -r -d '' f; do
@@ -48,6 +48,7 @@ for side in sim cli; do
     while IFS= read -r inc; do
       case $inc in
         core/* | "$side"/*) ;;
+        ui/*) [ "$side" = cli ] || report "$rel includes \"$inc\" ($side may include only core and $side)" ;;
         */*) report "$rel includes \"$inc\" ($side may include only core and $side)" ;;
       esac
     done < <(grep -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$f" | sed -E 's/.*"([^"]+)".*/\1/' || true)

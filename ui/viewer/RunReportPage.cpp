@@ -152,4 +152,23 @@ std::unique_ptr<StripChart> chartOf(const ByteText& dataLog, ViewerState& state,
     return chart;
 }
 
+QString writeLog(const QString& title, const ByteText& dataLog, const QString& pdfPath, bool& decodeFailed)
+{
+    ViewerState state;
+    LogHeaderInfo header;
+    std::unique_ptr<StripChart> chart = chartOf(dataLog, state, header);
+    decodeFailed = !header.status.ok();
+    if (decodeFailed)
+        return header.status.message;
+    RunReportInput input;
+    input.title = title;
+    input.dataLog = &dataLog;
+    input.header = &state.header;
+    input.data = &chart->data();
+    for (int k = 0; k < kLogChannels; ++k)
+        input.captions[size_t(k)] =
+            header.captions ? (*header.captions)[size_t(k)] : channelCaption(k, "channel " + QByteArray::number(k));
+    return write(pdfPath, *chart, buildRunReport(input));
+}
+
 } // namespace RunReportPage

@@ -20,4 +20,9 @@ QString write(const QString& path, StripChart& chart, const RunReport& report);
 // the timing marks), for a report written without a window. state: the decoded header and marks.
 std::unique_ptr<StripChart> chartOf(const ByteText& dataLog, ViewerState& state, LogHeaderInfo& header);
 
+// Decodes the log, draws its chart as the viewer shows a log it has just loaded and writes the
+// one-page report (dashctl log report). Empty when written, else why not; decodeFailed tells a
+// log that does not decode from a file that could not be written.
+QString writeLog(const QString& title, const ByteText& dataLog, const QString& pdfPath, bool& decodeFailed);
+
 } // namespace RunReportPage
