@@ -1,15 +1,15 @@
 #include "app/Editor.h"
-#include "core/logs/LogKeeper.h"
-#include "ui/shell/SplashWindow.h"
 #include "app/WindowOpener.h"
 #include "core/base/AppSettings.h"
-#include "ui/shell/MainWindow.h"
+#include "core/logs/LogKeeper.h"
 #include "core/port/DeviceMap.h"
-#include "ui/widgets/QtPrompts.h"
 #include "core/port/QtSerialPort.h"
-#include "ui/widgets/SoundPlayer.h"
 #include "sim/DashSimulator.h"
 #include "sim/SimulatedCom1.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/SplashWindow.h"
+#include "ui/widgets/QtPrompts.h"
+#include "ui/widgets/SoundPlayer.h"
 
 #include <QMessageBox>
 
@@ -28,7 +28,8 @@ Editor::Editor(Options options, UserPrompts* prompts, SoundPlayer* sound) : m_op
         simulator = std::make_unique<DashSimulator>();
         QString error;
         if (!SimulatedCom1::start(*simulator, *devices, &error))
-            m_prompts->message(BoxIcon::Stop, QStringLiteral("The simulated dash could not start."), BoxButtons::Ok, {}, error);
+            m_prompts->message(BoxIcon::Stop, QStringLiteral("The simulated dash could not start."), BoxButtons::Ok, {},
+                               error);
     }
     port = std::make_unique<QtSerialPort>(*devices);
     state.MSComm1 = port.get();

@@ -34,9 +34,11 @@ bool answersWithoutWindow(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Run against the built-in simulated dash on Com1."));
-    const QCommandLineOption connect(QStringLiteral("connect"),
-                                     QStringLiteral("Connect to the dash on the stored Com port as soon as the window shows."));
+    const QCommandLineOption demo(QStringLiteral("demo"),
+                                  QStringLiteral("Run against the built-in simulated dash on Com1."));
+    const QCommandLineOption connect(
+        QStringLiteral("connect"),
+        QStringLiteral("Connect to the dash on the stored Com port as soon as the window shows."));
     if (answersWithoutWindow(argc, argv)) {
         QCoreApplication core(argc, argv);
         QCommandLineParser parser;

@@ -2,14 +2,14 @@
 // once: the backup read and its file, the review, the write and the verify (target: under 1 s),
 // exchanges per second, and the time our side adds to each round trip over a bare
 // write-and-read on the same kind of terminal (target: under 0.3 ms).
-#include "support/RecordingPrompts.h"
-#include "support/RecordingReviewer.h"
+#include "core/config/ConfigProgramming.h"
 #include "core/port/DeviceMap.h"
 #include "core/port/QtSerialPort.h"
-#include "core/config/ConfigProgramming.h"
 #include "sim/ConfigMemory.h"
 #include "sim/DashSimulator.h"
 #include "sim/SimulatedCom1.h"
+#include "support/RecordingPrompts.h"
+#include "support/RecordingReviewer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -58,8 +58,7 @@ void BM_RawEchoRoundTrip(benchmark::State& state)
         if (::write(fd, &cmd, 1) != 1)
             state.SkipWithError("write failed");
         pollfd p{fd, POLLIN, 0};
-        while (::poll(&p, 1, 1000) == 1 && ::read(fd, &echo, 1) != 1) {
-        }
+        while (::poll(&p, 1, 1000) == 1 && ::read(fd, &echo, 1) != 1) { }
         ++trips;
     }
     figures.rawRoundTripMs = double(clock.nsecsElapsed()) / 1e6 / double(std::max<qint64>(trips, 1));

@@ -27,9 +27,9 @@
 namespace {
 
 class NoView : public LivePollView {
-    void pollSent() override {}
-    void pollReplied(const LiveReply&) override {}
-    void pollTimedOut() override {}
+    void pollSent() override { }
+    void pollReplied(const LiveReply&) override { }
+    void pollTimedOut() override { }
 };
 
 struct Link {

@@ -118,9 +118,10 @@ void BM_CpuPaintedWindowPolling(benchmark::State& st)
         const double pct = 100.0 * (cpu1 - cpu0) / elapsed;
         st.counters["cpu_pct"] = pct;
         st.counters["polls_per_s"] = answered / elapsed;
-        std::printf("editor on an X display, polling for %.0f s: %d polls answered (%.1f/s), editor process %.2f%% of a "
-                    "core (target < 2%%)\n",
-                    elapsed, answered, answered / elapsed, pct);
+        std::printf(
+            "editor on an X display, polling for %.0f s: %d polls answered (%.1f/s), editor process %.2f%% of a "
+            "core (target < 2%%)\n",
+            elapsed, answered, answered / elapsed, pct);
     }
     QFile::remove(link);
 }

@@ -7,9 +7,9 @@
 #include "core/port/DeviceMap.h"
 #include "core/port/QtSerialPort.h"
 #include "sim/DashSimulator.h"
-#include "sim/SimulatedCom1.h"
 #include "sim/LogGenerator.h"
 #include "sim/LogUploadSim.h"
+#include "sim/SimulatedCom1.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -56,11 +56,11 @@ private:
 struct EndOfUpload : LogUploadView {
     QEventLoop* loop = nullptr;
     bool ok = false;
-    void stopLivePoll() override {}
-    void showUploadDisplay(Colour, const std::array<ByteText, 4>&) override {}
-    void togglePageLamps() override {}
-    void setUploadMenus(bool, bool) override {}
-    void focusKeyBox() override {}
+    void stopLivePoll() override { }
+    void showUploadDisplay(Colour, const std::array<ByteText, 4>&) override { }
+    void togglePageLamps() override { }
+    void setUploadMenus(bool, bool) override { }
+    void focusKeyBox() override { }
     void uploadFinished(const UploadReport&) override
     {
         ok = true;

@@ -3,10 +3,10 @@
 // goes; built with the sanitizers, LeakSanitizer reports at exit whatever was never freed.
 //   dash_soak [minutes]        (default 10; QT_QPA_PLATFORM=offscreen is set when unset)
 #include "app/Editor.h"
+#include "sim/DashSimulator.h"
 #include "support/RecordingPrompts.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/widgets/SoundPlayer.h"
-#include "sim/DashSimulator.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -65,9 +65,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "soak: could not connect to the simulated dash\n");
         return 1;
     }
-    const QList<int> keys{Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5, Qt::Key_H, Qt::Key_I,
-                          Qt::Key_BracketLeft, Qt::Key_BracketRight, Qt::Key_P, Qt::Key_Up, Qt::Key_Down,
-                          Qt::Key_Left, Qt::Key_Right, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_P, Qt::Key_Home};
+    const QList<int> keys{Qt::Key_1,        Qt::Key_2,           Qt::Key_3,
+                          Qt::Key_4,        Qt::Key_5,           Qt::Key_H,
+                          Qt::Key_I,        Qt::Key_BracketLeft, Qt::Key_BracketRight,
+                          Qt::Key_P,        Qt::Key_Up,          Qt::Key_Down,
+                          Qt::Key_Left,     Qt::Key_Right,       Qt::Key_PageUp,
+                          Qt::Key_PageDown, Qt::Key_P,           Qt::Key_Home};
     int pressed = 0;
     QTimer keyTimer;
     QObject::connect(&keyTimer, &QTimer::timeout, [&] {
@@ -119,8 +122,9 @@ int main(int argc, char** argv)
     viewer->close();
     QTest::qWait(200);
     const double after = residentMiB();
-    std::printf("\nRSS after warm-up %.1f MiB, peak %.1f MiB, end of polling %.1f MiB, after upload and viewer %.1f MiB\n",
-                first, peak, last, after);
+    std::printf(
+        "\nRSS after warm-up %.1f MiB, peak %.1f MiB, end of polling %.1f MiB, after upload and viewer %.1f MiB\n",
+        first, peak, last, after);
     std::printf("keys pressed %d, message boxes %lld\n", pressed, qlonglong(prompts.boxes.size()));
     editor->main->disconnectDash();
     editor.reset();

@@ -1,7 +1,8 @@
 #include "cli/CliPrompts.h"
 #include "cli/CliOutput.h"
 
-BoxAnswer CliPrompts::message(BoxIcon icon, const QString& text, BoxButtons buttons, const QString&, const QString& detail)
+BoxAnswer CliPrompts::message(BoxIcon icon, const QString& text, BoxButtons buttons, const QString&,
+                              const QString& detail)
 {
     QString line = text.simplified();
     if (!detail.isEmpty())

@@ -9,9 +9,10 @@ public:
     QStringList openNames, saveNames;
     QStringList messages; // every box's text, in order
 
-    BoxAnswer message(BoxIcon icon, const QString& text, BoxButtons buttons, const QString&, const QString& detail) override;
+    BoxAnswer message(BoxIcon icon, const QString& text, BoxButtons buttons, const QString&,
+                      const QString& detail) override;
     std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    void beep() override {}
+    void beep() override { }
     QString openFileName(const QString&, const QString&, const QString&) override
     {
         return openNames.isEmpty() ? QString() : openNames.takeFirst();

@@ -2,21 +2,21 @@
 #include "cli/CliOutput.h"
 #include "cli/CliPrompts.h"
 #include "core/base/AppSettings.h"
-#include "core/logs/LogFile.h"
-#include "core/dash/LogUpload.h"
-#include "core/port/DeviceMap.h"
-#include "core/port/QtSerialPort.h"
 #include "core/config/BackupFolder.h"
 #include "core/config/ConfigImage.h"
 #include "core/config/ConfigProgramming.h"
-#include "core/dash/ProgrammingLink.h"
 #include "core/config/MapFile.h"
 #include "core/config/MapUpdating.h"
+#include "core/dash/LogUpload.h"
+#include "core/dash/ProgrammingLink.h"
+#include "core/logs/LogFile.h"
+#include "core/port/DeviceMap.h"
+#include "core/port/QtSerialPort.h"
 
 #include <QCommandLineParser>
 #include <QDir>
-#include <QFileInfo>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -42,10 +42,11 @@ struct DashSession {
 
 QCommandLineOption portOption()
 {
-    return QCommandLineOption(QStringList{QStringLiteral("p"), QStringLiteral("port")},
-                              QStringLiteral("The dash's port: a device path (/dev/ttyUSB0) or a Com number (Com3, 3) mapped "
-                                             "as the editor maps it."),
-                              QStringLiteral("PORT"));
+    return QCommandLineOption(
+        QStringList{QStringLiteral("p"), QStringLiteral("port")},
+        QStringLiteral("The dash's port: a device path (/dev/ttyUSB0) or a Com number (Com3, 3) mapped "
+                       "as the editor maps it."),
+        QStringLiteral("PORT"));
 }
 QCommandLineOption settingsOption()
 {
@@ -91,7 +92,9 @@ bool openDash(DashSession& s, const QString& portArg, const QString& settingsArg
     auto store = openAppSettings();
     s.devices.load(*store);
     const QString stored = store->value(QStringLiteral("Properties/Settings")).toString();
-    const ByteText settings = fromDisplay(!settingsArg.isEmpty() ? settingsArg : !stored.isEmpty() ? stored : QStringLiteral("500000,n,8,1"));
+    const ByteText settings = fromDisplay(!settingsArg.isEmpty() ? settingsArg
+                                          : !stored.isEmpty()    ? stored
+                                                                 : QStringLiteral("500000,n,8,1"));
     if (const PortResult r = s.port.setSettings(settings); !r) {
         CliOutput::error(r.message);
         *status = Exit::Usage;
@@ -99,7 +102,8 @@ bool openDash(DashSession& s, const QString& portArg, const QString& settingsArg
     }
     const int flow = store->value(QStringLiteral("Properties/Handshaking")).toString().toInt();
     s.port.setHandshaking(settingsArg.isEmpty() ? flow : 0);
-    static const QRegularExpression com(QStringLiteral("^(?:com)?(\\d{1,2})$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression com(QStringLiteral("^(?:com)?(\\d{1,2})$"),
+                                        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = com.match(portArg);
     if (m.hasMatch()) {
         if (const PortResult r = s.port.setCommPort(m.captured(1).toInt()); !r) {
@@ -131,11 +135,11 @@ public:
     KeptLog kept;
     int pages = 0;
 
-    void stopLivePoll() override {}
-    void showUploadDisplay(Colour, const std::array<ByteText, 4>&) override {}
+    void stopLivePoll() override { }
+    void showUploadDisplay(Colour, const std::array<ByteText, 4>&) override { }
     void togglePageLamps() override { CliOutput::progress(QStringLiteral("page %1").arg(++pages)); }
-    void setUploadMenus(bool, bool) override {}
-    void focusKeyBox() override {}
+    void setUploadMenus(bool, bool) override { }
+    void focusKeyBox() override { }
     void uploadFinished(const UploadReport& report) override
     {
         CliOutput::endProgress();
@@ -164,7 +168,8 @@ int upload(const QStringList& args)
     p.addOption(outputOption(QStringLiteral("The log file to write (*.KXL). An upload cut off early keeps the pages it "
                                             "received in NAME.partial.KXL (NAME without its .KXL) and exits with 1.")));
     int status = Exit::Ok;
-    if (!parse(p, QStringLiteral("upload"), args, &status) || !require(p, QStringLiteral("port"), QStringLiteral("upload"), &status) ||
+    if (!parse(p, QStringLiteral("upload"), args, &status) ||
+        !require(p, QStringLiteral("port"), QStringLiteral("upload"), &status) ||
         !require(p, QStringLiteral("output"), QStringLiteral("upload"), &status))
         return status;
     DashSession s;
@@ -179,9 +184,8 @@ int upload(const QStringList& args)
     // The upload writes the log itself, and what it had received when it is cut off.
     upload.keepLogs(LogKeeper::asFile(out));
     QObject::connect(&s.port, &SerialPort::received, &upload, &LogUpload::onReceived);
-    QObject::connect(&s.port, &SerialPort::failed, &view.loop, [&](const QString& why) {
-        CliOutput::error(QStringLiteral("the port failed: %1").arg(why));
-    });
+    QObject::connect(&s.port, &SerialPort::failed, &view.loop,
+                     [&](const QString& why) { CliOutput::error(QStringLiteral("the port failed: %1").arg(why)); });
     if (!upload.start(!p.isSet(QStringLiteral("last")))) {
         CliOutput::error(QStringLiteral("the upload did not start"));
         return Exit::Failed;
@@ -195,7 +199,8 @@ int upload(const QStringList& args)
         CliOutput::error(view.kept.message);
         return Exit::Failed;
     }
-    CliOutput::note(QStringLiteral("%1 pages, %2 bytes written to %3").arg(view.pages).arg(s.state.DataLog.size()).arg(out));
+    CliOutput::note(
+        QStringLiteral("%1 pages, %2 bytes written to %3").arg(view.pages).arg(s.state.DataLog.size()).arg(out));
     return Exit::Ok;
 }
 
@@ -219,7 +224,8 @@ int configRead(const QStringList& args)
     p.addOption(settingsOption());
     p.addOption(outputOption(QStringLiteral("The configuration file to write (*.KXC).")));
     int status = Exit::Ok;
-    if (!parse(p, QStringLiteral("config read"), args, &status) || !require(p, QStringLiteral("port"), QStringLiteral("config read"), &status) ||
+    if (!parse(p, QStringLiteral("config read"), args, &status) ||
+        !require(p, QStringLiteral("port"), QStringLiteral("config read"), &status) ||
         !require(p, QStringLiteral("output"), QStringLiteral("config read"), &status))
         return status;
     DashSession s;
@@ -266,9 +272,10 @@ QCommandLineOption dryRunOption()
 }
 QCommandLineOption backupsOption()
 {
-    return QCommandLineOption(QStringLiteral("backups"),
-                              QStringLiteral("The backups folder (default: the editor's, %1).").arg(BackupFolder::defaultPath()),
-                              QStringLiteral("DIR"));
+    return QCommandLineOption(
+        QStringLiteral("backups"),
+        QStringLiteral("The backups folder (default: the editor's, %1).").arg(BackupFolder::defaultPath()),
+        QStringLiteral("DIR"));
 }
 
 // The review goes to standard output and the burn goes ahead: the command line was the word.
@@ -306,7 +313,8 @@ int burnReport(const BurnJob::Result& r, const ProgPanes& panes, const char* res
         reasons.append(toDisplay(why));
     switch (r.outcome) {
     case BurnJob::Outcome::Burned:
-        CliOutput::note(QStringLiteral("burned and verified (backup of the dash before the burn: %1)").arg(r.review.backup));
+        CliOutput::note(
+            QStringLiteral("burned and verified (backup of the dash before the burn: %1)").arg(r.review.backup));
         return Exit::Ok;
     case BurnJob::Outcome::DryRun:
         PrintedReview::print(r.review);
@@ -317,13 +325,15 @@ int burnReport(const BurnJob::Result& r, const ProgPanes& panes, const char* res
         CliOutput::error(QStringLiteral("the burn did not start: %1").arg(toDisplay(panes.message())));
         return Exit::Failed;
     case BurnJob::Outcome::NoBackup:
-        CliOutput::error(QStringLiteral("the burn did not start: %1; nothing was sent").arg(reasons.join(QStringLiteral("; "))));
+        CliOutput::error(
+            QStringLiteral("the burn did not start: %1; nothing was sent").arg(reasons.join(QStringLiteral("; "))));
         return Exit::Failed;
-    case BurnJob::Outcome::Failed:
-        break;
+    case BurnJob::Outcome::Failed: break;
     }
-    CliOutput::error(QStringLiteral("the burn failed: %1; the %2 may not hold what it held before: \"%3 %4\" burns the backup back")
-                         .arg(reasons.join(QStringLiteral("; ")), toDisplay(r.review.what), QLatin1String(restore), r.review.backup));
+    CliOutput::error(
+        QStringLiteral("the burn failed: %1; the %2 may not hold what it held before: \"%3 %4\" burns the backup back")
+            .arg(reasons.join(QStringLiteral("; ")), toDisplay(r.review.what), QLatin1String(restore),
+                 r.review.backup));
     return Exit::Failed;
 }
 
@@ -345,7 +355,8 @@ int burnImageFile(const QString& path, const QCommandLineParser& p)
     PrintedReview reviewer;
     prog.burnOptions() = burnOptions(p, &reviewer);
     prog.setImage(f.text, QFileInfo(path).absoluteFilePath());
-    QObject::connect(&panes, &ProgPanes::barChanged, [](int v) { CliOutput::progress(QStringLiteral("burn %1/32").arg(v)); });
+    QObject::connect(&panes, &ProgPanes::barChanged,
+                     [](int v) { CliOutput::progress(QStringLiteral("burn %1/32").arg(v)); });
     prog.burn();
     CliOutput::endProgress();
     return burnReport(prog.lastBurn(), panes, "dashctl config restore");
@@ -362,13 +373,15 @@ void addBurnOptions(QCommandLineParser& p)
 int configBurn(const QStringList& args)
 {
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("Burn a configuration file into the dash and verify it. The dash's image "
-                                               "is first kept as a backup and the review of every byte that changes is "
-                                               "printed."));
+    p.setApplicationDescription(
+        QStringLiteral("Burn a configuration file into the dash and verify it. The dash's image "
+                       "is first kept as a backup and the review of every byte that changes is "
+                       "printed."));
     addBurnOptions(p);
     p.addPositionalArgument(QStringLiteral("FILE.KXC"), QStringLiteral("The configuration file."));
     int status = Exit::Ok;
-    if (!parse(p, QStringLiteral("config burn"), args, &status) || !require(p, QStringLiteral("port"), QStringLiteral("config burn"), &status))
+    if (!parse(p, QStringLiteral("config burn"), args, &status) ||
+        !require(p, QStringLiteral("port"), QStringLiteral("config burn"), &status))
         return status;
     if (p.positionalArguments().size() != 1) {
         CliOutput::error(QStringLiteral("config burn takes one configuration file"));
@@ -380,10 +393,12 @@ int configBurn(const QStringList& args)
 int configRestore(const QStringList& args)
 {
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("Burn a backup back into the dash, through the same backup and review as a "
-                                               "burn: the newest configuration backup, or the one named."));
+    p.setApplicationDescription(
+        QStringLiteral("Burn a backup back into the dash, through the same backup and review as a "
+                       "burn: the newest configuration backup, or the one named."));
     addBurnOptions(p);
-    p.addPositionalArgument(QStringLiteral("[BACKUP]"), QStringLiteral("A backup file (a path, or a name in the backups folder)."));
+    p.addPositionalArgument(QStringLiteral("[BACKUP]"),
+                            QStringLiteral("A backup file (a path, or a name in the backups folder)."));
     int status = Exit::Ok;
     if (!parse(p, QStringLiteral("config restore"), args, &status) ||
         !require(p, QStringLiteral("port"), QStringLiteral("config restore"), &status))
@@ -411,8 +426,9 @@ int configRestore(const QStringList& args)
 int configDiff(const QStringList& args)
 {
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("Compare two configuration files byte by byte. Status 0 when equal, 1 when "
-                                               "they differ or a file cannot be read."));
+    p.setApplicationDescription(
+        QStringLiteral("Compare two configuration files byte by byte. Status 0 when equal, 1 when "
+                       "they differ or a file cannot be read."));
     p.addPositionalArgument(QStringLiteral("A.KXC"), QStringLiteral("The old file."));
     p.addPositionalArgument(QStringLiteral("B.KXC"), QStringLiteral("The new file."));
     int status = Exit::Ok;
@@ -431,7 +447,8 @@ int configDiff(const QStringList& args)
             if (a[size_t(n)][size_t(i)] != b[size_t(n)][size_t(i)]) {
                 differ = true;
                 CliOutput::outLine("block " + QByteArray::number(n + 1) + " offset " + QByteArray::number(i) + ": " +
-                                   QByteArray::number(a[size_t(n)][size_t(i)]) + " -> " + QByteArray::number(b[size_t(n)][size_t(i)]));
+                                   QByteArray::number(a[size_t(n)][size_t(i)]) + " -> " +
+                                   QByteArray::number(b[size_t(n)][size_t(i)]));
             }
     return differ ? Exit::Failed : Exit::Ok;
 }
@@ -445,7 +462,8 @@ int mapBurn(const QStringList& args)
     addBurnOptions(p);
     p.addPositionalArgument(QStringLiteral("FILE.KXM"), QStringLiteral("The map file."));
     int status = Exit::Ok;
-    if (!parse(p, QStringLiteral("map burn"), args, &status) || !require(p, QStringLiteral("port"), QStringLiteral("map burn"), &status))
+    if (!parse(p, QStringLiteral("map burn"), args, &status) ||
+        !require(p, QStringLiteral("port"), QStringLiteral("map burn"), &status))
         return status;
     if (p.positionalArguments().size() != 1) {
         CliOutput::error(QStringLiteral("map burn takes one map file"));
@@ -467,7 +485,8 @@ int mapBurn(const QStringList& args)
     MapUpdating updating(s.state, panes, s.prompts);
     PrintedReview reviewer;
     updating.burnOptions() = burnOptions(p, &reviewer);
-    QObject::connect(&panes, &ProgPanes::barChanged, [](int v) { CliOutput::progress(QStringLiteral("burn %1/32").arg(v)); });
+    QObject::connect(&panes, &ProgPanes::barChanged,
+                     [](int v) { CliOutput::progress(QStringLiteral("burn %1/32").arg(v)); });
     updating.burnMapFile(path);
     CliOutput::endProgress();
     s.port.output(ByteText(1, char(252)));
@@ -496,7 +515,8 @@ int config(const QStringList& args)
         CliOutput::out(usage);
         return Exit::Ok;
     }
-    CliOutput::error((sub.isEmpty() ? QStringLiteral("config needs a command") : QStringLiteral("unknown config command \"%1\"").arg(sub)) +
+    CliOutput::error((sub.isEmpty() ? QStringLiteral("config needs a command")
+                                    : QStringLiteral("unknown config command \"%1\"").arg(sub)) +
                      QStringLiteral(" (see dashctl config --help)"));
     return Exit::Usage;
 }
@@ -513,7 +533,8 @@ int map(const QStringList& args)
     if (sub == QLatin1String("burn"))
         return mapBurn(args.mid(1));
     if (sub != QLatin1String("read")) {
-        CliOutput::error((sub.isEmpty() ? QStringLiteral("map needs a command") : QStringLiteral("unknown map command \"%1\"").arg(sub)) +
+        CliOutput::error((sub.isEmpty() ? QStringLiteral("map needs a command")
+                                        : QStringLiteral("unknown map command \"%1\"").arg(sub)) +
                          QStringLiteral(" (see dashctl map --help)"));
         return Exit::Usage;
     }
@@ -523,7 +544,8 @@ int map(const QStringList& args)
     p.addOption(settingsOption());
     p.addOption(outputOption(QStringLiteral("The map file to write (*.KXM).")));
     int status = Exit::Ok;
-    if (!parse(p, QStringLiteral("map read"), args.mid(1), &status) || !require(p, QStringLiteral("port"), QStringLiteral("map read"), &status) ||
+    if (!parse(p, QStringLiteral("map read"), args.mid(1), &status) ||
+        !require(p, QStringLiteral("port"), QStringLiteral("map read"), &status) ||
         !require(p, QStringLiteral("output"), QStringLiteral("map read"), &status))
         return status;
     DashSession s;

@@ -2,6 +2,7 @@
 #include "cli/CliOutput.h"
 #include "cli/ReportCommand.h"
 #include "core/base/TextFormat.h"
+#include "core/chart/ChartData.h"
 #include "core/logs/FormatReading.h"
 #include "core/logs/LogCsv.h"
 #include "core/logs/LogDecoder.h"
@@ -9,23 +10,21 @@
 #include "core/logs/LogMarkers.h"
 #include "core/logs/LogSeries.h"
 #include "core/logs/LogStatistics.h"
-#include "core/chart/ChartData.h"
 
+#include "core/base/SaveWhole.h"
 #include <QCommandLineParser>
 #include <cmath>
 #include <limits>
 #include <optional>
-#include "core/base/SaveWhole.h"
 
 namespace LogCommands {
 
 namespace {
 
-const char* const kUsage =
-    "usage: dashctl log info FILE.KXL\n"
-    "       dashctl log csv FILE.KXL [-o OUT.csv] [--raw] [--from SECONDS] [--to SECONDS]\n"
-    "       dashctl log stats FILE.KXL\n"
-    "       dashctl log report FILE.KXL -o FILE.pdf\n";
+const char* const kUsage = "usage: dashctl log info FILE.KXL\n"
+                           "       dashctl log csv FILE.KXL [-o OUT.csv] [--raw] [--from SECONDS] [--to SECONDS]\n"
+                           "       dashctl log stats FILE.KXL\n"
+                           "       dashctl log report FILE.KXL -o FILE.pdf\n";
 
 // A log file read and decoded: what every log command starts from.
 struct LoadedLog {
@@ -92,8 +91,9 @@ int info(const QString& path)
 
     const bool lap = log.state.lapMode();
     CliOutput::outLine("Temperature unit: " + (log.state.TempUnit.isEmpty() ? ByteText("-") : log.state.TempUnit));
-    CliOutput::outLine("Pressure unit:    " + ByteText(log.state.pressureInBar() ? "bar" : "not bar (") +
-                       (log.state.pressureInBar() ? "" : (log.state.PressUnit.isEmpty() ? ByteText("-") : log.state.PressUnit) + ")"));
+    CliOutput::outLine(
+        "Pressure unit:    " + ByteText(log.state.pressureInBar() ? "bar" : "not bar (") +
+        (log.state.pressureInBar() ? "" : (log.state.PressUnit.isEmpty() ? ByteText("-") : log.state.PressUnit) + ")"));
     CliOutput::outLine("Mode:             " + ByteText(lap ? "lap" : "drag strip"));
     const qsizetype samples = log.series.count();
     CliOutput::outLine("Samples:          " + QByteArray::number(samples) + " (" + seconds(double(samples)) + " s)");
@@ -139,8 +139,8 @@ int csv(const QString& path, const QString& outPath, bool raw, std::optional<std
         return Exit::Failed;
     const std::array<ByteText, kLogChannels> names = LogCsv::channelNames(log.header);
     const qsizetype samples = log.series.count();
-    const LogCsv::SampleRange rows = seconds ? LogCsv::samplesBetween(seconds->first, seconds->second, samples)
-                                             : LogCsv::allSamples(samples);
+    const LogCsv::SampleRange rows =
+        seconds ? LogCsv::samplesBetween(seconds->first, seconds->second, samples) : LogCsv::allSamples(samples);
     const ByteText text = LogCsv::write(log.series.channels, names, log.state, raw, rows);
     if (outPath.isEmpty()) {
         CliOutput::out(text);
@@ -169,7 +169,8 @@ int run(const QStringList& args)
     QCommandLineParser p;
     p.addHelpOption();
     QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")},
-                              QStringLiteral("Write the CSV to <file> instead of standard output."), QStringLiteral("file"));
+                              QStringLiteral("Write the CSV to <file> instead of standard output."),
+                              QStringLiteral("file"));
     QCommandLineOption raw(QStringLiteral("raw"), QStringLiteral("Raw sample values instead of readings."));
     QCommandLineOption from(QStringLiteral("from"), QStringLiteral("Only the samples from <seconds> on."),
                             QStringLiteral("seconds"));
@@ -242,7 +243,8 @@ int statsCommand(const QString& path)
         chart.setChannel(k, log.series.channels[size_t(k)]);
     std::array<ByteText, kLogChannels> captions;
     for (int k = 0; k < kLogChannels; ++k)
-        captions[size_t(k)] = log.header.captions ? (*log.header.captions)[size_t(k)] : channelCaption(k, channelName(log, k));
+        captions[size_t(k)] =
+            log.header.captions ? (*log.header.captions)[size_t(k)] : channelCaption(k, channelName(log, k));
     std::array<ChannelStatistics, kLogChannels> figures;
     for (int k = 0; k < kLogChannels; ++k) {
         const ChartData::Figures f = chart.logFigures(k);

@@ -50,7 +50,8 @@ ByteText listing(const DeviceMap& devices)
         const QString entry = devices.explicitPath(com);
         if (entry.isEmpty())
             continue;
-        const bool listed = std::any_of(found.begin(), found.end(), [&](const DeviceMap::Listed& r) { return r.coms.contains(com); });
+        const bool listed =
+            std::any_of(found.begin(), found.end(), [&](const DeviceMap::Listed& r) { return r.coms.contains(com); });
         if (listed)
             continue;
         const QString path = devices.pathFor(com);

@@ -1,8 +1,8 @@
 #include "cli/ReportCommand.h"
 
 #include "cli/CliOutput.h"
-#include "ui/viewer/RunReportPage.h"
 #include "core/logs/LogFile.h"
+#include "ui/viewer/RunReportPage.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -39,7 +39,7 @@ int run(const QStringList& args)
     }
     bool decodeFailed = false;
     const QString reason = RunReportPage::writeLog(QStringLiteral("Run report: %1").arg(QFileInfo(path).fileName()),
-                                             read.dataLog, p.value(output), decodeFailed);
+                                                   read.dataLog, p.value(output), decodeFailed);
     if (decodeFailed) {
         CliOutput::error(QStringLiteral("%1: %2").arg(path, reason));
         return Exit::Failed;

@@ -37,7 +37,7 @@ public:
         case 0: return {}; // silence
         case 1: return take(std::size_t(expected - 1)); // one short
         case 2: return take(std::size_t(expected + 1)); // one too many
-        case 3: return take(control / 8 + 1);           // any short piece
+        case 3: return take(control / 8 + 1); // any short piece
         case 4: { // the written bytes echoed, then input (echoes of command bytes pass)
             ByteText b = written.left(expected);
             b += take(std::size_t(expected - b.size()));

@@ -1,8 +1,8 @@
 // The map file reader and the listing the updater shows of it, over arbitrary file contents.
-#include "support/RecordingPrompts.h"
 #include "core/config/MapFile.h"
 #include "core/config/MapUpdating.h"
 #include "core/config/UpdaterPanes.h"
+#include "support/RecordingPrompts.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdint>
@@ -22,8 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const MapFile::Result r = MapFile::read(path);
     if (!r.ok || r.bytes.size() != MapFile::ListedSize || r.fileSize != qint64(size))
         std::abort();
-    if (r.bytes != ByteText(reinterpret_cast<const char*>(data), qsizetype(std::min<std::size_t>(size, MapFile::ListedSize)))
-                       .leftJustified(MapFile::ListedSize, '\0'))
+    if (r.bytes !=
+        ByteText(reinterpret_cast<const char*>(data), qsizetype(std::min<std::size_t>(size, MapFile::ListedSize)))
+            .leftJustified(MapFile::ListedSize, '\0'))
         std::abort();
 
     AppState app;

@@ -1,10 +1,10 @@
 // The stored settings file (INI) over arbitrary bytes: the port values applied at start-up and
 // the Com number map both read it.
-#include "support/FakeSerialDevices.h"
-#include "support/RecordingPrompts.h"
+#include "core/port/DeviceMap.h"
 #include "core/port/PortPreferences.h"
 #include "core/port/ScriptedPort.h"
-#include "core/port/DeviceMap.h"
+#include "support/FakeSerialDevices.h"
+#include "support/RecordingPrompts.h"
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>

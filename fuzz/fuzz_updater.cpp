@@ -2,9 +2,9 @@
 // 258-byte map blocks, through the flash read, the map read, the burn with its verify and the
 // framed block read of the service commands.
 #include "FuzzReplies.h"
-#include "support/RecordingPrompts.h"
 #include "core/config/MapUpdating.h"
 #include "core/dash/ServiceCommands.h"
+#include "support/RecordingPrompts.h"
 #include <cstdint>
 #include <cstdlib>
 

@@ -1,9 +1,9 @@
 #include "sim/ConfigMemory.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryFile>
-#include <QDir>
 #include <cstdio>
 
 namespace {
@@ -15,14 +15,13 @@ ByteText padded(const ByteText& text, int width)
     return t;
 }
 
-const char* const kPageTitles[] = {"DISPLAY",   "SCREEN 1",  "SCREEN 2",  "SCREEN 3",  "SCREEN 4",  "SHIFT LTS",
-                                   "ALARMS",    "LOGGER",    "LAP TIMER", "DRAG MODE", "GEARS",     "SPEED IN",
-                                   "RPM IN",    "ANALOG 1",  "ANALOG 2",  "ANALOG 3",  "ANALOG 4",  "OUTPUT 1",
-                                   "OUTPUT 2",  "OUTPUT 3",  "CAN BUS",   "UNITS",     "WARN LTS",  "FUEL",
-                                   "BOOST",     "LAMBDA",    "EGT",       "OIL",       "WATER",     "BATTERY",
-                                   "CAL DATA",  "SYSTEM"};
-const char* const kItems[] = {"RPM", "Speed", "Water T", "Oil T", "Oil P", "Fuel P", "Batt V", "TPS",
-                              "MAP", "Lambda", "EGT", "Boost", "Gear", "Lap", "Limit", "Delay"};
+const char* const kPageTitles[] = {
+    "DISPLAY",   "SCREEN 1",  "SCREEN 2", "SCREEN 3", "SCREEN 4", "SHIFT LTS", "ALARMS",   "LOGGER",
+    "LAP TIMER", "DRAG MODE", "GEARS",    "SPEED IN", "RPM IN",   "ANALOG 1",  "ANALOG 2", "ANALOG 3",
+    "ANALOG 4",  "OUTPUT 1",  "OUTPUT 2", "OUTPUT 3", "CAN BUS",  "UNITS",     "WARN LTS", "FUEL",
+    "BOOST",     "LAMBDA",    "EGT",      "OIL",      "WATER",    "BATTERY",   "CAL DATA", "SYSTEM"};
+const char* const kItems[] = {"RPM", "Speed",  "Water T", "Oil T", "Oil P", "Fuel P", "Batt V", "TPS",
+                              "MAP", "Lambda", "EGT",     "Boost", "Gear",  "Lap",    "Limit",  "Delay"};
 
 } // namespace
 
@@ -66,8 +65,10 @@ ByteText ConfigMemory::screenReply(int page, int row) const
 {
     char number[4];
     std::snprintf(number, sizeof number, "%02d", (page + 1) % 100);
-    return ByteText("\x02" "S", 2) + char('A' + row) + screens[size_t(page)][size_t(row)] + "      " + number +
-           "\r\n\x03";
+    return ByteText("\x02"
+                    "S",
+                    2) +
+           char('A' + row) + screens[size_t(page)][size_t(row)] + "      " + number + "\r\n\x03";
 }
 
 void ConfigMemory::answer(const ByteText& bytes, ByteText& out)
@@ -82,8 +83,8 @@ bool ConfigMemory::feed(std::uint8_t byte, ByteText& out)
 {
     if (m_writing) {
         m_page[size_t(m_writeAt)] = byte;
-        const bool wrong = m_writeAt == faults.wrongDataByte &&
-                           (faults.wrongDataBlock == 0 || faults.wrongDataBlock == m_writing);
+        const bool wrong =
+            m_writeAt == faults.wrongDataByte && (faults.wrongDataBlock == 0 || faults.wrongDataBlock == m_writing);
         answer(ByteText(1, char(wrong ? byte ^ 0xFF : byte)), out);
         if (++m_writeAt < BlockSize)
             return true;
@@ -136,20 +137,11 @@ bool ConfigMemory::feed(std::uint8_t byte, ByteText& out)
             store();
         }
         return false;
-    case 0xFE:
-        answer(identity, out);
-        return false;
-    case '$':
-        m_screenPage = 0, m_screenRow = 0;
-        break;
-    case '{':
-        m_screenPage = (m_screenPage + 1) % Pages, m_screenRow = 0;
-        break;
-    case '}':
-        m_screenRow = (m_screenRow + 1) % Rows;
-        break;
-    default:
-        return false;
+    case 0xFE: answer(identity, out); return false;
+    case '$': m_screenPage = 0, m_screenRow = 0; break;
+    case '{': m_screenPage = (m_screenPage + 1) % Pages, m_screenRow = 0; break;
+    case '}': m_screenRow = (m_screenRow + 1) % Rows; break;
+    default: return false;
     }
     answer(screenReply(m_screenPage, m_screenRow), out);
     return false;

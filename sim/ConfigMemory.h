@@ -16,11 +16,11 @@ public:
 
     // Faults on request, for the tests and the demo.
     struct Faults {
-        int badChecksumBlock = 0;   // 1..8: reads of this block carry a wrong checksum
-        int wrongCommandEcho = -1;  // this command byte (0xC1, 0xF3 ...) is echoed wrong
-        int wrongDataBlock = 0;     // with wrongDataByte: only writes of this block (0 = every block)
-        int wrongDataByte = -1;     // data byte k (0..255) of a block write is echoed wrong
-        qint64 silentFrom = 0;      // exchanges from number k on (counted from 1) get no answer
+        int badChecksumBlock = 0; // 1..8: reads of this block carry a wrong checksum
+        int wrongCommandEcho = -1; // this command byte (0xC1, 0xF3 ...) is echoed wrong
+        int wrongDataBlock = 0; // with wrongDataByte: only writes of this block (0 = every block)
+        int wrongDataByte = -1; // data byte k (0..255) of a block write is echoed wrong
+        qint64 silentFrom = 0; // exchanges from number k on (counted from 1) get no answer
     };
 
     explicit ConfigMemory(SimDash& dash);
@@ -41,7 +41,7 @@ public:
 
     ByteText identity; // the 51-byte reply to 0xFE
     std::array<std::array<ByteText, Rows>, Pages> screens; // 16 characters a row
-    ByteText screenReply(int page, int row) const;          // the 30-byte row reply
+    ByteText screenReply(int page, int row) const; // the 30-byte row reply
 
     Faults faults;
     qint64 exchanges() const { return m_exchanges; } // answered requests so far

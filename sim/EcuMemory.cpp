@@ -101,16 +101,16 @@ bool EcuMemory::feed(std::uint8_t byte, ByteText& out)
         return false;
     case Hold::MapData:
         m_incoming[size_t(m_holdAt)] = byte;
-        out += char(m_holdAt == faults.wrongDataByte && (faults.wrongDataBlock == 0 || faults.wrongDataBlock == m_writing)
-                        ? byte ^ 0xFF
-                        : byte);
+        out +=
+            char(m_holdAt == faults.wrongDataByte && (faults.wrongDataBlock == 0 || faults.wrongDataBlock == m_writing)
+                     ? byte ^ 0xFF
+                     : byte);
         if (++m_holdAt < MapBlockSize)
             return true;
         m_hold = Hold::None;
         m_written = true;
         return false;
-    case Hold::None:
-        break;
+    case Hold::None: break;
     }
 
     if (byte == 253 || byte == 252) {

@@ -23,12 +23,12 @@ public:
 
     struct Faults {
         int badChecksumFlashBlock = -1; // 0..31: reads of this flash block carry a wrong checksum
-        int silentFlashBlock = -1;      // 0..31: reads of this flash block get no answer
-        int badChecksumMapBlock = 0;    // 1..8: reads of this map block carry a wrong checksum
-        int wrongCommandEcho = -1;      // this command byte is echoed wrong
-        int longFlashReply = -1;        // 0..31: this flash block's reply carries one byte too many
-        int wrongDataBlock = 0;         // with wrongDataByte: only writes of this map block (0 = every block)
-        int wrongDataByte = -1;         // data byte k (0..255) of a map block write is echoed wrong
+        int silentFlashBlock = -1; // 0..31: reads of this flash block get no answer
+        int badChecksumMapBlock = 0; // 1..8: reads of this map block carry a wrong checksum
+        int wrongCommandEcho = -1; // this command byte is echoed wrong
+        int longFlashReply = -1; // 0..31: this flash block's reply carries one byte too many
+        int wrongDataBlock = 0; // with wrongDataByte: only writes of this map block (0 = every block)
+        int wrongDataByte = -1; // data byte k (0..255) of a map block write is echoed wrong
     };
 
     explicit EcuMemory(SimDash& dash);
@@ -53,9 +53,9 @@ public:
     void setMap(int block, int index, std::uint8_t v) { m_memory[size_t(mapAt(block) + index)] = v; }
     ByteText mapBlock(int block) const; // block 1..8
 
-    int page() const { return m_page; }   // the page byte of the last block address setup
+    int page() const { return m_page; } // the page byte of the last block address setup
     int epage() const { return m_epage; } // stepped by 0xED and 0xEF
-    ByteText ramBlock() const;            // 256 bytes of RAM at the current Epage
+    ByteText ramBlock() const; // 256 bytes of RAM at the current Epage
 
     Faults faults;
 

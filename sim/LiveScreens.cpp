@@ -21,12 +21,12 @@ ByteText text(const char* format, ...)
 
 // Page titles by page index (0 is code 37, then codes 16..31).
 const char* const kPageTitles[LiveScreens::Pages] = {
-    "SETUP MODE", "SCREENS 1-2", "SCREENS 3-4", "ALARMS", "OUTPUT 1", "OUTPUT 2",
-    "SHIFT LIGHTS", "LOGGER", "LAP TIMING", "GEAR TABLE", "ANALOG IN 1", "ANALOG IN 2",
-    "SPEED INPUT", "RPM INPUT", "CAN SETUP", "UNITS", "DISPLAY"};
+    "SETUP MODE",   "SCREENS 1-2", "SCREENS 3-4", "ALARMS",     "OUTPUT 1",    "OUTPUT 2",
+    "SHIFT LIGHTS", "LOGGER",      "LAP TIMING",  "GEAR TABLE", "ANALOG IN 1", "ANALOG IN 2",
+    "SPEED INPUT",  "RPM INPUT",   "CAN SETUP",   "UNITS",      "DISPLAY"};
 
-const char* const kChannels[] = {"RPM", "Speed", "Water T", "Oil T", "Oil P", "Fuel P",
-                                 "Batt V", "TPS", "MAP", "Lambda", "EGT", "Boost"};
+const char* const kChannels[] = {"RPM",    "Speed", "Water T", "Oil T",  "Oil P", "Fuel P",
+                                 "Batt V", "TPS",   "MAP",     "Lambda", "EGT",   "Boost"};
 
 ByteText functionName(int page, int row)
 {
@@ -42,8 +42,8 @@ ByteText functionName(int page, int row)
         return text("Scr%d Field %d", row < 10 ? 3 : 4, (row - 4) % 6 + 1);
     }
     if (page == 3) {
-        static const char* const alarms[] = {"Water T high", "Oil P low", "Oil T high", "Fuel P low",
-                                             "Batt V low", "EGT high"};
+        static const char* const alarms[] = {"Water T high", "Oil P low",  "Oil T high",
+                                             "Fuel P low",   "Batt V low", "EGT high"};
         if (row < 6)
             return alarms[row];
     }
@@ -227,12 +227,15 @@ void LiveScreens::draw()
         break;
     case Screen::Data2:
         l = {text("OIL T  %3.0f C", oilT), text("FUEL P %4.1f bar", 3.0 + 0.1 * std::sin(t)),
-             text("BATT   %4.1f V", 13.8 + 0.1 * std::sin(t * 0.3)), text("AFR    %4.1f", 12.9 + 0.4 * std::sin(t * 0.7))};
+             text("BATT   %4.1f V", 13.8 + 0.1 * std::sin(t * 0.3)),
+             text("AFR    %4.1f", 12.9 + 0.4 * std::sin(t * 0.7))};
         page = 33;
         break;
     case Screen::Data3:
-        l = {text("TPS    %3d %%", 50 + int(48 * std::sin(t * 0.9))), text("MAP   %4.2f bar", 1.0 + 0.45 * std::sin(t * 0.9)),
-             text("IGN   %4.1f deg", 24.5 + 3 * std::sin(t * 0.5)), text("INJ    %4.1f ms", 8.2 + 1.5 * std::sin(t * 0.9))};
+        l = {text("TPS    %3d %%", 50 + int(48 * std::sin(t * 0.9))),
+             text("MAP   %4.2f bar", 1.0 + 0.45 * std::sin(t * 0.9)),
+             text("IGN   %4.1f deg", 24.5 + 3 * std::sin(t * 0.5)),
+             text("INJ    %4.1f ms", 8.2 + 1.5 * std::sin(t * 0.9))};
         page = 34;
         break;
     case Screen::Data4:
@@ -252,12 +255,12 @@ void LiveScreens::draw()
         page = 14;
         break;
     case Screen::Info: {
-        static const char* const info[InfoPages][3] = {
-            {"Serial QD-04127", "Firmware 3.12", "Setup  RACE-02"},
-            {"Engine  142.6 h", "Distance 8412km", "Starts   1207"},
-            {"Logger   2048 kB", "Logs stored    5", "Rate    50 Hz"},
-            {"Max RPM    8420", "Max water  102C", "Min oil P 1.9b"}};
-        l = {text("INFO %d/%d", m_infoPage + 1, InfoPages), info[m_infoPage][0], info[m_infoPage][1], info[m_infoPage][2]};
+        static const char* const info[InfoPages][3] = {{"Serial QD-04127", "Firmware 3.12", "Setup  RACE-02"},
+                                                       {"Engine  142.6 h", "Distance 8412km", "Starts   1207"},
+                                                       {"Logger   2048 kB", "Logs stored    5", "Rate    50 Hz"},
+                                                       {"Max RPM    8420", "Max water  102C", "Min oil P 1.9b"}};
+        l = {text("INFO %d/%d", m_infoPage + 1, InfoPages), info[m_infoPage][0], info[m_infoPage][1],
+             info[m_infoPage][2]};
         page = 15;
         break;
     }

@@ -8,10 +8,10 @@
 namespace {
 
 constexpr char FS = 28, GS = 29, RS = 30;
-constexpr double kSample = 0.1;   // seconds between records
-constexpr int kSubsteps = 10;     // integration steps per record
+constexpr double kSample = 0.1; // seconds between records
+constexpr int kSubsteps = 10; // integration steps per record
 constexpr double kG = 9.81;
-constexpr double kMass = 1200.0;  // kg with driver
+constexpr double kMass = 1200.0; // kg with driver
 constexpr double kWheelRadius = 0.32;
 constexpr double kFinalDrive = 3.9;
 constexpr std::array<double, 5> kGearRatios = {3.2, 2.1, 1.5, 1.15, 0.92};
@@ -20,26 +20,26 @@ constexpr double kIdleRpm = 900.0;
 constexpr double kFeet = 0.3048;
 
 const std::array<LogChannelSpec, LogGenerator::kChannels> kChannelTable = {{
-    {"RPM", 1, "rpm"},          {"Speed", 4, "km/h"},      {"Water Temp", 3, "C"},   {"Oil Temp", 3, "C"},
-    {"Oil Press", 12, "bar"},   {"Fuel Press", 13, "bar"}, {"Throttle", 6, "%"},     {"Lambda", 10, "lambda"},
-    {"Battery", 11, "V"},       {"Gear", 7, ""},           {"MAP", 2, "kPa"},        {"Boost", 48, "bar"},
-    {"Ign Adv", 3, "deg"},      {"Inj Duty", 6, "%"},      {"Air Temp", 3, "C"},     {"EGT", 14, "C"},
-    {"Whl FL", 4, "km/h"},      {"Whl FR", 5, "km/h"},     {"Whl RL", 24, "km/h"},   {"Whl RR", 25, "km/h"},
-    {"Lat G", 21, "g"},         {"Long G", 22, "g"},       {"Steering", 29, "deg"},  {"Brake", 31, "bar"},
-    {"Knock", 8, "count"},      {"Load", 9, "%"},          {"Fuel Used", 40, "L"},   {"Gbox Temp", 3, "C"},
-    {"Fuel Flow", 58, "cc/min"}, {"Slip", 61, "0.1%"},     {"Time", 64, "s"},        {"Marker", 0, ""},
+    {"RPM", 1, "rpm"},           {"Speed", 4, "km/h"},      {"Water Temp", 3, "C"},  {"Oil Temp", 3, "C"},
+    {"Oil Press", 12, "bar"},    {"Fuel Press", 13, "bar"}, {"Throttle", 6, "%"},    {"Lambda", 10, "lambda"},
+    {"Battery", 11, "V"},        {"Gear", 7, ""},           {"MAP", 2, "kPa"},       {"Boost", 48, "bar"},
+    {"Ign Adv", 3, "deg"},       {"Inj Duty", 6, "%"},      {"Air Temp", 3, "C"},    {"EGT", 14, "C"},
+    {"Whl FL", 4, "km/h"},       {"Whl FR", 5, "km/h"},     {"Whl RL", 24, "km/h"},  {"Whl RR", 25, "km/h"},
+    {"Lat G", 21, "g"},          {"Long G", 22, "g"},       {"Steering", 29, "deg"}, {"Brake", 31, "bar"},
+    {"Knock", 8, "count"},       {"Load", 9, "%"},          {"Fuel Used", 40, "L"},  {"Gbox Temp", 3, "C"},
+    {"Fuel Flow", 58, "cc/min"}, {"Slip", 61, "0.1%"},      {"Time", 64, "s"},       {"Marker", 0, ""},
     {"Fuel Level", 3, "L"},
 }};
 
 // How each channel's raw value is written.
 const std::array<const char*, LogGenerator::kChannels> kPatterns = {
-    "0",    "0.0", "0.0", "0.0", "0.0",  "0.0", "0",   "0.00", "0.0", "0", "0",   "0.00", "0.0", "0", "0", "0", "0.0",
-    "0.0",  "0.0", "0.0", "0.00", "0.00", "0",  "0",   "0",    "0",   "0.00", "0", "0",   "0",   "0", "0", "0.0"};
+    "0",   "0.0", "0.0", "0.0",  "0.0",  "0.0", "0", "0.00", "0.0", "0",    "0", "0.00", "0.0", "0", "0", "0",  "0.0",
+    "0.0", "0.0", "0.0", "0.00", "0.00", "0",   "0", "0",    "0",   "0.00", "0", "0",    "0",   "0", "0", "0.0"};
 
 // splitmix64: small, fast and the same everywhere (the standard distributions are not).
 class Random {
 public:
-    explicit Random(std::uint64_t seed) : m_state(seed) {}
+    explicit Random(std::uint64_t seed) : m_state(seed) { }
     double uniform() // [0, 1)
     {
         std::uint64_t z = (m_state += 0x9e3779b97f4a7c15ULL);
@@ -85,19 +85,19 @@ double enginePower(double rpm, double boost)
 }
 
 struct Car {
-    double speed = 0;     // m/s
-    double distance = 0;  // m since the log started
-    double accel = 0;     // m/s^2
-    int gear = 0;         // 0 neutral
+    double speed = 0; // m/s
+    double distance = 0; // m since the log started
+    double accel = 0; // m/s^2
+    int gear = 0; // 0 neutral
     double rpm = kIdleRpm;
-    double throttle = 0;  // %
-    double brake = 0;     // 0..1 of full braking
-    double boost = 0;     // bar
-    double latG = 0;      // right positive
-    double steering = 0;  // deg at the wheel, right positive
-    double slip = 0;      // % of driven-wheel slip
+    double throttle = 0; // %
+    double brake = 0; // 0..1 of full braking
+    double boost = 0; // bar
+    double latG = 0; // right positive
+    double steering = 0; // deg at the wheel, right positive
+    double slip = 0; // % of driven-wheel slip
     double waterTemp = 78, oilTemp = 80, gboxTemp = 55, airTemp = 27, egt = 420;
-    double fuelUsed = 0;  // L
+    double fuelUsed = 0; // L
     double launchRpm = 0; // held by the slipping clutch while the car pulls away
     double tractionG = 1.0;
 };
@@ -151,7 +151,7 @@ void step(Car& car, double dt, Random& rnd)
 // Writes the records, keeping count, and the header around them at the end.
 class LogWriter {
 public:
-    explicit LogWriter(std::uint64_t seed) : rnd(seed) {}
+    explicit LogWriter(std::uint64_t seed) : rnd(seed) { }
     Random rnd;
 
     void record(const Car& car, double time, double marker)
@@ -254,20 +254,29 @@ private:
 
 // The circuit: 3.2 km of straights and corners, the line at distance 0.
 struct Segment {
-    double length;    // m
+    double length; // m
     double cornerKmh; // 0 for a straight
-    int direction;    // 1 right, -1 left
+    int direction; // 1 right, -1 left
 };
-constexpr std::array<Segment, 12> kTrack = {{{700, 0, 0},   {120, 95, 1},  {350, 0, 0}, {80, 70, -1},
-                                             {250, 0, 0},   {150, 130, 1}, {500, 0, 0}, {60, 60, 1},
-                                             {400, 0, 0},   {140, 110, -1}, {300, 0, 0}, {150, 150, 1}}};
+constexpr std::array<Segment, 12> kTrack = {{{700, 0, 0},
+                                             {120, 95, 1},
+                                             {350, 0, 0},
+                                             {80, 70, -1},
+                                             {250, 0, 0},
+                                             {150, 130, 1},
+                                             {500, 0, 0},
+                                             {60, 60, 1},
+                                             {400, 0, 0},
+                                             {140, 110, -1},
+                                             {300, 0, 0},
+                                             {150, 150, 1}}};
 constexpr double kTrackLength = 3200.0;
-constexpr double kBrakingDecel = 8.5;   // m/s^2 the driver plans with
+constexpr double kBrakingDecel = 8.5; // m/s^2 the driver plans with
 constexpr double kCorneringG = 1.35;
 
 struct Driving {
-    double limit;   // m/s the driver may go here
-    double radius;  // m, 0 on a straight
+    double limit; // m/s the driver may go here
+    double radius; // m, 0 on a straight
     int direction;
 };
 
@@ -333,9 +342,9 @@ ByteText lapSession(std::uint64_t seed, int laps, qsizetype maxRecords)
     newLap();
 
     int crossings = 0;
-    double lapStart = 0;       // time of the last crossing
-    double stoppedAt = -1;     // time the car stopped in the pit lane after the session
-    double inLapFrom = -1;     // distance at the crossing that began the in lap
+    double lapStart = 0; // time of the last crossing
+    double stoppedAt = -1; // time the car stopped in the pit lane after the session
+    double inLapFrom = -1; // distance at the crossing that began the in lap
     double t = 0;
     for (qsizetype n = 0; n < maxRecords; ++n) {
         for (int i = 0; i < kSubsteps; ++i, t += dt) {
@@ -392,7 +401,7 @@ ByteText lapSession(std::uint64_t seed, int laps, qsizetype maxRecords)
 
 } // namespace
 
-LogGenerator::LogGenerator(quint32 seed) : m_seed(seed) {}
+LogGenerator::LogGenerator(quint32 seed) : m_seed(seed) { }
 
 const std::array<LogChannelSpec, LogGenerator::kChannels>& LogGenerator::channels() { return kChannelTable; }
 

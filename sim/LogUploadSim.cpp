@@ -42,12 +42,8 @@ bool LogUploadSim::feed(std::uint8_t byte, ByteText& out)
     switch (byte) {
     case 'q':
     case '*':
-    case 252:
-        m_active = false;
-        return false;
-    case LastLog:
-        begin(lastLogContent(), out);
-        return m_active;
+    case 252: m_active = false; return false;
+    case LastLog: begin(lastLogContent(), out); return m_active;
     case AllLogs:
         if (m_silent)
             return true;
@@ -57,8 +53,7 @@ bool LogUploadSim::feed(std::uint8_t byte, ByteText& out)
         }
         sendPage(out);
         return m_active;
-    default:
-        return true; // the transfer loop listens for nothing else
+    default: return true; // the transfer loop listens for nothing else
     }
 }
 

@@ -14,7 +14,6 @@ class LogUploadSim : public SimHandler {
 public:
     static constexpr qsizetype DefaultPageSize = 256;
 
-
     // The recorded logs, oldest first. Until set, the dash holds a lap session and then a
     // drag-strip run (the last log), generated on the first upload.
     void setLogs(QList<ByteText> logs) { m_logs = std::move(logs); }
@@ -42,7 +41,7 @@ private:
     QList<ByteText> m_logs;
     qsizetype m_pageSize = DefaultPageSize;
     QList<ByteText> m_pages;
-    int m_next = 0;           // pages sent in this upload
+    int m_next = 0; // pages sent in this upload
     bool m_active = false;
     bool m_silent = false;
     int m_requestsToDrop = 0; // requests that arrive while the next page is still on the line

@@ -1,8 +1,8 @@
 #include "sim/SimDash.h"
-#include "sim/LiveScreens.h"
-#include "sim/LogUploadSim.h"
 #include "sim/ConfigMemory.h"
 #include "sim/EcuMemory.h"
+#include "sim/LiveScreens.h"
+#include "sim/LogUploadSim.h"
 
 #include <algorithm>
 

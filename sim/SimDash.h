@@ -9,11 +9,11 @@
 #include <vector>
 
 struct SimFaults {
-    bool silent = false;    // answer nothing at all
-    int strayBytes = 0;     // add this many stray bytes to the next answer
-    int shortBy = 0;        // drop this many bytes from the end of the next answer
-    bool hangUp = false;    // the cable is pulled at the dash's end instead of the next answer
-    int after = 0;          // let this many answers through untouched before the faults above act
+    bool silent = false; // answer nothing at all
+    int strayBytes = 0; // add this many stray bytes to the next answer
+    int shortBy = 0; // drop this many bytes from the end of the next answer
+    bool hangUp = false; // the cable is pulled at the dash's end instead of the next answer
+    int after = 0; // let this many answers through untouched before the faults above act
     bool paceAtBaud = false; // send bytes no faster than the line would carry them
 };
 
@@ -31,8 +31,8 @@ public:
     std::uint8_t status = 0x80; // bit 7: logger offered; bit 5: programming mode (red display)
     std::uint8_t page = 0;
     std::uint8_t row = 0;
-    std::uint8_t flags = 0;     // bit 0: recording
-    ByteText frame() const;     // the 70-byte reply
+    std::uint8_t flags = 0; // bit 0: recording
+    ByteText frame() const; // the 70-byte reply
     void setLine(int index, const ByteText& text);
 
     SimFaults faults;

@@ -17,5 +17,5 @@ public:
     virtual bool feed(std::uint8_t byte, ByteText& out) = 0;
     // The PC went quiet while this handler held the stream: a transfer it had started (a block
     // write cut short) is given up, so that the next byte is taken as a command again.
-    virtual void abandoned() {}
+    virtual void abandoned() { }
 };

@@ -1,7 +1,7 @@
 // dashsim: the simulated dash as a process on a pseudo-terminal.
 #include "core/base/DashVersion.h"
-#include "sim/DashSimulator.h"
 #include "sim/ConfigMemory.h"
+#include "sim/DashSimulator.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -24,12 +24,14 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     parser.addVersionOption();
     QCommandLineOption link(QStringList{QStringLiteral("l"), QStringLiteral("link")},
-                            QStringLiteral("Also make a symbolic link to the device at <path>."), QStringLiteral("path"));
-    QCommandLineOption pace(QStringLiteral("pace"), QStringLiteral("Send bytes no faster than <baud> would carry them."),
+                            QStringLiteral("Also make a symbolic link to the device at <path>."),
+                            QStringLiteral("path"));
+    QCommandLineOption pace(QStringLiteral("pace"),
+                            QStringLiteral("Send bytes no faster than <baud> would carry them."),
                             QStringLiteral("baud"));
-    QCommandLineOption configMemory(QStringLiteral("config-memory"),
-                                    QStringLiteral("Keep the configuration memory in <file> (a burn survives a restart)."),
-                                    QStringLiteral("file"));
+    QCommandLineOption configMemory(
+        QStringLiteral("config-memory"),
+        QStringLiteral("Keep the configuration memory in <file> (a burn survives a restart)."), QStringLiteral("file"));
     parser.addOption(link);
     parser.addOption(pace);
     parser.addOption(configMemory);

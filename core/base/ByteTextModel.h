@@ -7,7 +7,7 @@
 class ByteTextModel : public QObject {
     Q_OBJECT
 public:
-    explicit ByteTextModel(QObject* parent = nullptr) : QObject(parent) {}
+    explicit ByteTextModel(QObject* parent = nullptr) : QObject(parent) { }
 
     const ByteText& text() const { return m_text; }
     bool isEmpty() const { return m_text.isEmpty(); }

@@ -5,14 +5,14 @@
 #include <cstdint>
 
 struct ProgrammingState {
-    bool LinkFail = false;                  // set by any time-out; block exchanges skip while set
+    bool LinkFail = false; // set by any time-out; block exchanges skip while set
     std::array<std::uint8_t, 258> IOmemBuf{}; // one block being written or compared (0..255 data)
     std::array<std::uint8_t, 258> VerifyBuf{}; // read-back copy during a verify
-    std::int32_t ChkSum = 0;                // running sum of the block being read
-    ByteText DashDescription;               // identity, 16 characters
-    ByteText SetupType;                     // 9 characters
-    ByteText ProgramType;                   // 8 characters
-    ByteText DashID;                        // 16 characters
+    std::int32_t ChkSum = 0; // running sum of the block being read
+    ByteText DashDescription; // identity, 16 characters
+    ByteText SetupType; // 9 characters
+    ByteText ProgramType; // 8 characters
+    ByteText DashID; // 16 characters
 
     // Screen snapshot: the row of the current page that the next reply belongs to, and the
     // pages read so far.

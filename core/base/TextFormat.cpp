@@ -9,8 +9,7 @@
 
 namespace {
 
-const char* const kWeekdays[] = {"Monday", "Tuesday", "Wednesday", "Thursday",
-                                 "Friday", "Saturday", "Sunday"};
+const char* const kWeekdays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
 const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
                                "July",    "August",   "September", "October", "November", "December"};
 
@@ -21,7 +20,7 @@ ByteText twoDigits(int v) { return formatNumber(v, "00"); }
 // Room for the digits of the largest double with the most decimals, and a carry.
 constexpr int DigitRoom = 400;
 
-constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // Writes n's decimal digits at the end of buf (which ends at end); returns where they start.
@@ -83,7 +82,6 @@ char* roundedDigits(double magnitude, int decimals, char* buf, char*& end)
         ++out;
     return out;
 }
-
 
 } // namespace
 
@@ -178,10 +176,7 @@ ByteText NumberPattern::format(double value) const
     return out;
 }
 
-ByteText formatNumber(double value, const char* pattern)
-{
-    return NumberPattern(pattern).format(value);
-}
+ByteText formatNumber(double value, const char* pattern) { return NumberPattern(pattern).format(value); }
 
 ByteText formatDateTime(const QDateTime& moment, const char* pattern)
 {

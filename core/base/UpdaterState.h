@@ -7,5 +7,5 @@ struct UpdaterState {
     std::array<std::uint8_t, 4097> IO_Buf{}; // map image, indices 0..4096
     int byteNo = 0;
     std::array<std::uint8_t, 5001> IOmem_Buf{}; // raw block dump, indices 0..5000
-    std::int16_t incN = 0;                   // inspector position
+    std::int16_t incN = 0; // inspector position
 };

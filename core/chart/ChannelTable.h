@@ -11,11 +11,11 @@ inline constexpr int Channels = 33;
 
 // Chart backgrounds and grids.
 inline constexpr Rgb LightBack = 0xC0C0C0; // "Back colour" unticked
-inline constexpr Rgb DarkBack = 0x404040;  // "Back colour" ticked
-inline constexpr Rgb BusyBack = 0xE0E0E0;  // while statistics show or a file is being opened
+inline constexpr Rgb DarkBack = 0x404040; // "Back colour" ticked
+inline constexpr Rgb BusyBack = 0xE0E0E0; // while statistics show or a file is being opened
 inline constexpr Rgb BusyGrid = 0xC0C0C0;
 inline constexpr Rgb LightGrid = 0xFFFFFF; // "Grid colour" unticked
-inline constexpr Rgb DarkGrid = 0x000000;  // "Grid colour" ticked
+inline constexpr Rgb DarkGrid = 0x000000; // "Grid colour" ticked
 // A fill marker while its channel's fill is off.
 inline constexpr Rgb MarkerOff = 0x404040;
 

@@ -33,8 +33,8 @@ void stepForward(ChartView& v, double step);
 void zoomAround(ChartView& v, double halfWidth);
 
 // Read-out captions.
-ByteText minutesCaption(double cursor);                 // slot 7: "Mins 2:05"
-ByteText secondsCaption(double cursor);                 // slot 8: "Secs 12.340"
+ByteText minutesCaption(double cursor); // slot 7: "Mins 2:05"
+ByteText secondsCaption(double cursor); // slot 8: "Secs 12.340"
 ByteText fromZeroCaption(double cursor, double zeroMark); // slot 5: "(Zero) + Secs 2.340"
 
 } // namespace ChartNavigation

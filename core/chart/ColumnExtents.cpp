@@ -50,8 +50,8 @@ void extentsLeftToRight(const double* values, std::size_t count, double keyOffse
 
 } // namespace
 
-void traceColumnExtents(const double* values, std::size_t count, double keyOffset, double keyStep,
-                        int columns, std::vector<ColumnExtent>& out, int dash)
+void traceColumnExtents(const double* values, std::size_t count, double keyOffset, double keyStep, int columns,
+                        std::vector<ColumnExtent>& out, int dash)
 {
     constexpr double inf = std::numeric_limits<double>::infinity();
     out.assign(std::size_t(std::max(columns, 0)), ColumnExtent{inf, -inf});

@@ -14,5 +14,5 @@ struct ColumnExtent {
 // column) and are joined by straight lines. For each of the columns, out receives the lowest and
 // highest value the lines take inside it. dash > 0: only runs of `dash` columns with gaps of
 // `dash` between them (a dashed line; the gaps stay empty and cost nothing).
-void traceColumnExtents(const double* values, std::size_t count, double keyOffset, double keyStep,
-                        int columns, std::vector<ColumnExtent>& out, int dash = 0);
+void traceColumnExtents(const double* values, std::size_t count, double keyOffset, double keyStep, int columns,
+                        std::vector<ColumnExtent>& out, int dash = 0);

@@ -10,9 +10,9 @@
 
 LogLoading::LogLoading(AppState& app, ViewerState& viewer, UserPrompts& prompts, LogLoadingView& view,
                        ByteTextModel& information, QString folder)
-    : m_app(app), m_viewer(viewer), m_prompts(prompts), m_view(view), m_information(information), m_folder(std::move(folder))
-{
-}
+    : m_app(app), m_viewer(viewer), m_prompts(prompts), m_view(view), m_information(information),
+      m_folder(std::move(folder))
+{ }
 
 LogDecodeStatus LogLoading::decode()
 {

@@ -3,10 +3,10 @@
 // file) and saving it. What the window shows goes through LogLoadingView, so the workflows run
 // without widgets.
 #include "core/base/AppState.h"
-#include "core/chart/ViewerState.h"
-#include "core/base/UserPrompts.h"
-#include "core/logs/LogDecoder.h"
 #include "core/base/ByteTextModel.h"
+#include "core/base/UserPrompts.h"
+#include "core/chart/ViewerState.h"
+#include "core/logs/LogDecoder.h"
 #include <QString>
 #include <array>
 
@@ -41,8 +41,8 @@ public:
     static constexpr char LoadedMessage[] = "* LOADED O.K. *";
 
     // information: the information box's text. folder: where the file dialogs start.
-    LogLoading(AppState& app, ViewerState& viewer, UserPrompts& prompts, LogLoadingView& view, ByteTextModel& information,
-               QString folder);
+    LogLoading(AppState& app, ViewerState& viewer, UserPrompts& prompts, LogLoadingView& view,
+               ByteTextModel& information, QString folder);
 
     // Set by LoadFromMemory; cleared when the window closes and by "Clear Log File".
     bool LogLoaded = false;

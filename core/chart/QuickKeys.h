@@ -7,19 +7,19 @@
 
 enum class QuickKey {
     None,
-    Space,       // load, or zoom around the cursor
+    Space, // load, or zoom around the cursor
     PageForward, // PgUp, Up arrow
-    PageBack,    // PgDn, Down arrow
+    PageBack, // PgDn, Down arrow
     StepBack1,
     StepForward1,
     StepBackTenth,
     StepForwardTenth,
     StepBackHundredth,
     StepForwardHundredth,
-    ToStart,  // Home, B
-    ToEnd,    // End, E
-    Redraw,   // R
-    MarkStart,  // S
+    ToStart, // Home, B
+    ToEnd, // End, E
+    Redraw, // R
+    MarkStart, // S
     MarkFinish, // F
     ViewMarked, // V
     ZeroMarker, // 0

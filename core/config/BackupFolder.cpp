@@ -7,9 +7,7 @@
 #include <QStandardPaths>
 #include <algorithm>
 
-BackupFolder::BackupFolder(const QString& path)
-    : m_path(path.isEmpty() ? defaultPath() : path)
-{ }
+BackupFolder::BackupFolder(const QString& path) : m_path(path.isEmpty() ? defaultPath() : path) { }
 
 QString BackupFolder::defaultPath()
 {
@@ -23,8 +21,8 @@ QString BackupFolder::safeName(const ByteText& dashId)
 {
     QString name;
     for (char c : dashId.trimmed()) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
-            || c == '-' || c == '_';
+        const bool plain =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
         name += plain ? QLatin1Char(c) : QLatin1Char('_');
     }
     return name.isEmpty() ? QStringLiteral("unknown") : name;
@@ -32,8 +30,8 @@ QString BackupFolder::safeName(const ByteText& dashId)
 
 QString BackupFolder::newFile(const QDateTime& moment, const ByteText& dashId, const QString& suffix) const
 {
-    const QString stem = QString::fromLatin1(formatDateTime(moment, "yyyy-mm-dd_hh-mm-ss")) + QLatin1Char('_')
-        + safeName(dashId);
+    const QString stem =
+        QString::fromLatin1(formatDateTime(moment, "yyyy-mm-dd_hh-mm-ss")) + QLatin1Char('_') + safeName(dashId);
     const QDir dir(m_path);
     QString name = stem + QLatin1Char('.') + suffix;
     // Two burns in one second keep both backups.
@@ -46,8 +44,8 @@ QStringList BackupFolder::backups(const QString& suffix) const
 {
     static const QRegularExpression stamped(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d_"));
     QStringList names = QDir(m_path).entryList({QStringLiteral("*.") + suffix}, QDir::Files);
-    names.erase(std::remove_if(names.begin(), names.end(),
-                    [](const QString& n) { return !stamped.match(n).hasMatch(); }),
+    names.erase(
+        std::remove_if(names.begin(), names.end(), [](const QString& n) { return !stamped.match(n).hasMatch(); }),
         names.end());
     // The stamp sorts by time; a "-2" of the same second sorts after its first.
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {

@@ -1,14 +1,8 @@
 #include "core/config/BurnReview.h"
 
 namespace {
-ByteText number(qint64 v)
-{
-    return ByteText::number(v);
-}
-ByteText rightAligned(qint64 v, int width)
-{
-    return number(v).rightJustified(width, ' ');
-}
+ByteText number(qint64 v) { return ByteText::number(v); }
+ByteText rightAligned(qint64 v, int width) { return number(v).rightJustified(width, ' '); }
 } // namespace
 
 QList<ByteChange> BurnReview::compare(const ConfigImage::Blocks& before, const ConfigImage::Blocks& after)
@@ -39,8 +33,8 @@ ByteText BurnReview::idWarning() const
 {
     if (!idMismatch())
         return {};
-    return "WARNING: the image is from Dash ID " + fileDashId.trimmed() + ", the connected " + what + " is "
-        + dashId.trimmed() + ".";
+    return "WARNING: the image is from Dash ID " + fileDashId.trimmed() + ", the connected " + what + " is " +
+           dashId.trimmed() + ".";
 }
 
 ByteText BurnReview::text() const
@@ -56,8 +50,8 @@ ByteText BurnReview::text() const
     if (!changes.isEmpty()) {
         t += ByteText("section  offset    old ->  new") + CRLF;
         for (const ByteChange& c : changes)
-            t += rightAligned(c.section, 7) + rightAligned(c.offset, 8) + rightAligned(c.before, 7) + " -> "
-                + rightAligned(c.after, 4) + CRLF;
+            t += rightAligned(c.section, 7) + rightAligned(c.offset, 8) + rightAligned(c.before, 7) + " -> " +
+                 rightAligned(c.after, 4) + CRLF;
     }
     return t;
 }

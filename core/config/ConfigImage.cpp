@@ -136,8 +136,8 @@ SectionParse parseSection(const Lines& lines, const ByteText& start, const ByteT
         }
     }
     if (r.count < 256)
-        return refuse(r, b, "only " + number(r.count) + " values between " + start + " and " + end +
-                                ": a section holds 256");
+        return refuse(r, b,
+                      "only " + number(r.count) + " values between " + start + " and " + end + ": a section holds 256");
     if (b + 1 < lines.size()) {
         const QByteArrayView next = lines.line(b + 1);
         static const QByteArrayView kStated("CheckSum File=");

@@ -32,9 +32,9 @@ std::optional<ByteText> summary(const ByteText& text);
 struct SectionParse {
     bool ok = false;
     Block bytes{};
-    int count = 0;      // values read before a failure (all 256 when ok)
-    ByteText error;     // why the section cannot be read, naming the line and the text
-    int line = 0;       // the line (from 1) the error points at; 0 when it points at none
+    int count = 0; // values read before a failure (all 256 when ok)
+    ByteText error; // why the section cannot be read, naming the line and the text
+    int line = 0; // the line (from 1) the error points at; 0 when it points at none
     std::optional<int> statedChecksum; // "CheckSum File=" on the line after the end marker
 };
 
@@ -47,8 +47,8 @@ SectionParse parseSection(const ByteText& text, const ByteText& start, const Byt
 struct ImageParse {
     bool ok = false;
     Blocks blocks{};
-    int section = 0;           // the section that cannot be read
-    ByteText error;            // "section 3, line 52: ..."
+    int section = 0; // the section that cannot be read
+    ByteText error; // "section 3, line 52: ..."
     QList<ByteText> checksumNotes; // "section 3 was edited or damaged: stated 019, data 037"
 };
 
@@ -58,8 +58,8 @@ ImageParse parseImage(const ByteText& text);
 
 struct FileResult {
     bool ok = false;
-    ByteText text;  // what was read
-    QString error;  // the reason, for the message box
+    ByteText text; // what was read
+    QString error; // the reason, for the message box
 };
 
 // Every line of the file followed by CR LF (lines may end with CR LF, LF or CR).

@@ -1,6 +1,6 @@
 #include "core/config/ConfigProgramming.h"
-#include "core/config/BackupFolder.h"
 #include "core/base/UnsavedWork.h"
+#include "core/config/BackupFolder.h"
 #include "core/dash/BlockRead.h"
 
 #include <QFileInfo>
@@ -15,8 +15,7 @@ const char kFilter[] = "Config files (*.KXC)|*.KXC";
 
 ConfigProgramming::ConfigProgramming(AppState& app, ProgPanes& panes, UserPrompts& prompts)
     : m_app(app), m_panes(panes), m_prompts(prompts), m_link(app, panes)
-{
-}
+{ }
 
 bool ConfigProgramming::refuseWhileBusy()
 {
@@ -151,14 +150,16 @@ bool ConfigProgramming::VERIFY_Config()
     return image.ok && verifier().all(ConfigImage::header(now()), image.blocks);
 }
 
-bool ConfigProgramming::Verify_Block(int n)
-{
-    return verifier().block(n);
-}
+bool ConfigProgramming::Verify_Block(int n) { return verifier().block(n); }
 
 BlockVerify ConfigProgramming::verifier()
 {
-    return {m_app, m_panes, m_prompts, m_link, m_reasons, "image",
+    return {m_app,
+            m_panes,
+            m_prompts,
+            m_link,
+            m_reasons,
+            "image",
             [this](const ByteText& line) { m_panes.Text1.append(line); }};
 }
 
@@ -211,7 +212,8 @@ bool ConfigProgramming::saveFile()
         m_prompts.beep();
         return true;
     }
-    const QString name = m_prompts.saveFileName(QStringLiteral("Save ConFig to File"), QLatin1String(kFilter), m_folder);
+    const QString name =
+        m_prompts.saveFileName(QStringLiteral("Save ConFig to File"), QLatin1String(kFilter), m_folder);
     if (name.isEmpty())
         return true;
     const ConfigImage::FileResult f = ConfigImage::writeFile(name, m_panes.LogText.text());

@@ -3,11 +3,11 @@
 // and verify it (with a backup and a review first), restore a backup, open and save the *.KXC
 // file, notes. The window only binds widgets to this.
 #include "core/base/AppState.h"
-#include "core/dash/BlockVerify.h"
-#include "core/dash/BurnJob.h"
 #include "core/base/UserPrompts.h"
 #include "core/config/ConfigImage.h"
 #include "core/config/ProgPanes.h"
+#include "core/dash/BlockVerify.h"
+#include "core/dash/BurnJob.h"
 #include "core/dash/ProgrammingLink.h"
 #include <QDateTime>
 #include <QList>
@@ -67,7 +67,7 @@ private:
     ProgrammingLink m_link;
     QString m_folder;
     QList<ByteText> m_reasons; // why a verify failed, for Text1
-    QString m_source;          // what the image text came from, for the review and the history
+    QString m_source; // what the image text came from, for the review and the history
     BurnOptions m_burnOptions;
     BurnJob::Result m_lastBurn;
     ByteText m_savedText; // LogText as last saved or opened

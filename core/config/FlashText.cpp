@@ -57,10 +57,7 @@ ByteText hexDump(const ByteText& data)
     return s;
 }
 
-ByteText verdict(bool good)
-{
-    return TAB + ByteText(good ? "<CheckSum GOOD>" : "<CheckSum BAD !!!!!>") + CRLF;
-}
+ByteText verdict(bool good) { return TAB + ByteText(good ? "<CheckSum GOOD>" : "<CheckSum BAD !!!!!>") + CRLF; }
 
 ByteText listing(const ByteText& bytes)
 {

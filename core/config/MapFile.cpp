@@ -1,7 +1,7 @@
 #include "core/config/MapFile.h"
 
-#include <QFile>
 #include "core/base/SaveWhole.h"
+#include <QFile>
 
 namespace MapFile {
 

@@ -7,14 +7,14 @@
 
 namespace MapFile {
 
-inline constexpr int Size = 4097;     // IO_Buf, indices 0..4096
+inline constexpr int Size = 4097; // IO_Buf, indices 0..4096
 inline constexpr int ListedSize = 4098; // an opened file is listed as indices 0..4097
 
 struct Result {
     bool ok = false;
-    ByteText bytes;    // read: ListedSize bytes, zero beyond the end of the file
+    ByteText bytes; // read: ListedSize bytes, zero beyond the end of the file
     qint64 fileSize = 0; // read: the bytes the file held (at most ListedSize are read)
-    QString error;     // the reason, for the message box
+    QString error; // the reason, for the message box
 };
 
 // Writes the image whole (through a temporary file), replacing any older file: a map file is

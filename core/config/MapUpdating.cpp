@@ -21,8 +21,7 @@ ByteText number(qint64 v) { return ByteText::number(v); }
 
 MapUpdating::MapUpdating(AppState& app, UpdaterPanes& panes, UserPrompts& prompts)
     : m_app(app), m_panes(panes), m_prompts(prompts), m_link(app, panes)
-{
-}
+{ }
 
 bool MapUpdating::portOpen() const { return m_app.MSComm1 && m_app.MSComm1->portOpen(); }
 
@@ -154,8 +153,8 @@ bool MapUpdating::burnMapFile(const QString& path)
     const MapFile::Result file = MapFile::read(path);
     if (!file.ok || file.fileSize < 8 * 256) {
         m_prompts.beep();
-        const QString why = !file.ok ? file.error
-                                     : QStringLiteral("%1 holds %2 bytes: a map needs 2048").arg(path).arg(file.fileSize);
+        const QString why =
+            !file.ok ? file.error : QStringLiteral("%1 holds %2 bytes: a map needs 2048").arg(path).arg(file.fileSize);
         m_prompts.message(BoxIcon::Question, QStringLiteral(" CANCEL opening file. "), BoxButtons::Ok, {}, why);
         return true;
     }
@@ -176,8 +175,8 @@ bool MapUpdating::restoreBackup()
         return false;
     const BackupFolder folder(m_burnOptions.backups);
     folder.make(); // the dialog opens there even before the first backup
-    const QString name =
-        m_prompts.openFileName(QStringLiteral("Restore Backup"), QStringLiteral("Map backups (*.KXM)|*.KXM"), folder.path());
+    const QString name = m_prompts.openFileName(QStringLiteral("Restore Backup"),
+                                                QStringLiteral("Map backups (*.KXM)|*.KXM"), folder.path());
     if (name.isEmpty())
         return true;
     return burnMapFile(name);
@@ -186,17 +185,20 @@ bool MapUpdating::restoreBackup()
 bool MapUpdating::VERIFY_Config()
 {
     const ConfigImage::ImageParse image = ConfigImage::parseImage(m_panes.LogText.text());
-    return image.ok && verifier().all(ByteText(kHeader) + CRLF + CRLF + dateCreatedLine(now()) + CRLF + CRLF, image.blocks);
+    return image.ok &&
+           verifier().all(ByteText(kHeader) + CRLF + CRLF + dateCreatedLine(now()) + CRLF + CRLF, image.blocks);
 }
 
-bool MapUpdating::Verify_Block(int n)
-{
-    return verifier().block(n);
-}
+bool MapUpdating::Verify_Block(int n) { return verifier().block(n); }
 
 BlockVerify MapUpdating::verifier()
 {
-    return {m_app, m_panes, m_prompts, m_link, m_reasons, "map text",
+    return {m_app,
+            m_panes,
+            m_prompts,
+            m_link,
+            m_reasons,
+            "map text",
             [this](const ByteText& line) { m_link.failLine(line); }};
 }
 
@@ -224,8 +226,8 @@ bool MapUpdating::saveMap()
                           {}, reason);
         m_mapUnsaved = true;
     } else if (!notes.isEmpty()) {
-        m_panes.setMessage("<- MAP saved, notes beside it in " + fromDisplay(QFileInfo(MapFile::notesPath(name)).fileName()) +
-                               " ->",
+        m_panes.setMessage("<- MAP saved, notes beside it in " +
+                               fromDisplay(QFileInfo(MapFile::notesPath(name)).fileName()) + " ->",
                            Colour::Blue);
     }
     return true;

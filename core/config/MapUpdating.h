@@ -3,11 +3,11 @@
 // image to a *.KXM file and list one, notes, burn a map (with a backup and a review first) and
 // verify it, restore a backup. The window only binds widgets to this; tests drive it directly.
 #include "core/base/AppState.h"
+#include "core/base/UserPrompts.h"
+#include "core/config/UpdaterPanes.h"
 #include "core/dash/BlockVerify.h"
 #include "core/dash/BurnJob.h"
-#include "core/base/UserPrompts.h"
 #include "core/dash/UpdaterLink.h"
-#include "core/config/UpdaterPanes.h"
 #include <QDateTime>
 #include <QList>
 #include <functional>
@@ -77,6 +77,6 @@ private:
     QList<ByteText> m_reasons; // why a verify failed
     BurnOptions m_burnOptions;
     BurnJob::Result m_lastBurn;
-    bool m_mapRead = false;    // a map was read in this window
+    bool m_mapRead = false; // a map was read in this window
     bool m_mapUnsaved = false; // ... and it, or a note on it, is not saved
 };

@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-ProgPanes::ProgPanes(QObject* parent) : QObject(parent)
-{
-    std::fill(std::begin(m_enabled), std::end(m_enabled), true);
-}
+ProgPanes::ProgPanes(QObject* parent) : QObject(parent) { std::fill(std::begin(m_enabled), std::end(m_enabled), true); }
 
 void ProgPanes::setMessage(const ByteText& caption, Colour colour)
 {

@@ -15,10 +15,10 @@ public:
 
     explicit ProgPanes(QObject* parent = nullptr);
 
-    ByteTextModel LogText;        // the main image text
+    ByteTextModel LogText; // the main image text
     ByteTextModel LogText_Verify; // the read-back text of a verify
-    ByteTextModel Text1;          // the debug log of exchanges
-    ByteTextModel Text_ID;        // the summary
+    ByteTextModel Text1; // the debug log of exchanges
+    ByteTextModel Text_ID; // the summary
 
     // Label_Message: the status line.
     const ByteText& message() const { return m_message; }

@@ -3,17 +3,14 @@
 #include <algorithm>
 
 namespace {
-ByteText number(qint64 v)
-{
-    return ByteText::number(v);
-}
+ByteText number(qint64 v) { return ByteText::number(v); }
 
 // Bar32 after the section is taken, after the block write (blocks 4 and 8) and after 0xC1 0xC2.
 struct Steps {
     int parsed, written, done;
 };
-constexpr Steps kBar[8]
-    = {{0, 0, 1}, {2, 2, 3}, {4, 4, 5}, {6, 7, 8}, {12, 12, 13}, {14, 14, 15}, {16, 16, 17}, {18, 19, 20}};
+constexpr Steps kBar[8] = {{0, 0, 1},    {2, 2, 3},    {4, 4, 5},    {6, 7, 8},
+                           {12, 12, 13}, {14, 14, 15}, {16, 16, 17}, {18, 19, 20}};
 } // namespace
 
 BlockBurn::Result BlockBurn::write(const ConfigImage::Blocks& blocks)
@@ -42,8 +39,8 @@ BlockBurn::Result BlockBurn::write(const ConfigImage::Blocks& blocks)
             return result;
         const WriteResult w = link.WRITE_to_eepromECU();
         if (w.outcome == WriteResult::Outcome::Mismatch) {
-            reasons.append("block " + number(n) + ": data byte " + number(w.at)
-                + " came back wrong; the rest of the block was not sent");
+            reasons.append("block " + number(n) + ": data byte " + number(w.at) +
+                           " came back wrong; the rest of the block was not sent");
             return result;
         }
         if (w.outcome == WriteResult::Outcome::TimedOut) {

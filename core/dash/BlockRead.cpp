@@ -40,5 +40,6 @@ void readEightBlocks(ProgPanes& panes, const char* what, const std::function<Blo
     ByteText blocks;
     for (int n : bad)
         blocks += (blocks.isEmpty() ? "" : ", ") + number(n);
-    panes.showFailure("<- Read Dash " + ByteText(what) + " FAIL: CheckSum BAD in block" + ByteText(bad.size() > 1 ? "s " : " ") + blocks + " ->");
+    panes.showFailure("<- Read Dash " + ByteText(what) + " FAIL: CheckSum BAD in block" +
+                      ByteText(bad.size() > 1 ? "s " : " ") + blocks + " ->");
 }

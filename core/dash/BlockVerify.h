@@ -16,8 +16,8 @@ struct BlockVerify {
     UserPrompts& prompts;
     ProgrammingLink& link;
     QList<ByteText>& reasons;
-    const char* textName;                            // "image" or "map text", for the reasons
-    std::function<void(const ByteText&)> errorLine;  // where a byte that differs is reported
+    const char* textName; // "image" or "map text", for the reasons
+    std::function<void(const ByteText&)> errorLine; // where a byte that differs is reported
 
     // Reads every block back under header and compares each with the burned bytes; true when
     // all eight came back whole and equal.

@@ -12,26 +12,16 @@
 using Colour = ProgPanes::Colour;
 
 namespace {
-ByteText number(qint64 v)
-{
-    return ByteText::number(v);
-}
+ByteText number(qint64 v) { return ByteText::number(v); }
 } // namespace
 
 BurnJob::BurnJob(AppState& app, ProgPanes& panes, ProgrammingLink& link, UserPrompts& prompts, Kind kind)
-    : m_app(app)
-    , m_panes(panes)
-    , m_link(link)
-    , m_prompts(prompts)
-    , m_kind(kind)
+    : m_app(app), m_panes(panes), m_link(link), m_prompts(prompts), m_kind(kind)
 {
     failLine = [this](const ByteText& line) { m_panes.Text1.append(line); };
 }
 
-bool BurnJob::reviewSetting()
-{
-    return openAppSettings()->value(QStringLiteral("Burn/Review"), true).toBool();
-}
+bool BurnJob::reviewSetting() { return openAppSettings()->value(QStringLiteral("Burn/Review"), true).toBool(); }
 
 BurnJob::Backup BurnJob::readBackup()
 {
@@ -41,8 +31,8 @@ BurnJob::Backup BurnJob::readBackup()
         return b;
     }
     for (int n = 1; n <= 8; ++n) {
-        const BlockResult r = m_link.readBlock(
-            std::uint8_t(0xE0 + n), startMarker(n), endMarker(n), ProgrammingLink::Target::Backup);
+        const BlockResult r =
+            m_link.readBlock(std::uint8_t(0xE0 + n), startMarker(n), endMarker(n), ProgrammingLink::Target::Backup);
         if (r.outcome == BlockResult::Outcome::BadChecksum)
             b.why = "block " + number(n) + " came back with a bad checksum";
         else if (r.outcome == BlockResult::Outcome::PortClosed)
@@ -78,7 +68,7 @@ QString BurnJob::saveBackup(const Backup& backup, QString* path)
         return ConfigImage::writeFile(*path, text).error;
     }
     // A map file as a map read leaves it: the eight blocks first, zeros after them.
-    std::array<std::uint8_t, MapFile::Size> image {};
+    std::array<std::uint8_t, MapFile::Size> image{};
     for (int n = 0; n < 8; ++n)
         std::copy(backup.blocks[size_t(n)].begin(), backup.blocks[size_t(n)].end(), image.begin() + n * 256);
     return MapFile::write(*path, image).error;
@@ -89,8 +79,8 @@ void BurnJob::record(const Result& result, const ByteText& outcome)
     ByteText reasons;
     for (const ByteText& r : result.reasons)
         reasons += (reasons.isEmpty() ? "" : "; ") + r;
-    const BurnRecord rec {
-        now(), m_app.prog.DashID.trimmed(), result.review.source, result.review.backup, outcome, reasons};
+    const BurnRecord rec{now(),  m_app.prog.DashID.trimmed(), result.review.source, result.review.backup, outcome,
+                         reasons};
     const QString folder = BackupFolder(options.backups).path();
     if (const QString why = BurnHistory::append(folder, rec); !why.isEmpty())
         failLine("The burn history could not be written: " + fromDisplay(why) + CRLF);
@@ -125,8 +115,8 @@ BurnJob::Result BurnJob::run(const Input& input)
             failLine("FAIL: " + why + CRLF);
         failLine("Nothing was sent to the " + what() + "." + CRLF);
         m_panes.showFailure(before.ok
-                ? "<- BURN FAIL: the backup could not be saved, nothing was sent ->"
-                : "<- BURN FAIL: no backup of the " + what() + " could be read, nothing was sent ->");
+                                ? "<- BURN FAIL: the backup could not be saved, nothing was sent ->"
+                                : "<- BURN FAIL: no backup of the " + what() + " could be read, nothing was sent ->");
         if (!options.dryRun)
             record(res, "FAIL");
         return res;
@@ -140,8 +130,7 @@ BurnJob::Result BurnJob::run(const Input& input)
         m_panes.setMessage("<- Review only: nothing was sent ->", Colour::Blue);
         return res;
     }
-    if (options.review.value_or(reviewSetting())
-        && !(options.reviewer && options.reviewer->confirmBurn(res.review))) {
+    if (options.review.value_or(reviewSetting()) && !(options.reviewer && options.reviewer->confirmBurn(res.review))) {
         res.outcome = Outcome::Cancelled;
         m_panes.Text1.append(ByteText("Burn cancelled: nothing was sent.") + CRLF);
         m_panes.setMessage("<- BURN cancelled: nothing was sent ->", Colour::Blue);
@@ -149,10 +138,10 @@ BurnJob::Result BurnJob::run(const Input& input)
         return res;
     }
 
-    const BlockBurn::Result written = BlockBurn {m_app, m_panes, m_link, m_reasons}.write(input.blocks);
+    const BlockBurn::Result written = BlockBurn{m_app, m_panes, m_link, m_reasons}.write(input.blocks);
     bool verified = false;
     if (written.complete) {
-        BlockVerify verify {m_app, m_panes, m_prompts, m_link, m_reasons, textName, failLine};
+        BlockVerify verify{m_app, m_panes, m_prompts, m_link, m_reasons, textName, failLine};
         verified = verify.all(verifyHeader, input.blocks);
         m_panes.setBar(26);
     }
@@ -174,10 +163,9 @@ BurnJob::Result BurnJob::run(const Input& input)
     const ByteText backupName = fromDisplay(QFileInfo(res.review.backup).fileName());
     ByteText caption = "Programming FAIL !!!!";
     if (!written.complete) {
-        const ByteText half
-            = written.block == 0 ? "erased blocks" : "a half-written block " + number(written.block);
-        failLine("The " + what() + " may hold " + half + ". Burning the backup " + backupName
-            + " (Restore Backup) restores it." + CRLF);
+        const ByteText half = written.block == 0 ? "erased blocks" : "a half-written block " + number(written.block);
+        failLine("The " + what() + " may hold " + half + ". Burning the backup " + backupName +
+                 " (Restore Backup) restores it." + CRLF);
         caption += written.block == 0 ? " The " + what() + " may be erased:"
                                       : " Block " + number(written.block) + " may be half written:";
         caption += " burn the backup to restore it";

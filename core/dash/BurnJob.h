@@ -28,7 +28,7 @@ public:
     enum class Outcome { Refused, Burned, Failed, Cancelled, NoBackup, DryRun };
 
     struct Input {
-        ConfigImage::Blocks blocks {};
+        ConfigImage::Blocks blocks{};
         QString source; // the file burned, or what the text came from
         ByteText fileDashId; // the Dash ID the image names, if any
         QList<ByteText> warnings; // checksum lines that do not match their data
@@ -57,7 +57,7 @@ private:
     struct Backup {
         bool ok = false;
         ByteText why;
-        ConfigImage::Blocks blocks {};
+        ConfigImage::Blocks blocks{};
         QList<ByteText> replies; // the eight block replies
     };
     Backup readBackup();

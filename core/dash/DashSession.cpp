@@ -95,9 +95,7 @@ bool DashSession::lend(BorrowingWindow who, bool byteInput)
 void DashSession::handBack(BorrowingWindow who)
 {
     switch (who) {
-    case BorrowingWindow::Programmer:
-        m_state.PollPaused = false;
-        break;
+    case BorrowingWindow::Programmer: m_state.PollPaused = false; break;
     case BorrowingWindow::Viewer:
         if (!m_state.Connected)
             return;

@@ -18,7 +18,7 @@ enum class BorrowingWindow { Programmer, Viewer, Updater };
 class DashSession : public QObject {
     Q_OBJECT
 public:
-    static constexpr int PollInterval = 150;              // ms between live polls
+    static constexpr int PollInterval = 150; // ms between live polls
     static constexpr int PollIntervalAfterUpdater = 2000; // from the updater's exit on, for the rest of the run
 
     DashSession(AppState& state, SerialPort& port, QObject* parent = nullptr);
@@ -28,7 +28,7 @@ public:
     void setViews(LivePollView* poll, LogUploadView* upload);
 
     struct ConnectResult {
-        PortResult port;        // a failure: the port refused to open; the session is not connected
+        PortResult port; // a failure: the port refused to open; the session is not connected
         bool firstOpen = false; // the port was closed: the dash was greeted and Connected is set
         explicit operator bool() const { return bool(port); }
     };

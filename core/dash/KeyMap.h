@@ -8,20 +8,19 @@
 #include <Qt>
 
 namespace KeyCodes {
-inline constexpr int Backspace = 8, Tab = 9, Enter = 13, Shift = 16, Control = 17, Alt = 18, Escape = 27,
-                     Space = 32, PageUp = 33, PageDown = 34, End = 35, Home = 36, Left = 37, Up = 38,
-                     Right = 39, Down = 40, Insert = 45, Delete = 46, F1 = 112, F12 = 123,
-                     Semicolon = 186, EqualsPlus = 187, Comma = 188, Minus = 189, FullStop = 190,
-                     Slash = 191, Backquote = 192, LeftBracket = 219, Backslash = 220,
+inline constexpr int Backspace = 8, Tab = 9, Enter = 13, Shift = 16, Control = 17, Alt = 18, Escape = 27, Space = 32,
+                     PageUp = 33, PageDown = 34, End = 35, Home = 36, Left = 37, Up = 38, Right = 39, Down = 40,
+                     Insert = 45, Delete = 46, F1 = 112, F12 = 123, Semicolon = 186, EqualsPlus = 187, Comma = 188,
+                     Minus = 189, FullStop = 190, Slash = 191, Backquote = 192, LeftBracket = 219, Backslash = 220,
                      RightBracket = 221, Quote = 222;
 }
 
 // What the window knows of a key press.
 struct KeyPress {
-    int qtKey = 0;                       // Qt::Key
-    Qt::KeyboardModifiers modifiers;     // only the keypad flag matters
-    quint32 scanCode = 0;                // native scan code, 0 when the platform gives none
-    bool evdevScanCodes = false;         // the scan code is a Linux key code + 8 (X11, Wayland)
+    int qtKey = 0; // Qt::Key
+    Qt::KeyboardModifiers modifiers; // only the keypad flag matters
+    quint32 scanCode = 0; // native scan code, 0 when the platform gives none
+    bool evdevScanCodes = false; // the scan code is a Linux key code + 8 (X11, Wayland)
 };
 
 // The key code of a press, 0 for a key the table has no code for.
@@ -30,8 +29,8 @@ int keyCodeFor(const KeyPress& press);
 // What the window does for a key code.
 struct KeyAction {
     enum class Kind {
-        None,           // only Key_Pressed changes
-        Command,        // SendCommand(command)
+        None, // only Key_Pressed changes
+        Command, // SendCommand(command)
         Connect,
         Disconnect,
         UploadLast,
@@ -50,15 +49,15 @@ struct KeyAction {
 
 struct KeyContext {
     bool connected = false;
-    bool recording = false;   // bit 0 of the last reply's flags byte
+    bool recording = false; // bit 0 of the last reply's flags byte
     bool viewPending = false; // a log upload has just ended
 };
 
 struct KeyPlan {
-    bool openViewerFirst = false;  // the first key after an upload opens the viewer (when connected)
+    bool openViewerFirst = false; // the first key after an upload opens the viewer (when connected)
     bool clearViewPending = false;
-    int keyCode = 0;               // shown in Key_Pressed
-    KeyAction action;              // then the key is handled as usual
+    int keyCode = 0; // shown in Key_Pressed
+    KeyAction action; // then the key is handled as usual
 };
 
 KeyAction keyAction(int keyCode, const KeyContext& context);

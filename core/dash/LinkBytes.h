@@ -4,11 +4,11 @@
 // LogUpload.
 namespace LinkBytes {
 
-inline constexpr char Hello = '*';             // the PC has connected
-inline constexpr char LiveLink = char(252);    // the PC takes the live link (also back from the engine-control side)
-inline constexpr char EngineSide = char(253);  // the PC goes over to the engine-control side (the firmware updater)
-inline constexpr char Goodbye = 'q';           // the PC leaves
-inline constexpr char Reboot = '!';            // the dash starts again on its start-up screen
+inline constexpr char Hello = '*'; // the PC has connected
+inline constexpr char LiveLink = char(252); // the PC takes the live link (also back from the engine-control side)
+inline constexpr char EngineSide = char(253); // the PC goes over to the engine-control side (the firmware updater)
+inline constexpr char Goodbye = 'q'; // the PC leaves
+inline constexpr char Reboot = '!'; // the dash starts again on its start-up screen
 // The live command the firmware updater's exit sends after LiveLink; its reply is not read.
 inline constexpr char BackFromEngineSide = 'd';
 

@@ -31,18 +31,18 @@ LoggerMenus loggerMenusFor(int statusByte, int flagsByte);
 // One frame as the window shows it.
 struct LiveReply {
     static constexpr int Length = 70;
-    ByteText frame;                 // the 70 bytes as read
-    std::array<ByteText, 4> lines;  // LCD items 1..4
+    ByteText frame; // the 70 bytes as read
+    std::array<ByteText, 4> lines; // LCD items 1..4
     int StatusByte = 0, PageCode = 0, RowCode = 0, FlagsByte = 0;
-    qint64 polls = 0;               // n, the polls the reply took
-    int checksum = 0;               // byte sum modulo 256
-    int commandCode = 0;            // code of the command's first character
-    ByteText dump;                  // "065," per byte, for BuFFer_Text
-    ByteText refs;                  // the first 65 characters and CR LF, for REFs_OUTput
-    ByteText summary;               // "  n=3 Chk=17  CMD asc=38", for BuFFer_Out
+    qint64 polls = 0; // n, the polls the reply took
+    int checksum = 0; // byte sum modulo 256
+    int commandCode = 0; // code of the command's first character
+    ByteText dump; // "065," per byte, for BuFFer_Text
+    ByteText refs; // the first 65 characters and CR LF, for REFs_OUTput
+    ByteText summary; // "  n=3 Chk=17  CMD asc=38", for BuFFer_Out
     LoggerMenus menus;
-    bool recording = false;         // flags bit 0: Button_REC blinks (else outline only)
-    bool redDisplay = false;        // status bit 5
+    bool recording = false; // flags bit 0: Button_REC blinks (else outline only)
+    bool redDisplay = false; // status bit 5
     PageRowDisplay::Redraw pageRow; // what ShowPageRow redrew (see LivePoll::display())
 };
 
@@ -64,21 +64,21 @@ public:
 
 struct PollResult {
     enum class End {
-        Dropped,    // SendCommand while busy or while the port is closed: nothing happened
-        NotOpen,    // the port was closed when the transaction started: nothing sent
-        Reply,      // a whole reply was read and drawn
-        TimedOut,   // the reply never came (or came with stray bytes)
+        Dropped, // SendCommand while busy or while the port is closed: nothing happened
+        NotOpen, // the port was closed when the transaction started: nothing sent
+        Reply, // a whole reply was read and drawn
+        TimedOut, // the reply never came (or came with stray bytes)
         PortClosed, // the port closed during the wait: nothing read, nothing drawn
     };
     End end = End::Dropped;
     ByteText command; // what was sent
     WaitResult wait;
-    LiveReply reply;  // valid when end == Reply
+    LiveReply reply; // valid when end == Reply
 };
 
 class LivePoll {
 public:
-    explicit LivePoll(AppState& state, LivePollView* view = nullptr) : m_state(state), m_view(view) {}
+    explicit LivePoll(AppState& state, LivePollView* view = nullptr) : m_state(state), m_view(view) { }
     void setView(LivePollView* view) { m_view = view; }
 
     // One exchange: PendingCommand (or the poll command "&") out, 70 bytes back.

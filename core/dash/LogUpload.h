@@ -19,9 +19,9 @@
 struct UploadReport {
     qsizetype length = 0; // of the log text, shown in Key_Pressed
     int pages = 0;
-    ByteText timing;      // BuFFer_Text: started, finished and taken
-    ByteText loadTime;    // CAPTure_Label: "Load Time - " TAB "h:m:ss" " Secs"
-    KeptLog kept;         // where the log was written at once
+    ByteText timing; // BuFFer_Text: started, finished and taken
+    ByteText loadTime; // CAPTure_Label: "Load Time - " TAB "h:m:ss" " Secs"
+    KeptLog kept; // where the log was written at once
 };
 
 class LogUploadView {
@@ -48,7 +48,7 @@ public:
 class LogUpload : public QObject {
     Q_OBJECT
 public:
-    static constexpr std::uint8_t AllLogs = 207;    // also the request for the next page
+    static constexpr std::uint8_t AllLogs = 207; // also the request for the next page
     static constexpr std::uint8_t LastLog = 206;
     static constexpr std::uint8_t PageStart = 2;
     static constexpr std::uint8_t PageEnd = 3;

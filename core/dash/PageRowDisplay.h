@@ -8,12 +8,12 @@
 class PageRowDisplay {
 public:
     static constexpr int PageIndicators = 17; // PageDIS_0..16
-    static constexpr int RowIndicators = 16;  // RowDIS_1..16
+    static constexpr int RowIndicators = 16; // RowDIS_1..16
     static constexpr int FirstPage = 16, LastPage = 31, TopPage = 37;
 
     struct Redraw {
-        bool pages = false;   // all page indicators and Frame2's visibility
-        bool rows = false;    // all row indicators
+        bool pages = false; // all page indicators and Frame2's visibility
+        bool rows = false; // all row indicators
         bool overlay = false; // the overlay highlights and DisPage_Label
         bool any() const { return pages || rows || overlay; }
     };
@@ -29,9 +29,9 @@ public:
     bool page(int index) const { return m_pages[size_t(index)]; }
     // Index 1..16 are row codes 0..15.
     bool row(int index) const { return index >= 1 && index <= RowIndicators && m_rows[size_t(index - 1)]; }
-    bool led(int index) const { return index >= 1 && index <= 4 && m_leds[size_t(index - 1)]; }   // Dis_LED_1..4
+    bool led(int index) const { return index >= 1 && index <= 4 && m_leds[size_t(index - 1)]; } // Dis_LED_1..4
     bool data(int index) const { return index >= 1 && index <= 6 && m_data[size_t(index - 1)]; } // Dis_DATA_1..6
-    bool gear() const { return m_gear; }         // Dis_GeaR item 7
+    bool gear() const { return m_gear; } // Dis_GeaR item 7
     bool checkEngine() const { return m_chkEng; } // Dis_ChkEng item 0
     ByteText caption() const { return m_caption; } // DisPage_Label
     bool frame2Visible() const { return m_frame2; }

@@ -45,12 +45,12 @@ ByteText blockSection(const ByteText& reply, std::int32_t chkSum, const ByteText
     }
     s += end;
     s += CRLF;
-    s += "CheckSum File=" + formatNumber(chkSum % 256, "000") + TAB + "CheckSum ECU=" +
-         formatNumber(std::uint8_t(reply[256]), "000");
+    s += "CheckSum File=" + formatNumber(chkSum % 256, "000") + TAB +
+         "CheckSum ECU=" + formatNumber(std::uint8_t(reply[256]), "000");
     return s;
 }
 
-ProgrammingLink::ProgrammingLink(AppState& app, ProgPanes& panes) : m_app(app), m_panes(panes) {}
+ProgrammingLink::ProgrammingLink(AppState& app, ProgPanes& panes) : m_app(app), m_panes(panes) { }
 
 WaitResult ProgrammingLink::request(const ByteText& bytes, int n)
 {
@@ -101,11 +101,10 @@ void ProgrammingLink::logCommandEcho(const EchoResult& r)
                              number(r.echo) + " nTimer= " + number(r.polls) + CRLF);
         break;
     case EchoResult::Outcome::Mismatch:
-        m_panes.Text1.append("CMD FAIL!!!! to ECU=" + number(r.command) + " FAIL!!! Byte_EEprom from ECU= " +
-                             number(r.echo) + " nTimer= " + number(r.polls) + CRLF);
+        m_panes.Text1.append("CMD FAIL!!!! to ECU=" + number(r.command) +
+                             " FAIL!!! Byte_EEprom from ECU= " + number(r.echo) + " nTimer= " + number(r.polls) + CRLF);
         break;
-    case EchoResult::Outcome::Skipped:
-        break;
+    case EchoResult::Outcome::Skipped: break;
     }
 }
 
@@ -125,8 +124,8 @@ WriteResult ProgrammingLink::WRITE_to_eepromECU()
         const WaitResult w = poll(p, 1);
         if (!w.complete()) {
             const int waiting = p.portOpen() ? p.inBufferCount() : 0;
-            m_panes.Text1.append("WRITE_to_eepromECU = Timed out FAIL!!! InBuf = " + number(waiting) + " A=" +
-                                 number(a) + CRLF);
+            m_panes.Text1.append("WRITE_to_eepromECU = Timed out FAIL!!! InBuf = " + number(waiting) +
+                                 " A=" + number(a) + CRLF);
             m_app.prog.LinkFail = true;
             r.outcome = WriteResult::Outcome::TimedOut;
             r.at = a;
@@ -176,7 +175,9 @@ BlockResult ProgrammingLink::readBlock(std::uint8_t cmd, const ByteText& start, 
     if (w.complete())
         r.reply = port()->input();
     if (r.reply.size() != 258) { // no reply, or the port closed between the count and the read
-        m_panes.Text1.append(ByteText(main ? "READeeprom_ECU_msComm" : shown ? "VERifYeeprom_ECU_msComm" : "Backup read") +
+        m_panes.Text1.append(ByteText(main    ? "READeeprom_ECU_msComm"
+                                      : shown ? "VERifYeeprom_ECU_msComm"
+                                              : "Backup read") +
                              " = Timed out FAIL !!! 80000" + CRLF);
         m_app.prog.LinkFail = true;
         if (main)

@@ -25,8 +25,8 @@ struct EchoResult {
 struct WriteResult {
     enum class Outcome { AllEchoed, Mismatch, TimedOut, Skipped };
     Outcome outcome = Outcome::Skipped;
-    int at = -1;          // the data byte that failed
-    qint64 maxPolls = 0;  // the largest poll count of one echo
+    int at = -1; // the data byte that failed
+    qint64 maxPolls = 0; // the largest poll count of one echo
     bool allEchoed() const { return outcome == Outcome::AllEchoed; }
 };
 

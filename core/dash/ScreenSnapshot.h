@@ -8,7 +8,7 @@
 
 class ScreenSnapshot {
 public:
-    explicit ScreenSnapshot(ProgrammingLink& link) : m_link(link) {}
+    explicit ScreenSnapshot(ProgrammingLink& link) : m_link(link) { }
 
     // "Read Screens": the whole snapshot into Text_ID. Refused (false) while another workflow
     // waits on the dash.

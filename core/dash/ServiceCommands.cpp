@@ -14,8 +14,7 @@ ByteText number(qint64 v) { return ByteText::number(v); }
 ServiceCommands::ServiceCommands(MapUpdating& updating)
     : m_updating(updating), m_link(updating.link()), m_panes(updating.panes()), m_app(updating.link().app()),
       m_snapshot(updating.link())
-{
-}
+{ }
 
 void ServiceCommands::clearAndArm()
 {

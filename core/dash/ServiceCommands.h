@@ -3,25 +3,25 @@
 // page stepping, the RAM read, a raw block read, the framed read of the eight map blocks with
 // its hex dump (DeCode_ARRAY), the local re-check of those frames (Write_ARRAY), the buffer
 // inspector and the screen snapshot.
-#include "core/dash/ScreenSnapshot.h"
 #include "core/config/MapUpdating.h"
+#include "core/dash/ScreenSnapshot.h"
 
 class ServiceCommands {
 public:
-    static constexpr int FrameSize = 258;      // 256 data bytes, checksum, block number
+    static constexpr int FrameSize = 258; // 256 data bytes, checksum, block number
     static constexpr int FirstRowAddress = 0x800;
 
     explicit ServiceCommands(MapUpdating& updating);
 
     // Each returns false when refused because another command waits on the dash.
-    bool Command1();  // "16 bytes"
-    bool Command2();  // "4 bytes"
-    bool Command3();  // "Setup BLK address"
-    bool Command4();  // "dec Epage"
-    bool Command5();  // "inc Epage"
-    bool Command6();  // "Read ECU Ram"
-    bool Command7();  // "Block Read CMD": the reply stays in the receive buffer
-    bool Command8();  // "MASS Erase"
+    bool Command1(); // "16 bytes"
+    bool Command2(); // "4 bytes"
+    bool Command3(); // "Setup BLK address"
+    bool Command4(); // "dec Epage"
+    bool Command5(); // "inc Epage"
+    bool Command6(); // "Read ECU Ram"
+    bool Command7(); // "Block Read CMD": the reply stays in the receive buffer
+    bool Command8(); // "MASS Erase"
     void Command10(); // incN = 254
     void Command11(); // inspect incN, then the next index
     bool READ_Buffer();

@@ -39,11 +39,8 @@ void UpdaterLink::logCommandEcho(const EchoResult& r)
         failLine("CMD FAIL!!!! to ECU=" + number(r.command) + " FAIL!!! Byte_EEprom from ECU= " + number(r.echo) +
                  " nTimer= " + number(r.polls) + CRLF + CRLF);
         break;
-    case EchoResult::Outcome::TimedOut:
-        timeOutLines(r.command, r.waiting);
-        break;
-    case EchoResult::Outcome::Skipped:
-        break;
+    case EchoResult::Outcome::TimedOut: timeOutLines(r.command, r.waiting); break;
+    case EchoResult::Outcome::Skipped: break;
     }
 }
 
@@ -66,7 +63,6 @@ void UpdaterLink::storeAtByteNo(std::uint8_t value)
         u.IO_Buf[size_t(u.byteNo)] = value;
     ++u.byteNo;
 }
-
 
 BlockResult UpdaterLink::readFLASH_ECU_msComm(std::uint8_t cmd, int block)
 {
@@ -95,7 +91,8 @@ BlockResult UpdaterLink::readFLASH_ECU_msComm(std::uint8_t cmd, int block)
     }
     const ByteText data = r.reply.left(FlashText::BlockSize);
     const BlockSum sum = sumBlock(r.reply, FlashText::BlockSize);
-    r.outcome = showVerdict(cmd, sum, FlashText::flashSection(data, block, sum.sum, sum.dashSum), FlashText::hexDump(data));
+    r.outcome =
+        showVerdict(cmd, sum, FlashText::flashSection(data, block, sum.sum, sum.dashSum), FlashText::hexDump(data));
     return r;
 }
 

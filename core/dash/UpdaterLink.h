@@ -2,8 +2,8 @@
 // The programming link as the firmware updater uses it: its own echo lines and colours, the
 // block address setup, the 1026-byte flash block read, and the map block read that also
 // captures the data into IO_Buf.
-#include "core/dash/ProgrammingLink.h"
 #include "core/config/UpdaterPanes.h"
+#include "core/dash/ProgrammingLink.h"
 
 class UpdaterLink : public ProgrammingLink {
 public:

@@ -5,9 +5,9 @@
 #include "core/base/ByteText.h"
 #include <QtGlobal>
 
-inline constexpr int kLogChannels = 33;    // channels 0..32 in every record
+inline constexpr int kLogChannels = 33; // channels 0..32 in every record
 inline constexpr int kScaledChannels = 31; // channels 0..30 are scaled; 31 and 32 are plotted raw
-inline constexpr int kMarkerChannel = 31;  // the dash's timing marks (drag-strip distances or laps)
+inline constexpr int kMarkerChannel = 31; // the dash's timing marks (drag-strip distances or laps)
 
 // "b" in the identification field: pressures are logged in bar.
 bool isPressureInBar(const ByteText& pressUnit);

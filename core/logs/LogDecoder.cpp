@@ -8,7 +8,7 @@ namespace {
 
 constexpr char FS = 28, GS = 29, RS = 30, CR = '\r';
 constexpr int kLineTabs = kLogChannels + 1; // a tab after the leading field and after each field
-constexpr int kThirdLineFields = 32;        // the third line's fields 1..32 are read
+constexpr int kThirdLineFields = 32; // the third line's fields 1..32 are read
 
 // Position of the first c at or after from, or -1.
 qsizetype find(const ByteText& text, char c, qsizetype from)
@@ -47,7 +47,8 @@ LogDecodeStatus readHeaderLine(const ByteText& log, qsizetype gs, int wanted, co
 {
     const qsizetype cr = find(log, CR, gs + 1);
     if (cr < 0)
-        return fault(LogFault::LineWithoutEnd, gs, QStringLiteral("The %1 has no CR at its end (byte %2)").arg(QLatin1String(what)).arg(gs));
+        return fault(LogFault::LineWithoutEnd, gs,
+                     QStringLiteral("The %1 has no CR at its end (byte %2)").arg(QLatin1String(what)).arg(gs));
     line.text = log.constData() + gs;
     line.tabCount = 0;
     const char* base = log.constData();
@@ -62,7 +63,10 @@ LogDecodeStatus readHeaderLine(const ByteText& log, qsizetype gs, int wanted, co
     if (line.tabCount < wanted)
         return fault(LogFault::TooFewTabs, gs,
                      QStringLiteral("The %1 has %2 tabs where %3 are needed (byte %4)")
-                         .arg(QLatin1String(what)).arg(line.tabCount).arg(wanted).arg(gs));
+                         .arg(QLatin1String(what))
+                         .arg(line.tabCount)
+                         .arg(wanted)
+                         .arg(gs));
     return {};
 }
 
@@ -75,9 +79,9 @@ class TabQueue {
 public:
     struct Tab {
         qsizetype pos = 0;
-        double raw = 0;         // the number of the field after this tab
-        bool tooLarge = false;  // that number does not fit a double
-        bool known = false;     // raw and tooLarge are set
+        double raw = 0; // the number of the field after this tab
+        bool tooLarge = false; // that number does not fit a double
+        bool known = false; // raw and tooLarge are set
     };
 
     int size() const { return m_count; }
@@ -112,7 +116,7 @@ private:
 // a bounds check. (A plain double out, not an optional: the hot loop keeps it in a register.)
 inline bool fieldValue(const char* begin, const char* lineEnd, const char** stop, double& value)
 {
-    static constexpr double kTenths[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
+    static constexpr double kTenths[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
                                          1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
     const char* p = begin;
     const bool negative = *p == '-';
@@ -191,7 +195,8 @@ LogHeaderInfo DecodeHeader(const ByteText& dataLog, LogHeaderState& state, LogSi
         if (!code) {
             info.status = fault(LogFault::TypeCodeOutOfRange, gs1,
                                 QStringLiteral("The type code of channel %1 is outside -32768..32767 (byte %2)")
-                                    .arg(k - 1).arg(gs1 + line.tabs[size_t(k - 1)] + 1));
+                                    .arg(k - 1)
+                                    .arg(gs1 + line.tabs[size_t(k - 1)] + 1));
             return info;
         }
         types[size_t(k - 1)] = *code;
@@ -243,15 +248,16 @@ LogRecordsResult LoadRecords(const ByteText& dataLog, const LogHeaderState& stat
     std::array<double, kLogChannels> values{};
     TabQueue tabs;
     qsizetype scanned = 0; // tabs before this position are in `tabs` or no longer needed
-    qsizetype cr = -1;     // the CR ending the current record's line
+    qsizetype cr = -1; // the CR ending the current record's line
 
     for (qsizetype rs = find(dataLog, RS, 0); rs >= 0; rs = find(dataLog, RS, rs + 1)) {
         const qsizetype record = result.records;
         if (cr <= rs) {
             cr = find(dataLog, CR, rs + 1);
             if (cr < 0) {
-                result.status = fault(LogFault::LineWithoutEnd, rs,
-                                      QStringLiteral("Record %1 has no CR at its end (byte %2)").arg(record).arg(rs), record);
+                result.status =
+                    fault(LogFault::LineWithoutEnd, rs,
+                          QStringLiteral("Record %1 has no CR at its end (byte %2)").arg(record).arg(rs), record);
                 return result;
             }
         }
@@ -306,13 +312,20 @@ LogRecordsResult LoadRecords(const ByteText& dataLog, const LogHeaderState& stat
         if (tabs.size() < kLineTabs) {
             result.status = fault(LogFault::TooFewTabs, rs,
                                   QStringLiteral("Record %1 has %2 tabs where %3 are needed (byte %4)")
-                                      .arg(record).arg(tabs.size()).arg(kLineTabs).arg(rs), record);
+                                      .arg(record)
+                                      .arg(tabs.size())
+                                      .arg(kLineTabs)
+                                      .arg(rs),
+                                  record);
             return result;
         }
         if (tooLarge >= 0) {
             result.status = fault(LogFault::NumberTooLarge, rs,
                                   QStringLiteral("Record %1 has a value too large for a number on channel %2 (byte %3)")
-                                      .arg(record).arg(tooLarge).arg(tabs[tooLarge].pos + 1), record);
+                                      .arg(record)
+                                      .arg(tooLarge)
+                                      .arg(tabs[tooLarge].pos + 1),
+                                  record);
             return result;
         }
         sink.addRecord(values);

@@ -34,9 +34,9 @@
 // FS leaves the units and the mode as they were; one without a type line leaves the types.
 struct LogHeaderState {
     std::array<qint16, kLogChannels> ChannelType{};
-    ByteText TempUnit;  // read, no effect
+    ByteText TempUnit; // read, no effect
     ByteText PressUnit; // "b": pressures in bar
-    ByteText LogMode;   // "2": lap mode, anything else drag-strip mode
+    ByteText LogMode; // "2": lap mode, anything else drag-strip mode
 
     bool pressureInBar() const { return isPressureInBar(PressUnit); }
     bool lapMode() const { return isLapMode(LogMode); }
@@ -45,10 +45,10 @@ struct LogHeaderState {
 enum class LogFault {
     None,
     IdentificationWithoutTab, // an FS with no TAB after it
-    LineWithoutEnd,           // a GS or RS line with no CR after it
-    TooFewTabs,               // a type, name or record line with too few fields
-    TypeCodeOutOfRange,       // a type code outside -32768..32767
-    NumberTooLarge,           // a sample value too large for a double
+    LineWithoutEnd, // a GS or RS line with no CR after it
+    TooFewTabs, // a type, name or record line with too few fields
+    TypeCodeOutOfRange, // a type code outside -32768..32767
+    NumberTooLarge, // a sample value too large for a double
 };
 
 // Where and why decoding stopped; ok() when it did not.
@@ -56,7 +56,7 @@ struct LogDecodeStatus {
     LogFault fault = LogFault::None;
     qsizetype offset = -1; // byte position in DataLog of the faulty FS, GS or RS
     qsizetype record = -1; // for a faulty record: its number, counted from 0
-    QString message;       // for a status line or debug text, e.g. "Record 57 has fewer than 34 tabs"
+    QString message; // for a status line or debug text, e.g. "Record 57 has fewer than 34 tabs"
 
     bool ok() const { return fault == LogFault::None; }
     explicit operator bool() const { return ok(); }
@@ -82,8 +82,8 @@ ByteText channelCaption(int channel, const ByteText& name);
 class LogSink {
 public:
     virtual ~LogSink() = default;
-    virtual void clear() {}
-    virtual void expectRecords(qsizetype /*atMost*/) {}
+    virtual void clear() { }
+    virtual void expectRecords(qsizetype /*atMost*/) { }
     // values[k] is channel k's chart value: channels 0..30 scaled by their type code, 31 and 32
     // raw. The chart adds a point to each channel; the marker step for channel 31 belongs after
     // its point is added (the newest sample is this record).

@@ -1,6 +1,6 @@
 #include "core/logs/LogFile.h"
-#include <QFile>
 #include "core/base/SaveWhole.h"
+#include <QFile>
 
 namespace {
 constexpr char kQuote = '"';
@@ -79,12 +79,14 @@ LogFileRead readLogFile(const QString& path)
     LogFileRead read;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        read.result = LogFileResult::failure(QStringLiteral("Cannot open the log file %1: %2").arg(path, file.errorString()));
+        read.result =
+            LogFileResult::failure(QStringLiteral("Cannot open the log file %1: %2").arg(path, file.errorString()));
         return read;
     }
     const ByteText bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        read.result = LogFileResult::failure(QStringLiteral("Cannot read the log file %1: %2").arg(path, file.errorString()));
+        read.result =
+            LogFileResult::failure(QStringLiteral("Cannot read the log file %1: %2").arg(path, file.errorString()));
         return read;
     }
     read.dataLog = decodeLogFile(bytes);

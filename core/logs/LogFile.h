@@ -11,7 +11,10 @@ struct LogFileResult {
     QString message;
     QString reason; // the failure's cause alone, for messages that name the file their own way
     static LogFileResult success() { return {}; }
-    static LogFileResult failure(const QString& message, const QString& reason = {}) { return {false, message, reason}; }
+    static LogFileResult failure(const QString& message, const QString& reason = {})
+    {
+        return {false, message, reason};
+    }
     explicit operator bool() const { return ok; }
 };
 

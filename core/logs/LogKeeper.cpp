@@ -16,8 +16,7 @@ QString pagesText(int pages) { return pages == 1 ? QStringLiteral("1 page") : QS
 
 LogKeeper::LogKeeper(Mode mode, std::function<QString()> folder, QString name)
     : m_mode(mode), m_folder(std::move(folder)), m_name(std::move(name))
-{
-}
+{ }
 
 LogKeeper LogKeeper::inFolder(std::function<QString()> folder) { return {Mode::Folder, std::move(folder), {}}; }
 
@@ -94,7 +93,8 @@ KeptLog LogKeeper::keepComplete(const ByteText& log, const QDateTime& start, boo
     if (m_mode == Mode::Memory)
         return {KeptLog::Outcome::InMemory, {}, {}, {}};
     QString folder;
-    KeptLog kept = write(pathFor(start, allLogs ? QStringLiteral("all") : QStringLiteral("last"), &folder), folder, log);
+    KeptLog kept =
+        write(pathFor(start, allLogs ? QStringLiteral("all") : QStringLiteral("last"), &folder), folder, log);
     if (kept.saved())
         kept.message = QStringLiteral("Log saved to %1").arg(kept.path);
     else
@@ -137,7 +137,8 @@ KeptLog LogKeeper::keepPartial(const UploadCut& cut) const
     QString folder;
     KeptLog kept = write(pathFor(cut.start, QStringLiteral("partial"), &folder), folder, cut.log);
     if (kept.saved())
-        kept.message = QStringLiteral("Upload cut off after %1: %2. %3 saved to %4.").arg(pages, cause, these, kept.path);
+        kept.message =
+            QStringLiteral("Upload cut off after %1: %2. %3 saved to %4.").arg(pages, cause, these, kept.path);
     else
         kept.message = QStringLiteral("Upload cut off after %1: %2. %3 not saved to %4:\r\n%5.\r\n"
                                       "They are in memory now: View Log, then Save Log saves them elsewhere.")

@@ -19,18 +19,18 @@ enum class CutReason { PortFailed, Silent, ReceiveError, Disconnected };
 struct UploadCut {
     CutReason reason = CutReason::Disconnected;
     int pages = 0;
-    ByteText log;        // empty when no page had started
-    QDateTime start;     // the upload's start time (the header's)
+    ByteText log; // empty when no page had started
+    QDateTime start; // the upload's start time (the header's)
     double silentSeconds = 0; // CutReason::Silent: how long the dash said nothing
-    int eventCode = 0;     // CutReason::ReceiveError: the receive notification's code
+    int eventCode = 0; // CutReason::ReceiveError: the receive notification's code
 };
 
 struct KeptLog {
     // InMemory: a keeper that writes nothing left a completed log in memory only.
     enum class Outcome { Saved, Failed, InMemory, NothingToKeep };
     Outcome outcome = Outcome::NothingToKeep;
-    QString path;    // where it was (or would have been) written
-    QString reason;  // why it could not be written
+    QString path; // where it was (or would have been) written
+    QString reason; // why it could not be written
     QString message; // what the user is told
     bool saved() const { return outcome == Outcome::Saved; }
 };

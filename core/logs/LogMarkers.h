@@ -6,7 +6,7 @@
 #include <optional>
 
 struct MarkerMark {
-    double value = 0;             // the mark's height: the marker value itself
+    double value = 0; // the mark's height: the marker value itself
     std::optional<ByteText> text; // the label, if any
     double textHeight = 0;
 };

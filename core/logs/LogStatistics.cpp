@@ -5,19 +5,18 @@
 
 ByteText statisticsHeader(const QDateTime& moment)
 {
-    return ByteText("DataLOG STATISTICS - ") + TAB + formatDateTime(moment, "hh:mm:ss am/pm   dddd, mmmm d, yyyy") + CRLF + CRLF;
+    return ByteText("DataLOG STATISTICS - ") + TAB + formatDateTime(moment, "hh:mm:ss am/pm   dddd, mmmm d, yyyy") +
+           CRLF + CRLF;
 }
 
 ByteText statisticsLine(int channel, const ByteText& caption, const ChannelStatistics& figures,
                         const LogHeaderState& state)
 {
     const qint16 type = state.ChannelType[size_t(channel)];
-    auto reading = [&](double value) {
-        return FormatReading(type, value, state.pressureInBar(), state.lapMode());
-    };
+    auto reading = [&](double value) { return FormatReading(type, value, state.pressureInBar(), state.lapMode()); };
     const ByteText gap(2, TAB);
-    return "--> " + caption + gap + "Max " + reading(figures.max) + gap + "Min " + reading(figures.min) + gap +
-           "Avg " + reading(figures.avg) + CRLF;
+    return "--> " + caption + gap + "Max " + reading(figures.max) + gap + "Min " + reading(figures.min) + gap + "Avg " +
+           reading(figures.avg) + CRLF;
 }
 
 ByteText statisticsTable(const QDateTime& moment, const std::array<ByteText, kLogChannels>& captions,

@@ -7,8 +7,7 @@
 namespace {
 
 // A TAB is a blank inside a number, except in a line's field, where it ends the field.
-template <bool TabEnds>
-inline bool isBlank(char c) { return c == ' ' || (!TabEnds && c == '\t'); }
+template <bool TabEnds> inline bool isBlank(char c) { return c == ' ' || (!TabEnds && c == '\t'); }
 inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Exact powers of ten: a whole mantissa below 2^53 times or divided by one of these is a single
@@ -22,8 +21,7 @@ constexpr int kMaxDigits = 19; // a uint64 holds any 19 decimal digits
 
 namespace {
 
-template <bool TabEnds>
-std::optional<double> parseNumber(const char* begin, const char* end, const char** stop)
+template <bool TabEnds> std::optional<double> parseNumber(const char* begin, const char* end, const char** stop)
 {
     const char* p = begin;
     struct StopAt {
@@ -48,9 +46,9 @@ std::optional<double> parseNumber(const char* begin, const char* end, const char
     }
 
     std::uint64_t mantissa = 0;
-    int digits = 0;          // digits held in mantissa, leading zeros not counted
-    bool anyDigit = false;   // the text starts with a number at all
-    bool truncated = false;  // a nonzero digit did not fit in mantissa
+    int digits = 0; // digits held in mantissa, leading zeros not counted
+    bool anyDigit = false; // the text starts with a number at all
+    bool truncated = false; // a nonzero digit did not fit in mantissa
     std::int64_t exponent = 0; // value = mantissa * 10^exponent
 
     for (skipBlanks(); p != end && isDigit(*p); ++p, skipBlanks()) {
@@ -127,7 +125,7 @@ std::optional<double> parseNumber(const char* begin, const char* end, const char
     if (ec == std::errc::result_out_of_range) {
         if (exponent + digits > 0)
             return std::nullopt; // too large for a double
-        return 0.0;              // underflows
+        return 0.0; // underflows
     }
     if (ec != std::errc())
         return 0.0;
@@ -138,10 +136,7 @@ std::optional<double> parseNumber(const char* begin, const char* end, const char
 
 } // namespace
 
-std::optional<double> readNumber(const char* begin, const char* end)
-{
-    return parseNumber<false>(begin, end, nullptr);
-}
+std::optional<double> readNumber(const char* begin, const char* end) { return parseNumber<false>(begin, end, nullptr); }
 
 std::optional<double> readFieldNumber(const char* begin, const char* lineEnd, const char** stop)
 {

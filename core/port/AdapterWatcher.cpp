@@ -12,8 +12,9 @@ AdapterWatcher::AdapterWatcher(SerialPort& port, const DeviceMap& devices, Hooks
 
 bool AdapterWatcher::autoReconnect(QSettings& settings)
 {
-    return settings.value(QStringLiteral("Properties/AutoReconnect")).toString().compare(QLatin1String("False"),
-                                                                                       Qt::CaseInsensitive) != 0;
+    return settings.value(QStringLiteral("Properties/AutoReconnect"))
+               .toString()
+               .compare(QLatin1String("False"), Qt::CaseInsensitive) != 0;
 }
 
 void AdapterWatcher::connected(int com, const QString& path)

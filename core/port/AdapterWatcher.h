@@ -17,9 +17,9 @@ class AdapterWatcher : public QObject {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<bool()> portIsFree;  // nothing has the port lent, no transaction runs
-        std::function<void()> reconnect;   // the ordinary connect
-        std::function<void()> announce;    // "the adapter is back" without reconnecting
+        std::function<bool()> portIsFree; // nothing has the port lent, no transaction runs
+        std::function<void()> reconnect; // the ordinary connect
+        std::function<void()> announce; // "the adapter is back" without reconnecting
     };
     AdapterWatcher(SerialPort& port, const DeviceMap& devices, Hooks hooks, QObject* parent = nullptr);
 

@@ -32,7 +32,7 @@ bool samePath(const QString& entry, const QString& device)
 }
 } // namespace
 
-DeviceMap::DeviceMap(const SerialDeviceSource* source) : m_source(source ? source : &m_system) {}
+DeviceMap::DeviceMap(const SerialDeviceSource* source) : m_source(source ? source : &m_system) { }
 
 QList<SerialDeviceInfo> DeviceMap::detected() const
 {
@@ -110,7 +110,9 @@ QString DeviceMap::missingReason(int com) const
     if (DeviceIdentity::isIdentity(entry))
         return DeviceIdentity::parse(entry)
                    ? QStringLiteral("The adapter %1 (Com%2) is not plugged in.").arg(entry).arg(com)
-                   : QStringLiteral("Com%1's device \"%2\" is not a usb:VENDOR:PRODUCT:SERIAL identity.").arg(com).arg(entry);
+                   : QStringLiteral("Com%1's device \"%2\" is not a usb:VENDOR:PRODUCT:SERIAL identity.")
+                         .arg(com)
+                         .arg(entry);
     return QStringLiteral("No serial device is mapped to Com%1 and none was detected.").arg(com);
 }
 

@@ -6,7 +6,10 @@ namespace {
 const char* const kGroup = "Properties/";
 QString key(const char* name) { return QLatin1String(kGroup) + QLatin1String(name); }
 
-void warn(UserPrompts& prompts, const PortResult& r) { prompts.message(BoxIcon::Exclamation, r.message, BoxButtons::Ok, {}, r.reason); }
+void warn(UserPrompts& prompts, const PortResult& r)
+{
+    prompts.message(BoxIcon::Exclamation, r.message, BoxButtons::Ok, {}, r.reason);
+}
 
 bool toInt(const QString& text, int* out)
 {
@@ -31,18 +34,20 @@ void applyStored(QSettings& store, SerialPort& port, AppState& state, UserPrompt
     const QString number = store.value(key("CommPort")).toString();
     if (!number.isEmpty()) {
         int n = 0;
-        const PortResult r = toInt(number, &n)
-                                 ? port.setCommPort(n)
-                                 : PortResult::failure(QStringLiteral("The stored port number \"%1\" is not a number").arg(number));
+        const PortResult r =
+            toInt(number, &n)
+                ? port.setCommPort(n)
+                : PortResult::failure(QStringLiteral("The stored port number \"%1\" is not a number").arg(number));
         if (!r)
             warn(prompts, r);
     }
     const QString flow = store.value(key("Handshaking")).toString();
     if (!flow.isEmpty()) {
         int code = 0;
-        const PortResult r = toInt(flow, &code)
-                                 ? port.setHandshaking(code)
-                                 : PortResult::failure(QStringLiteral("The stored flow control \"%1\" is not a number").arg(flow));
+        const PortResult r =
+            toInt(flow, &code)
+                ? port.setHandshaking(code)
+                : PortResult::failure(QStringLiteral("The stored flow control \"%1\" is not a number").arg(flow));
         if (!r)
             warn(prompts, r);
     }
@@ -52,7 +57,8 @@ void applyStored(QSettings& store, SerialPort& port, AppState& state, UserPrompt
     else if (echo.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
         state.EchoEnabled = false;
     else if (!echo.isEmpty())
-        warn(prompts, PortResult::failure(QStringLiteral("The stored echo value \"%1\" is not True or False").arg(echo)));
+        warn(prompts,
+             PortResult::failure(QStringLiteral("The stored echo value \"%1\" is not True or False").arg(echo)));
 }
 
 Selection selectionFromSettings(const ByteText& s)
@@ -107,9 +113,9 @@ bool applyChoices(const Choices& c, QSettings& store, SerialPort& port, AppState
     }
     auto pick = [](const QStringList& list, int i) { return i >= 0 && i < list.size() ? list[i] : QString(); };
     const QString parity = pick(kParities, c.parity);
-    const ByteText settings = fromDisplay(pick(kSpeeds, c.speed).trimmed() + QLatin1Char(',') + parity.left(1) +
-                                          QLatin1Char(',') + pick(kDataBits, c.dataBits).trimmed() + QLatin1Char(',') +
-                                          pick(kStopBits, c.stopBits).trimmed());
+    const ByteText settings =
+        fromDisplay(pick(kSpeeds, c.speed).trimmed() + QLatin1Char(',') + parity.left(1) + QLatin1Char(',') +
+                    pick(kDataBits, c.dataBits).trimmed() + QLatin1Char(',') + pick(kStopBits, c.stopBits).trimmed());
     if (const PortResult r = port.setSettings(settings); !r) {
         warn(prompts, r);
         return false;

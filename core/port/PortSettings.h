@@ -6,8 +6,8 @@
 
 struct PortSettings {
     qint32 baud = 500000;
-    char parity = 'n';      // e, m, n, o or s
-    int dataBits = 8;       // 4..8
+    char parity = 'n'; // e, m, n, o or s
+    int dataBits = 8; // 4..8
     ByteText stopBits = "1"; // "1", "1.5" or "2"
 
     ByteText text() const; // parity in lower case

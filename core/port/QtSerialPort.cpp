@@ -48,12 +48,11 @@ QString openFailureReason(const QString& path, QSerialPort::SerialPortError erro
     case QSerialPort::PermissionError:
         if (!QFileInfo(path).isWritable())
             return QStringLiteral("%1: permission denied. Add your user to the dialout group "
-                                  "(sudo usermod -aG dialout $USER) and log in again.").arg(path);
+                                  "(sudo usermod -aG dialout $USER) and log in again.")
+                .arg(path);
         return QStringLiteral("%1: the port is busy (another program has it open)").arg(path);
-    case QSerialPort::OpenError:
-        return QStringLiteral("%1: the port is already open").arg(path);
-    default:
-        return QStringLiteral("%1: %2").arg(path, text);
+    case QSerialPort::OpenError: return QStringLiteral("%1: the port is already open").arg(path);
+    default: return QStringLiteral("%1: %2").arg(path, text);
     }
 }
 } // namespace
@@ -84,17 +83,13 @@ void QtSerialPort::closeDevice()
         m_port.close();
 }
 
-ByteText QtSerialPort::takeBytes(int max)
-{
-    return max <= 0 ? m_port.readAll() : m_port.read(max);
-}
+ByteText QtSerialPort::takeBytes(int max) { return max <= 0 ? m_port.readAll() : m_port.read(max); }
 
 PortResult QtSerialPort::applySettings()
 {
     const PortSettings& s = portSettings();
     auto refuse = [&](const QString& what) {
-        return PortResult::failure(QStringLiteral("%1 cannot be set on %2").arg(what, m_path),
-                                   m_port.errorString());
+        return PortResult::failure(QStringLiteral("%1 cannot be set on %2").arg(what, m_path), m_port.errorString());
     };
     if (!m_port.setBaudRate(s.baud))
         return refuse(QStringLiteral("The speed %1").arg(s.baud));
@@ -112,15 +107,15 @@ PortResult QtSerialPort::applySettings()
     }
     if (!m_port.setParity(parity))
         return refuse(QStringLiteral("The parity"));
-    const QSerialPort::StopBits stop = s.stopBits == "2" ? QSerialPort::TwoStop
-                                     : s.stopBits == "1.5" ? QSerialPort::OneAndHalfStop
-                                                           : QSerialPort::OneStop;
+    const QSerialPort::StopBits stop = s.stopBits == "2"     ? QSerialPort::TwoStop
+                                       : s.stopBits == "1.5" ? QSerialPort::OneAndHalfStop
+                                                             : QSerialPort::OneStop;
     if (!m_port.setStopBits(stop))
         return refuse(QStringLiteral("%1 stop bits").arg(toDisplay(s.stopBits)));
     // RTS/CTS and XON/XOFF: QSerialPort offers one at a time; "both" uses RTS/CTS.
-    const QSerialPort::FlowControl flow = handshaking() == 1 ? QSerialPort::SoftwareControl
-                                        : handshaking() >= 2 ? QSerialPort::HardwareControl
-                                                             : QSerialPort::NoFlowControl;
+    const QSerialPort::FlowControl flow = handshaking() == 1   ? QSerialPort::SoftwareControl
+                                          : handshaking() >= 2 ? QSerialPort::HardwareControl
+                                                               : QSerialPort::NoFlowControl;
     if (!m_port.setFlowControl(flow))
         return refuse(QStringLiteral("The flow control"));
     m_port.clearError();

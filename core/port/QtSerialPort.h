@@ -1,7 +1,7 @@
 #pragma once
 // The serial port over QSerialPort. Com numbers become device paths through the DeviceMap.
-#include "core/port/SerialPort.h"
 #include "core/port/DeviceMap.h"
+#include "core/port/SerialPort.h"
 #include <QSerialPort>
 
 class QtSerialPort : public SerialPort {

@@ -14,7 +14,7 @@ public:
         qint64 atPoll = 1; // counted from the write that triggers it; 1 = the first poll after it
     };
 
-    explicit ScriptedPort(QObject* parent = nullptr) : SerialPort(parent) {}
+    explicit ScriptedPort(QObject* parent = nullptr) : SerialPort(parent) { }
 
     // The next write is answered by these deliveries; each write takes one queued reply.
     void replyNext(const ByteText& bytes, qint64 atPoll = 1) { m_replies.append({{bytes, atPoll}}); }
@@ -22,11 +22,17 @@ public:
     // The next write gets no reply (the dash is silent).
     void silenceNext() { m_replies.append(QList<Delivery>{}); }
     // Writes with no queued reply are answered by this (immediately, at poll 1); empty = silence.
-    void setResponder(std::function<ByteText(const ByteText& written)> responder) { m_responder = std::move(responder); }
+    void setResponder(std::function<ByteText(const ByteText& written)> responder)
+    {
+        m_responder = std::move(responder);
+    }
     // Bytes arriving now, outside any exchange.
     void arrive(const ByteText& bytes);
     // Makes the next open fail with this message and reason.
-    void failNextOpen(const QString& message, const QString& reason = {}) { m_openFailure = PortResult::failure(message, reason); }
+    void failNextOpen(const QString& message, const QString& reason = {})
+    {
+        m_openFailure = PortResult::failure(message, reason);
+    }
     // The cable is pulled: the port closes and reports the failure.
     void pullCable(const QString& reason = QStringLiteral("device disconnected"));
 

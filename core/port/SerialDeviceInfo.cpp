@@ -5,7 +5,10 @@ namespace {
 QString hex4(quint16 v) { return QStringLiteral("%1").arg(v, 4, 16, QLatin1Char('0')); }
 } // namespace
 
-QString SerialDeviceInfo::usbId() const { return hasIds ? hex4(vendorId) + QLatin1Char(':') + hex4(productId) : QString(); }
+QString SerialDeviceInfo::usbId() const
+{
+    return hasIds ? hex4(vendorId) + QLatin1Char(':') + hex4(productId) : QString();
+}
 
 QString SerialDeviceInfo::identity() const
 {
@@ -17,7 +20,10 @@ QString SerialDeviceInfo::identity() const
 
 QString SerialDeviceInfo::storedForm() const { return hasIds ? identity() : path; }
 
-bool DeviceIdentity::isIdentity(const QString& text) { return text.startsWith(QLatin1String("usb:"), Qt::CaseInsensitive); }
+bool DeviceIdentity::isIdentity(const QString& text)
+{
+    return text.startsWith(QLatin1String("usb:"), Qt::CaseInsensitive);
+}
 
 std::optional<DeviceIdentity> DeviceIdentity::parse(const QString& text)
 {

@@ -1,6 +1,6 @@
 #include "core/port/SerialPort.h"
 
-SerialPort::SerialPort(QObject* parent) : QObject(parent) {}
+SerialPort::SerialPort(QObject* parent) : QObject(parent) { }
 
 PortResult SerialPort::setPortOpen(bool open)
 {
@@ -18,8 +18,8 @@ PortResult SerialPort::setCommPort(int number)
     if (isDeviceOpen())
         return PortResult::failure(QStringLiteral("Port already open"));
     if (number < kFirstPort || number > kLastPort)
-        return PortResult::failure(QStringLiteral("Invalid port number %1: choose Com%2 to Com%3")
-                                       .arg(number).arg(kFirstPort).arg(kLastPort));
+        return PortResult::failure(
+            QStringLiteral("Invalid port number %1: choose Com%2 to Com%3").arg(number).arg(kFirstPort).arg(kLastPort));
     m_commPort = number;
     return PortResult::success();
 }
@@ -47,7 +47,8 @@ PortResult SerialPort::setHandshaking(int code)
 {
     if (code < 0 || code > 3)
         return PortResult::failure(QStringLiteral("Invalid flow control %1: choose 0 (none), 1 (Xon/Xoff), "
-                                                  "2 (RTS) or 3 (Xon/RTS)").arg(code));
+                                                  "2 (RTS) or 3 (Xon/RTS)")
+                                       .arg(code));
     const int old = m_handshaking;
     m_handshaking = code;
     if (isDeviceOpen()) {

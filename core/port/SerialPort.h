@@ -55,7 +55,11 @@ public:
     virtual void waitForBytes(int sliceMs) = 0;
     // Polls, up to max, during which nothing can arrive; a port on virtual time skips them at
     // once. Real ports return 0.
-    virtual qint64 skipQuietPolls(qint64 max) { Q_UNUSED(max); return 0; }
+    virtual qint64 skipQuietPolls(qint64 max)
+    {
+        Q_UNUSED(max);
+        return 0;
+    }
     // False when time is virtual (scripted): waits then have no wall-clock ceiling.
     virtual bool realTime() const { return true; }
 

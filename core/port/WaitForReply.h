@@ -8,11 +8,11 @@
 
 namespace WaitLimits {
 using namespace std::chrono_literals;
-inline constexpr qint64 LivePollLimit = 6'000'000;  // the live poll of the main window
-inline constexpr qint64 ProgPollLimit = 80'000;     // every programming exchange
+inline constexpr qint64 LivePollLimit = 6'000'000; // the live poll of the main window
+inline constexpr qint64 ProgPollLimit = 80'000; // every programming exchange
 inline constexpr std::chrono::milliseconds LiveCeiling = 3000ms;
 inline constexpr std::chrono::milliseconds ProgCeiling = 2000ms;
-inline constexpr int SliceMs = 1;      // while bytes are coming in
+inline constexpr int SliceMs = 1; // while bytes are coming in
 inline constexpr int QuietSliceMs = 4; // once nothing has come for a few polls
 inline constexpr int QuietAfterPolls = 5;
 } // namespace WaitLimits
@@ -21,7 +21,7 @@ struct WaitResult {
     enum class End { Complete, PollLimit, Ceiling, PortClosed };
     End end = End::Complete;
     qint64 polls = 0; // what the debug texts show
-    int waiting = 0;  // bytes waiting when the wait ended
+    int waiting = 0; // bytes waiting when the wait ended
     bool complete() const { return end == End::Complete; }
     bool timedOut() const { return end == End::PollLimit || end == End::Ceiling; }
 };

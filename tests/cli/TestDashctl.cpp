@@ -2,16 +2,16 @@
 // dash on a pseudo-terminal.
 #include "cli/PortCommands.h"
 #include "core/base/CsvWriter.h"
-#include "core/port/DeviceMap.h"
-#include "support/FakeSerialDevices.h"
-#include "core/logs/LogFile.h"
 #include "core/config/ConfigImage.h"
+#include "core/logs/LogFile.h"
+#include "core/port/DeviceMap.h"
 #include "sim/ConfigMemory.h"
-#include "sim/EcuMemory.h"
 #include "sim/DashSimulator.h"
-#include <QDir>
+#include "sim/EcuMemory.h"
 #include "sim/LogGenerator.h"
 #include "sim/LogUploadSim.h"
+#include "support/FakeSerialDevices.h"
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -76,7 +76,10 @@ QList<QByteArray> historyLines(const QString& folder)
     return lines;
 }
 
-QString fixture(const char* name) { return qEnvironmentVariable("DASH_FIXTURES") + QLatin1Char('/') + QLatin1String(name); }
+QString fixture(const char* name)
+{
+    return qEnvironmentVariable("DASH_FIXTURES") + QLatin1Char('/') + QLatin1String(name);
+}
 } // namespace
 
 class TestDashctl : public QObject {
@@ -94,10 +97,13 @@ private slots:
         QTest::newRow("unknown log command") << QStringList{"log", "plot", "x.KXL"} << 2;
         QTest::newRow("csv without file") << QStringList{"log", "csv"} << 2;
         QTest::newRow("upload without port") << QStringList{"upload", "-o", "x.KXL"} << 2;
-        QTest::newRow("bad settings") << QStringList{"upload", "--port", "/dev/null", "--settings", "fast", "-o", "x.KXL"} << 2;
+        QTest::newRow("bad settings") << QStringList{"upload", "--port", "/dev/null", "--settings",
+                                                     "fast",   "-o",     "x.KXL"}
+                                      << 2;
         QTest::newRow("diff with one file") << QStringList{"config", "diff", "a.KXC"} << 2;
         QTest::newRow("missing log file") << QStringList{"log", "info", "/nonexistent/x.KXL"} << 1;
-        QTest::newRow("absent port") << QStringList{"map", "read", "--port", "/dev/nonexistent-dash", "-o", "x.KXM"} << 1;
+        QTest::newRow("absent port") << QStringList{"map", "read", "--port", "/dev/nonexistent-dash", "-o", "x.KXM"}
+                                     << 1;
         QTest::newRow("ports with an argument") << QStringList{"ports", "Com1"} << 2;
         QTest::newRow("malformed log") << QStringList{"log", "csv", fixture("bad_type.KXL")} << 1;
     }
@@ -115,9 +121,10 @@ private slots:
 
     void help()
     {
-        for (const QStringList& args : {QStringList{"--help"}, QStringList{"log", "csv", "--help"}, QStringList{"upload", "--help"},
-                                        QStringList{"config", "burn", "--help"}, QStringList{"config", "restore", "--help"},
-                                        QStringList{"map", "read", "--help"}, QStringList{"map", "burn", "--help"}}) {
+        for (const QStringList& args :
+             {QStringList{"--help"}, QStringList{"log", "csv", "--help"}, QStringList{"upload", "--help"},
+              QStringList{"config", "burn", "--help"}, QStringList{"config", "restore", "--help"},
+              QStringList{"map", "read", "--help"}, QStringList{"map", "burn", "--help"}}) {
             const Run r = dashctl(args);
             QCOMPARE(r.status, 0);
             QVERIFY(!r.out.isEmpty());
@@ -251,7 +258,8 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         for (const char* command : {"info", "csv", "stats"}) {
             QTest::addRow("%s, configuration file", command)
-                << command << QByteArray("Quarvelin VE-Zodi Config Ver 1.0 \r\n\r\nProgram Details\r\nSTART~1\r\n000\t\r\n");
+                << command
+                << QByteArray("Quarvelin VE-Zodi Config Ver 1.0 \r\n\r\nProgram Details\r\nSTART~1\r\n000\t\r\n");
             QTest::addRow("%s, text file", command) << command << QByteArray("shopping list\nfuel, tyres\n");
             QTest::addRow("%s, empty log file", command) << command << QByteArray("\"\"\r\n");
         }
@@ -287,7 +295,8 @@ private slots:
         QVERIFY(!QFile::exists(tmp("cut.KXL")));
         const QString partial = tmp("cut.partial.KXL");
         QVERIFY2(up.err.contains("Upload cut off after 2 pages: the dash sent nothing for 5 seconds. The 2 pages were "
-                                 "saved to " + partial.toLocal8Bit() + "."),
+                                 "saved to " +
+                                 partial.toLocal8Bit() + "."),
                  up.err.constData());
         const LogFileRead log = readLogFile(partial);
         QVERIFY(log.result.ok);
@@ -334,7 +343,8 @@ private slots:
         b.close();
         const Run diff = dashctl({"config", "diff", tmp("a.KXC"), tmp("b.KXC")});
         QCOMPARE(diff.status, 1);
-        QCOMPARE(diff.out, "block 2 offset 0: " + QByteArray::number(old) + " -> " + QByteArray::number(changed) + "\n");
+        QCOMPARE(diff.out,
+                 "block 2 offset 0: " + QByteArray::number(old) + " -> " + QByteArray::number(changed) + "\n");
 
         // A dry run reads, prints the review and writes nothing.
         const QByteArray image = memoryImage(sim);
@@ -342,7 +352,8 @@ private slots:
         const QString backups = tmp("backups");
         const Run dry = dashctl({"config", "burn", tmp("b.KXC"), "--port", port, "--dry-run", "--backups", backups});
         QVERIFY2(dry.status == 0, dry.err.constData());
-        QVERIFY2(dry.out.contains("1 byte changes.\nsection  offset    old ->  new\n      2       0"), dry.out.constData());
+        QVERIFY2(dry.out.contains("1 byte changes.\nsection  offset    old ->  new\n      2       0"),
+                 dry.out.constData());
         QCOMPARE(wire(sim).mid(sent), QByteArray("\xFE\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8q"));
         QCOMPARE(memoryImage(sim), image);
         QVERIFY(!QFileInfo::exists(backups + "/burns.log"));
@@ -411,9 +422,11 @@ private slots:
         f.close();
         for (const QStringList& extra : {QStringList{}, QStringList{"--dry-run"}}) {
             const Run r = dashctl(QStringList{"config", "burn", tmp("bad.KXC"), "--port", sim.devicePath(), "--backups",
-                                              tmp("nobackups")} + extra);
+                                              tmp("nobackups")} +
+                                  extra);
             QCOMPARE(r.status, 1);
-            QCOMPARE(r.err, "dashctl: " + tmp("bad.KXC").toLatin1() + ": section 3, line 47: \"O27\" is not a value from 0 to 255\n");
+            QCOMPARE(r.err, "dashctl: " + tmp("bad.KXC").toLatin1() +
+                                ": section 3, line 47: \"O27\" is not a value from 0 to 255\n");
         }
         QCOMPARE(wire(sim), QByteArray());
         QVERIFY(!QFileInfo::exists(tmp("nobackups")));
@@ -433,7 +446,8 @@ private slots:
         });
         const Run burn = dashctl({"config", "burn", tmp("f.KXC"), "--port", port, "--backups", backups});
         QCOMPARE(burn.status, 1);
-        QVERIFY2(burn.err.startsWith("dashctl: the burn failed: block 2: data byte 7 came back wrong"), burn.err.constData());
+        QVERIFY2(burn.err.startsWith("dashctl: the burn failed: block 2: data byte 7 came back wrong"),
+                 burn.err.constData());
         QCOMPARE(burn.err.count('\n'), 1);
         QVERIFY(historyLines(backups).value(0).contains("\tFAIL\tblock 2: data byte 7 came back wrong"));
         QVERIFY(memoryImage(sim) != image);
@@ -466,8 +480,8 @@ private slots:
         const QList<QByteArray> lines = PortCommands::listing(devices).split('\n');
         QVERIFY2(lines.size() == 5, PortCommands::listing(devices).constData());
         QVERIFY(lines[0].startsWith("Com "));
-        QVERIFY(lines[1].startsWith("Com1,Com2 ") && lines[1].contains("/dev/ttyUSB0") && lines[1].contains("0403:6001") &&
-                lines[1].endsWith("usb:0403:6001:A10K3XYZ"));
+        QVERIFY(lines[1].startsWith("Com1,Com2 ") && lines[1].contains("/dev/ttyUSB0") &&
+                lines[1].contains("0403:6001") && lines[1].endsWith("usb:0403:6001:A10K3XYZ"));
         QVERIFY(lines[2].startsWith("-") && lines[2].endsWith("/dev/ttyS0")); // Com2 is taken by its entry
         QCOMPARE(lines[3], QByteArray("Com3: usb:0403:6001:OTHER (not found)"));
 

@@ -1,12 +1,12 @@
 // The real main window and the real serial port against the simulated dash on a pty.
 #include "app/Editor.h"
-#include "support/RecordingPrompts.h"
-#include "ui/shell/MainWindow.h"
-#include "ui/shell/DashFace.h"
 #include "core/port/DeviceMap.h"
 #include "core/port/QtSerialPort.h"
-#include "ui/widgets/SoundPlayer.h"
 #include "sim/DashSimulator.h"
+#include "support/RecordingPrompts.h"
+#include "ui/shell/DashFace.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/widgets/SoundPlayer.h"
 #include <QLabel>
 #include <QTest>
 

@@ -3,15 +3,15 @@
 // sends a stray byte or a short reply), the window keeps answering, the user is told, no saved
 // file is touched, and connecting again works.
 #include "app/Editor.h"
-#include "support/RecordingPrompts.h"
-#include "ui/shell/MainWindow.h"
-#include "ui/shell/DashFace.h"
-#include "ui/widgets/ClickLabel.h"
 #include "core/port/DeviceMap.h"
 #include "core/port/QtSerialPort.h"
-#include "ui/widgets/SoundPlayer.h"
 #include "sim/DashSimulator.h"
 #include "sim/SimulatedCom1.h"
+#include "support/RecordingPrompts.h"
+#include "ui/shell/DashFace.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/widgets/ClickLabel.h"
+#include "ui/widgets/SoundPlayer.h"
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -37,7 +37,10 @@ QWidget* window(const char* name)
     return nullptr;
 }
 
-template <class T> T* child(QWidget* w, const char* name) { return w ? w->findChild<T*>(QLatin1String(name)) : nullptr; }
+template <class T> T* child(QWidget* w, const char* name)
+{
+    return w ? w->findChild<T*>(QLatin1String(name)) : nullptr;
+}
 
 struct Rig {
     RecordingPrompts prompts;
@@ -60,10 +63,18 @@ struct Rig {
     void inject(Fault f, int after = 0)
     {
         switch (f) {
-        case Fault::Silent: editor->simulator->withDash([after](SimDash& d) { d.faults.silent = true, d.faults.after = after; }); break;
-        case Fault::StrayByte: editor->simulator->withDash([after](SimDash& d) { d.faults.strayBytes = 1, d.faults.after = after; }); break;
-        case Fault::ShortReply: editor->simulator->withDash([after](SimDash& d) { d.faults.shortBy = 1, d.faults.after = after; }); break;
-        case Fault::PulledCable: editor->simulator->withDash([after](SimDash& d) { d.faults.hangUp = true, d.faults.after = after; }); break;
+        case Fault::Silent:
+            editor->simulator->withDash([after](SimDash& d) { d.faults.silent = true, d.faults.after = after; });
+            break;
+        case Fault::StrayByte:
+            editor->simulator->withDash([after](SimDash& d) { d.faults.strayBytes = 1, d.faults.after = after; });
+            break;
+        case Fault::ShortReply:
+            editor->simulator->withDash([after](SimDash& d) { d.faults.shortBy = 1, d.faults.after = after; });
+            break;
+        case Fault::PulledCable:
+            editor->simulator->withDash([after](SimDash& d) { d.faults.hangUp = true, d.faults.after = after; });
+            break;
         }
     }
     // The dash is back: faults cleared, or a new one on the line after a pulled cable.
@@ -86,15 +97,18 @@ private slots:
     {
         QTest::addColumn<int>("phase");
         QTest::addColumn<int>("fault");
-        const std::pair<const char*, Phase> phases[] = {
-            {"poll", Phase::Poll}, {"config read", Phase::ConfigRead}, {"burn", Phase::Burn}, {"flash read", Phase::FlashRead}};
+        const std::pair<const char*, Phase> phases[] = {{"poll", Phase::Poll},
+                                                        {"config read", Phase::ConfigRead},
+                                                        {"burn", Phase::Burn},
+                                                        {"flash read", Phase::FlashRead}};
         const std::pair<const char*, Fault> faults[] = {{"silent", Fault::Silent},
                                                         {"cable pulled", Fault::PulledCable},
                                                         {"stray byte", Fault::StrayByte},
                                                         {"short reply", Fault::ShortReply}};
         for (const auto& [pn, p] : phases)
             for (const auto& [fn, f] : faults)
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(pn), QLatin1String(fn)))) << int(p) << int(f);
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(pn), QLatin1String(fn))))
+                    << int(p) << int(f);
     }
 
     void faults()
@@ -142,7 +156,9 @@ private slots:
             QByteArray savedBytes;
             if (QFile file(saved); file.open(QIODevice::ReadOnly))
                 savedBytes = file.readAll();
-            const char* command = ph == Phase::FlashRead ? "READflash_ECU" : ph == Phase::Burn ? "SENDecu_FILE" : "READecu_EEPROM";
+            const char* command = ph == Phase::FlashRead ? "READflash_ECU"
+                                  : ph == Phase::Burn    ? "SENDecu_FILE"
+                                                         : "READecu_EEPROM";
             const int before = rig.ticks;
             // A read starts with the identity, whose loss the workflows shrug off: the fault
             // hits the first block. A burn starts with its echoed commands.

@@ -1,14 +1,14 @@
 // The real main window over the real serial port against the simulated dash: keys drive the
 // dash, and the display lines and the page and row indicators follow it.
 #include "app/Editor.h"
-#include "support/RecordingPrompts.h"
-#include "ui/shell/MainWindow.h"
-#include "ui/shell/DashFace.h"
 #include "core/port/QtSerialPort.h"
-#include "ui/widgets/ShapeWidget.h"
-#include "ui/widgets/SoundPlayer.h"
 #include "sim/DashSimulator.h"
 #include "sim/LiveScreens.h"
+#include "support/RecordingPrompts.h"
+#include "ui/shell/DashFace.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/widgets/ShapeWidget.h"
+#include "ui/widgets/SoundPlayer.h"
 #include <QGroupBox>
 #include <QLabel>
 #include <QTest>

@@ -2,26 +2,26 @@
 // HOME points at a fresh folder for the whole run: every upload lands in its
 // ~/Documents/Quarvelin Logs.
 #include "app/Editor.h"
-#include "support/RecordingPrompts.h"
-#include "ui/shell/MainWindow.h"
 #include "core/logs/LogDecoder.h"
 #include "core/logs/LogFile.h"
-#include "ui/shell/DashFace.h"
 #include "core/logs/LogHeader.h"
 #include "core/logs/LogSeries.h"
-#include "ui/viewer/LogViewer.h"
-#include "ui/widgets/KeyCaptureBox.h"
 #include "core/port/QtSerialPort.h"
-#include "ui/widgets/SoundPlayer.h"
 #include "sim/DashSimulator.h"
 #include "sim/LogGenerator.h"
 #include "sim/LogUploadSim.h"
+#include "support/RecordingPrompts.h"
+#include "ui/shell/DashFace.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/viewer/LogViewer.h"
+#include "ui/widgets/KeyCaptureBox.h"
+#include "ui/widgets/SoundPlayer.h"
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QDir>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -57,10 +57,7 @@ LogSeries decoded(const ByteText& log)
 }
 
 // The header the upload put in front of the pages: up to the blank line after the date.
-qsizetype headerEnd(const ByteText& log)
-{
-    return log.indexOf("\r\n\r\n", log.indexOf("Date Created -")) + 4;
-}
+qsizetype headerEnd(const ByteText& log) { return log.indexOf("\r\n\r\n", log.indexOf("Date Created -")) + 4; }
 
 LogViewer* openViewer()
 {
@@ -208,8 +205,10 @@ private slots:
         const QString partial = QDir(logsFolder()).filePath(keptLogs()[0]);
         QVERIFY(partial.endsWith(QStringLiteral("_partial.KXL")));
         QCOMPARE(d.prompts.boxes.size(), 1);
-        QCOMPARE(d.prompts.boxes[0].text, QStringLiteral("Upload cut off after 2 pages: the dash was disconnected. The 2 "
-                                                         "pages were saved to %1.").arg(partial));
+        QCOMPARE(d.prompts.boxes[0].text,
+                 QStringLiteral("Upload cut off after 2 pages: the dash was disconnected. The 2 "
+                                "pages were saved to %1.")
+                     .arg(partial));
         const QList<ByteText> pages = LogGenerator::pages(LogGenerator().dragStripLog());
         const ByteText kept = readLogFile(partial).dataLog;
         QCOMPARE(kept.mid(headerEnd(kept)), pages[0] + pages[1]);
@@ -254,7 +253,8 @@ private slots:
         for (const RecordingPrompts::Box& box : d.prompts.boxes)
             texts << box.text;
         QVERIFY2(texts.contains(QStringLiteral("Upload cut off after 3 pages: the cable was pulled. The 3 pages were "
-                                               "saved to %1.").arg(partial)),
+                                               "saved to %1.")
+                                    .arg(partial)),
                  qPrintable(texts.join(QLatin1Char('|'))));
         QVERIFY(texts.contains(QStringLiteral(" Dash not Connected to computer ")));
         QVERIFY(d.w().statusBar()->currentMessage().endsWith(partial + QStringLiteral(".")));
@@ -277,7 +277,8 @@ private slots:
         const QString partial = QDir(logsFolder()).filePath(keptLogs()[0]);
         QCOMPARE(d.prompts.boxes.size(), 1);
         QCOMPARE(d.prompts.boxes[0].text, QStringLiteral("Upload cut off after 1 page: the dash sent nothing for 0.4 "
-                                                         "seconds. The page was saved to %1.").arg(partial));
+                                                         "seconds. The page was saved to %1.")
+                                              .arg(partial));
         const ByteText kept = readLogFile(partial).dataLog;
         QCOMPARE(kept.mid(headerEnd(kept)), LogGenerator::pages(LogGenerator().dragStripLog())[0]);
         QCOMPARE(d.state().DataLog, ByteText("previous log"));
@@ -307,7 +308,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(d.state().ViewPending, 30000);
         QCOMPARE(d.prompts.boxes.size(), 1);
         const QString text = d.prompts.boxes[0].text;
-        QVERIFY2(text.startsWith(QStringLiteral("The uploaded log could not be saved to %1/").arg(logsFolder())), qPrintable(text));
+        QVERIFY2(text.startsWith(QStringLiteral("The uploaded log could not be saved to %1/").arg(logsFolder())),
+                 qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Save Log")));
         QVERIFY(d.state().DataLogUnsaved);
         const ByteText log = d.state().DataLog;

@@ -8,8 +8,8 @@
 #include "sim/DashSimulator.h"
 #include "sim/LogUploadSim.h"
 #include "support/RecordingPrompts.h"
-#include "ui/shell/MainWindow.h"
 #include "ui/shell/DashFace.h"
+#include "ui/shell/MainWindow.h"
 #include "ui/widgets/SoundPlayer.h"
 #include <QAction>
 #include <QElapsedTimer>
@@ -81,7 +81,8 @@ private slots:
         clock.start();
         if (autoReconnect) {
             QTRY_VERIFY_WITH_TIMEOUT(editor.state.Connected, 3000);
-            QVERIFY2(clock.elapsed() <= 2000, qPrintable(QStringLiteral("reconnected after %1 ms").arg(clock.elapsed())));
+            QVERIFY2(clock.elapsed() <= 2000,
+                     qPrintable(QStringLiteral("reconnected after %1 ms").arg(clock.elapsed())));
             // The poll runs again; the cut upload is not started again.
             QVERIFY(QTest::qWaitFor([&] { return second.received().count('&') >= 3; }, 3000));
             const ByteText sent = second.received();
@@ -90,7 +91,8 @@ private slots:
             QVERIFY(!editor.state.UploadActive);
             QTRY_VERIFY_WITH_TIMEOUT(!w.face->LCD[3]->text().startsWith(QStringLiteral("Page #")), 2000);
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(w.Frame1->HELP_Label3->text(), QStringLiteral("Adapter is back: press Space to reconnect"), 3000);
+            QTRY_COMPARE_WITH_TIMEOUT(w.Frame1->HELP_Label3->text(),
+                                      QStringLiteral("Adapter is back: press Space to reconnect"), 3000);
             QVERIFY2(clock.elapsed() <= 2000, "told too late");
             QVERIFY(!editor.state.Connected);
             QVERIFY(second.received().isEmpty());

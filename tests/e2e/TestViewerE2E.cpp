@@ -1,17 +1,17 @@
 // A log uploaded from the simulated dash through the real main window and port, opened in the
 // viewer with the next key, loaded with Space and read at the cursor.
 #include "app/Editor.h"
-#include "support/RecordingPrompts.h"
-#include "ui/shell/MainWindow.h"
 #include "core/logs/FormatReading.h"
 #include "core/logs/LogSeries.h"
-#include "ui/widgets/ClickLabel.h"
-#include "ui/widgets/SoundPlayer.h"
 #include "sim/DashSimulator.h"
 #include "sim/LogGenerator.h"
 #include "sim/LogUploadSim.h"
+#include "support/RecordingPrompts.h"
+#include "ui/shell/MainWindow.h"
 #include "ui/viewer/LogViewer.h"
 #include "ui/viewer/StripChart.h"
+#include "ui/widgets/ClickLabel.h"
+#include "ui/widgets/SoundPlayer.h"
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
@@ -59,8 +59,9 @@ private slots:
         QVERIFY(decodeLog(editor.state.DataLog, state, series).status.ok());
         QVERIFY(series.count() > 100);
         auto expected = [&](int channel, int sample) {
-            return toDisplay(FormatReading(state.ChannelType[size_t(channel)], series.channels[size_t(channel)][size_t(sample)],
-                                           state.pressureInBar(), state.lapMode()));
+            return toDisplay(FormatReading(state.ChannelType[size_t(channel)],
+                                           series.channels[size_t(channel)][size_t(sample)], state.pressureInBar(),
+                                           state.lapMode()));
         };
         auto label = [&](int channel) {
             return viewer->findChild<ClickLabel*>(QStringLiteral("DaTa_%1").arg(channel + 1))->text();

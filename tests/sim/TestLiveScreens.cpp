@@ -29,7 +29,7 @@ private slots:
     void everyCommandIsAnsweredByOneFrame_data()
     {
         QTest::addColumn<QByteArray>("command");
-        for (const char* c : {"&", "1", "2", "3", "4", "5", "h", "i", "[", "]", "H", "p", "A", "B", "C", "D", "<",
+        for (const char* c : {"&", "1", "2", "3", "4", "5",    "h",  "i", "[", "]", "H", "p", "A", "B", "C",  "D", "<",
                               ">", "=", "-", "+", "c", "\x7f", "\t", "a", "d", "e", "f", "o", "w", "~", "\\", "R"})
             QTest::newRow(c[0] == '\t' ? "tab" : c[0] == 0x7f ? "delete" : c) << QByteArray(c);
     }

@@ -1,8 +1,8 @@
 // The simulated dash's side of the log upload, alone and against the upload logic over a
 // scripted port.
-#include "core/port/ScriptedPort.h"
-#include "core/logs/LogHeader.h"
 #include "core/dash/LogUpload.h"
+#include "core/logs/LogHeader.h"
+#include "core/port/ScriptedPort.h"
 #include "sim/LogGenerator.h"
 #include "sim/LogUploadSim.h"
 #include "sim/SimDash.h"
@@ -50,16 +50,21 @@ private slots:
         QVERIFY(sim);
         sim->setLogs({"ABCDEFGHIJ", "KLM"});
         sim->setPageSize(4);
-        QCOMPARE(dash.feed(Request), ByteText("\x02" "ABCD\x03"));
+        QCOMPARE(dash.feed(Request), ByteText("\x02"
+                                              "ABCD\x03"));
         QVERIFY(sim->active());
         // While it waits for a request the dash answers nothing else.
         QCOMPARE(dash.feed("&1"), ByteText());
-        QCOMPARE(dash.feed(Request), ByteText("\x02" "EFGH\x03"));
-        QCOMPARE(dash.feed(Request), ByteText("\x02" "IJKL\x03"));
-        QCOMPARE(dash.feed(Request), ByteText("\x02" "M\x04"));
+        QCOMPARE(dash.feed(Request), ByteText("\x02"
+                                              "EFGH\x03"));
+        QCOMPARE(dash.feed(Request), ByteText("\x02"
+                                              "IJKL\x03"));
+        QCOMPARE(dash.feed(Request), ByteText("\x02"
+                                              "M\x04"));
         QVERIFY(!sim->active());
         // The last log alone; a single page ends with 4.
-        QCOMPARE(dash.feed(Last), ByteText("\x02" "KLM\x04"));
+        QCOMPARE(dash.feed(Last), ByteText("\x02"
+                                           "KLM\x04"));
         // Nothing recorded: the transfer ends at once.
         sim->setLogs({""});
         QCOMPARE(dash.feed(Last), ByteText("\x04"));
@@ -82,7 +87,8 @@ private slots:
         QVERIFY(!sim->active());
         QCOMPARE(dash.feed("&").size(), 70);
         // A new request starts from the first page.
-        QCOMPARE(dash.feed(Request), ByteText("\x02" "AB\x03"));
+        QCOMPARE(dash.feed(Request), ByteText("\x02"
+                                              "AB\x03"));
     }
 
     void defaultLogsEndWithTheDragStripRun()

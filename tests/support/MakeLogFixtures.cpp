@@ -1,11 +1,11 @@
 // Writes the log fixtures of the codec tests: two generated logs behind an upload header of a
 // fixed date, and small hand-made faulty ones. Run it after changing the generator:
 //   make_log_fixtures tests/fixtures
-#include "support/LogText.h"
-#include "support/LogFixtures.h"
 #include "core/logs/LogFile.h"
 #include "core/logs/LogHeader.h"
 #include "sim/LogGenerator.h"
+#include "support/LogFixtures.h"
+#include "support/LogText.h"
 #include <QDir>
 #include <cstdio>
 

@@ -13,8 +13,8 @@ public:
     };
     QList<Box> boxes;
     int beeps = 0;
-    QList<BoxAnswer> answers;                    // next answers to boxes; Ok / Yes / Discard when empty
-    QList<std::optional<QString>> inputs;        // next input-box answers; cancelled when empty
+    QList<BoxAnswer> answers; // next answers to boxes; Ok / Yes / Discard when empty
+    QList<std::optional<QString>> inputs; // next input-box answers; cancelled when empty
     QStringList openNames, saveNames, folderNames; // next file-dialog answers; cancelled when empty
     QStringList inputPrompts;
 

@@ -1,14 +1,14 @@
 #pragma once
 // The firmware updater's logic on a scripted port, answered by the simulated dash's
 // engine-control side (entered with 253, as the main window does before lending the port).
-#include "support/RecordingReviewer.h"
 #include "core/base/AppState.h"
-#include "support/RecordingPrompts.h"
+#include "core/config/MapUpdating.h"
+#include "core/dash/ServiceCommands.h"
 #include "core/port/ScriptedPort.h"
 #include "sim/EcuMemory.h"
 #include "sim/SimDash.h"
-#include "core/config/MapUpdating.h"
-#include "core/dash/ServiceCommands.h"
+#include "support/RecordingPrompts.h"
+#include "support/RecordingReviewer.h"
 #include <QList>
 #include <QTemporaryDir>
 

@@ -8,8 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QGridLayout>
 #include <QFontMetricsF>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -192,8 +192,9 @@ void ConfigProgrammer::bind()
     }
     auto message = [this] {
         Label_Message->setText(toDisplay(m_panes.message()));
-        Label_Message->setStyleSheet(m_panes.messageColour() == ProgPanes::Colour::Red ? QStringLiteral("color: #d00000;")
-                                                                                       : QStringLiteral("color: #0000d0;"));
+        Label_Message->setStyleSheet(m_panes.messageColour() == ProgPanes::Colour::Red
+                                         ? QStringLiteral("color: #d00000;")
+                                         : QStringLiteral("color: #0000d0;"));
     };
     message();
     connect(&m_panes, &ProgPanes::messageChanged, this, message);
@@ -235,8 +236,7 @@ void ConfigProgrammer::place()
         move(area.center() - rect().center());
     } else if (twips > 9600) {
         resize(std::min(width(), area.width()), std::min(height(), area.height()));
-        move(area.left() + (area.width() - width()) / 2,
-             area.top() + int(50 * screen->logicalDotsPerInchY() / 1440.0));
+        move(area.left() + (area.width() - width()) / 2, area.top() + int(50 * screen->logicalDotsPerInchY() / 1440.0));
     } else {
         setWindowState(windowState() | Qt::WindowMaximized);
     }

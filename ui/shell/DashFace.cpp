@@ -58,8 +58,8 @@ QWidget* DashFace::buildDashPanel()
 {
     // The dash itself: the four display lines on their coloured background, the lamps and the keypad.
     auto* panel = named(new QGroupBox(this), QStringLiteral("DashPanel"));
-    panel->setStyleSheet(QStringLiteral("#DashPanel { background: %1; border-radius: 10px; }")
-                             .arg(QColor(DashPanelColour).name()));
+    panel->setStyleSheet(
+        QStringLiteral("#DashPanel { background: %1; border-radius: 10px; }").arg(QColor(DashPanelColour).name()));
     auto* v = new QVBoxLayout(panel);
 
     OutPut1 = named(new QWidget(panel), QStringLiteral("OutPut1"));
@@ -117,11 +117,16 @@ QWidget* DashFace::buildDashPanel()
         pad->addWidget(s, row, col);
         pad->addWidget(label, row, col);
     };
-    key(button_up, UP_button, QStringLiteral("button_up"), QStringLiteral("UP_button"), QStringLiteral("\u25B2"), DarkGrey, 0, 1);
-    key(button_left, LEFT_button, QStringLiteral("button_left"), QStringLiteral("LEFT_button"), QStringLiteral("\u25C0"), DarkGrey, 1, 0);
-    key(button_prog, MODE_button, QStringLiteral("button_prog"), QStringLiteral("MODE_button"), QStringLiteral("MODE"), Red, 1, 1);
-    key(button_right, RIGHT_button, QStringLiteral("button_right"), QStringLiteral("RIGHT_button"), QStringLiteral("\u25B6"), DarkGrey, 1, 2);
-    key(button_down, DOWN_button, QStringLiteral("button_down"), QStringLiteral("DOWN_button"), QStringLiteral("\u25BC"), DarkGrey, 2, 1);
+    key(button_up, UP_button, QStringLiteral("button_up"), QStringLiteral("UP_button"), QStringLiteral("\u25B2"),
+        DarkGrey, 0, 1);
+    key(button_left, LEFT_button, QStringLiteral("button_left"), QStringLiteral("LEFT_button"),
+        QStringLiteral("\u25C0"), DarkGrey, 1, 0);
+    key(button_prog, MODE_button, QStringLiteral("button_prog"), QStringLiteral("MODE_button"), QStringLiteral("MODE"),
+        Red, 1, 1);
+    key(button_right, RIGHT_button, QStringLiteral("button_right"), QStringLiteral("RIGHT_button"),
+        QStringLiteral("\u25B6"), DarkGrey, 1, 2);
+    key(button_down, DOWN_button, QStringLiteral("button_down"), QStringLiteral("DOWN_button"),
+        QStringLiteral("\u25BC"), DarkGrey, 2, 1);
     v->addLayout(pad);
 
     auto* caption = new QLabel(QStringLiteral("Quarvelin"), panel);
@@ -145,7 +150,8 @@ QWidget* DashFace::buildIndicatorPanel()
     PageDIS[0]->setFixedSize(22, 11);
     pageColumn->addWidget(PageDIS[0]);
     for (int i = 1; i <= 16; ++i) {
-        PageDIS[size_t(i)] = shape(ShapeWidget::Kind::Rectangle, QStringLiteral("PageDIS_%1").arg(i), Red, false, panel);
+        PageDIS[size_t(i)] =
+            shape(ShapeWidget::Kind::Rectangle, QStringLiteral("PageDIS_%1").arg(i), Red, false, panel);
         PageDIS[size_t(i)]->setFixedSize(22, 11);
         pageColumn->addWidget(PageDIS[size_t(i)]);
     }
@@ -156,7 +162,8 @@ QWidget* DashFace::buildIndicatorPanel()
     auto* rowStrip = new QHBoxLayout;
     rowStrip->setSpacing(2);
     for (int i = 1; i <= 16; ++i) {
-        RowDIS[size_t(i)] = shape(ShapeWidget::Kind::Rectangle, QStringLiteral("RowDIS_%1").arg(i), Yellow, false, panel);
+        RowDIS[size_t(i)] =
+            shape(ShapeWidget::Kind::Rectangle, QStringLiteral("RowDIS_%1").arg(i), Yellow, false, panel);
         RowDIS[size_t(i)]->setFixedSize(11, 18);
         rowStrip->addWidget(RowDIS[size_t(i)]);
     }
@@ -170,11 +177,13 @@ QWidget* DashFace::buildIndicatorPanel()
     brand->setStyleSheet(QStringLiteral("font-style: italic; font-weight: bold;"));
     face->addWidget(brand, 0, 0, 1, 4, Qt::AlignCenter);
     for (int i = 1; i <= 4; ++i) {
-        Dis_LED[size_t(i)] = shape(ShapeWidget::Kind::Circle, QStringLiteral("Dis_LED_%1").arg(i), Yellow, false, Frame2);
+        Dis_LED[size_t(i)] =
+            shape(ShapeWidget::Kind::Circle, QStringLiteral("Dis_LED_%1").arg(i), Yellow, false, Frame2);
         face->addWidget(Dis_LED[size_t(i)], 1, i - 1, Qt::AlignCenter);
     }
     for (int i = 1; i <= 6; ++i) {
-        Dis_DATA[size_t(i)] = shape(ShapeWidget::Kind::Rectangle, QStringLiteral("Dis_DATA_%1").arg(i), Yellow, false, Frame2);
+        Dis_DATA[size_t(i)] =
+            shape(ShapeWidget::Kind::Rectangle, QStringLiteral("Dis_DATA_%1").arg(i), Yellow, false, Frame2);
         Dis_DATA[size_t(i)]->setText(QStringLiteral("DaTa"));
         Dis_DATA[size_t(i)]->setMinimumSize(48, 22);
         face->addWidget(Dis_DATA[size_t(i)], 2 + (i - 1) / 3, (i - 1) % 3 + ((i - 1) % 3 >= 1 ? 1 : 0));
@@ -242,7 +251,10 @@ void DashFace::setLcdColour(QRgb colour)
 DisplayColour DashFace::lcdColour() const
 {
     const QRgb c = backgroundOf(LCD[1]).rgb() & 0xFFFFFF;
-    return c == Blue ? DisplayColour::Blue : c == Red ? DisplayColour::Red : c == DarkGrey ? DisplayColour::DarkGrey : DisplayColour::Other;
+    return c == Blue       ? DisplayColour::Blue
+           : c == Red      ? DisplayColour::Red
+           : c == DarkGrey ? DisplayColour::DarkGrey
+                           : DisplayColour::Other;
 }
 
 void DashFace::setLines(const std::array<ByteText, 4>& lines)

@@ -73,8 +73,8 @@ public:
     QGroupBox* Frame2;
     QLabel* DisPage_Label;
     std::array<ShapeWidget*, 17> PageDIS{}; // 0..16
-    std::array<ShapeWidget*, 17> RowDIS{};  // 1..16
-    std::array<ShapeWidget*, 5> Dis_LED{};  // 1..4
+    std::array<ShapeWidget*, 17> RowDIS{}; // 1..16
+    std::array<ShapeWidget*, 5> Dis_LED{}; // 1..4
     std::array<ShapeWidget*, 7> Dis_DATA{}; // 1..6
     ShapeWidget* Dis_GeaR_7;
     ShapeWidget* Dis_ChkEng_0;

@@ -42,15 +42,15 @@ void HelpPanel::showConnected()
 
 void HelpPanel::showPortStatus(const ByteText& settings, int commPort)
 {
-    HELP_Label3->setText(QStringLiteral("Port Settings: ") + toDisplay(settings) + QStringLiteral("\r\nPort Status: Com ") +
-                         QString::number(commPort));
+    HELP_Label3->setText(QStringLiteral("Port Settings: ") + toDisplay(settings) +
+                         QStringLiteral("\r\nPort Status: Com ") + QString::number(commPort));
 }
 
 ByteText HelpPanel::functionKeyHelp()
 {
     return joinLines({"- Function keys -", "  (Ctrl + C) or (Space Bar) - Connect to Quarvelin Dash ",
-                      "  (Ctrl + P)  - Setup Comm Port properties ", "  (Ctrl + Q) or (Q) - Disconnect Quarvelin Dash ", "",
-                      "  (Ctrl + F4) - EXIT Program"});
+                      "  (Ctrl + P)  - Setup Comm Port properties ", "  (Ctrl + Q) or (Q) - Disconnect Quarvelin Dash ",
+                      "", "  (Ctrl + F4) - EXIT Program"});
 }
 
 ByteText HelpPanel::connectedHelp1()
@@ -75,19 +75,28 @@ ByteText HelpPanel::connectedHelp2()
 
 ByteText HelpPanel::quickKeysText()
 {
-    return joinLines({"- Programmer Navigation Keys -", "\t  ARROW KEYS   - Scroll between FUNCTION & Adjust points ",
+    return joinLines({"- Programmer Navigation Keys -",
+                      "\t  ARROW KEYS   - Scroll between FUNCTION & Adjust points ",
                       "\t  (P) OR (M)   - Switches between VIEW & PROG modes",
                       "\t  (PgUP) & (PgDn)  - Scroll between pages while in PROG mode",
-                      "\t  (<) & (>)  - Scroll between pages while in PROG mode", "", "- Short Cut PROG Keys -",
+                      "\t  (<) & (>)  - Scroll between pages while in PROG mode",
+                      "",
+                      "- Short Cut PROG Keys -",
                       "\t  (C)- COPY Data from last cell  (Del)- Clear Data cell",
                       "\t  (+)- Fast PROG Increment  (-)  Fast PROG Decrement",
                       "\t  (INS)- Insert Current Data cell for Copying ",
-                      "\t  (HOME) or (Enter)- Start up Screen  (S)- Save Dash Config", "", "- Dash Navigation Keys -",
+                      "\t  (HOME) or (Enter)- Start up Screen  (S)- Save Dash Config",
+                      "",
+                      "- Dash Navigation Keys -",
                       "\t  (1)- Data screen 1, (2)- Data screen 2, (3)- Data screen 3",
                       "\t  (4)- Data screen 4, (5)- Timing screen, (H)- Handset screen",
                       "\t  (I)- Info screens ( [- Info pageUP, ] - Info page down )",
-                      "\t  (L)- UpLoad ALL LOGs  (K)- UpLoad last LOG (V)- View DaTaLog", "", "- Function keys -",
+                      "\t  (L)- UpLoad ALL LOGs  (K)- UpLoad last LOG (V)- View DaTaLog",
+                      "",
+                      "- Function keys -",
                       "  (Ctrl + C) or (Space Bar) - Connect to Quarvelin Dash ",
-                      "  (Ctrl + P)  - Setup Comm Port properties ", "  (Ctrl + Q)  or (Q) - Disconnect Quarvelin Dash ", "",
+                      "  (Ctrl + P)  - Setup Comm Port properties ",
+                      "  (Ctrl + Q)  or (Q) - Disconnect Quarvelin Dash ",
+                      "",
                       "  (Ctrl + F4)  - EXIT Program"});
 }

@@ -31,36 +31,49 @@ void separator(QMenu* menu, const QString& name) { menu->addSeparator()->setObje
 void MainMenus::setupMenus(QMenuBar* bar)
 {
     file = menu(bar, QStringLiteral("file"), QStringLiteral("File"));
-    ScreenShots = menuItem(file, QStringLiteral("ScreenShots"), QStringLiteral("Save Configs"), QKeySequence(QStringLiteral("Ctrl+S")));
+    ScreenShots = menuItem(file, QStringLiteral("ScreenShots"), QStringLiteral("Save Configs"),
+                           QKeySequence(QStringLiteral("Ctrl+S")));
     exit = menuItem(file, QStringLiteral("exit"), QStringLiteral("Exit"), QKeySequence(QStringLiteral("Ctrl+F4")));
 
     ports = menu(bar, QStringLiteral("ports"), QStringLiteral("Co&nnect System"));
-    COM1 = menuItem(ports, QStringLiteral("COM1"), QStringLiteral("Connect System"), QKeySequence(QStringLiteral("Ctrl+C")));
+    COM1 = menuItem(ports, QStringLiteral("COM1"), QStringLiteral("Connect System"),
+                    QKeySequence(QStringLiteral("Ctrl+C")));
     COM1->setCheckable(true);
     separator(ports, QStringLiteral("space1"));
-    properties = menuItem(ports, QStringLiteral("properties"), QStringLiteral("Properties"), QKeySequence(QStringLiteral("Ctrl+P")));
+    properties = menuItem(ports, QStringLiteral("properties"), QStringLiteral("Properties"),
+                          QKeySequence(QStringLiteral("Ctrl+P")));
     separator(ports, QStringLiteral("Space"));
-    disconnect = menuItem(ports, QStringLiteral("disconnect"), QStringLiteral("&Disconnect"), QKeySequence(QStringLiteral("Ctrl+Q")));
+    disconnect = menuItem(ports, QStringLiteral("disconnect"), QStringLiteral("&Disconnect"),
+                          QKeySequence(QStringLiteral("Ctrl+Q")));
     disconnect->setCheckable(true);
 
     DashFunctions = menu(bar, QStringLiteral("DashFunctions"), QStringLiteral("&Dash Functions"));
     for (int i = 1; i <= 4; ++i)
-        DispData[size_t(i)] = menuItem(DashFunctions, QStringLiteral("DispData_%1").arg(i),
-                                       QStringLiteral("Display DaTa &%1").arg(i), QKeySequence(QStringLiteral("F%1").arg(i)));
-    DispData_Time = menuItem(DashFunctions, QStringLiteral("DispData_Time"), QStringLiteral("Display Timer &5"), QKeySequence(QStringLiteral("F5")));
+        DispData[size_t(i)] =
+            menuItem(DashFunctions, QStringLiteral("DispData_%1").arg(i), QStringLiteral("Display DaTa &%1").arg(i),
+                     QKeySequence(QStringLiteral("F%1").arg(i)));
+    DispData_Time = menuItem(DashFunctions, QStringLiteral("DispData_Time"), QStringLiteral("Display Timer &5"),
+                             QKeySequence(QStringLiteral("F5")));
     separator(DashFunctions, QStringLiteral("Space5"));
-    DisplayHAND = menuItem(DashFunctions, QStringLiteral("DisplayHAND"), QStringLiteral("Display &Handset"), QKeySequence(QStringLiteral("Ctrl+H")));
-    DisplayINFO = menuItem(DashFunctions, QStringLiteral("DisplayINFO"), QStringLiteral("Display &InFo"), QKeySequence(QStringLiteral("Ctrl+I")));
+    DisplayHAND = menuItem(DashFunctions, QStringLiteral("DisplayHAND"), QStringLiteral("Display &Handset"),
+                           QKeySequence(QStringLiteral("Ctrl+H")));
+    DisplayINFO = menuItem(DashFunctions, QStringLiteral("DisplayINFO"), QStringLiteral("Display &InFo"),
+                           QKeySequence(QStringLiteral("Ctrl+I")));
     separator(DashFunctions, QStringLiteral("Space6"));
-    MasterReSet = menuItem(DashFunctions, QStringLiteral("MasterReSet"), QStringLiteral("**  Re &BOOT **"), QKeySequence(QStringLiteral("Ctrl+B")));
+    MasterReSet = menuItem(DashFunctions, QStringLiteral("MasterReSet"), QStringLiteral("**  Re &BOOT **"),
+                           QKeySequence(QStringLiteral("Ctrl+B")));
 
     ECUlogger = menu(bar, QStringLiteral("ECUlogger"), QStringLiteral("Dash &Logger"));
-    LoadLOG = menuItem(ECUlogger, QStringLiteral("LoadLOG"), QStringLiteral("Load ALL &Logs"), QKeySequence(QStringLiteral("Ctrl+L")));
-    LoadlastLOG = menuItem(ECUlogger, QStringLiteral("LoadlastLOG"), QStringLiteral("Load Last Log"), QKeySequence(QStringLiteral("Ctrl+K")));
+    LoadLOG = menuItem(ECUlogger, QStringLiteral("LoadLOG"), QStringLiteral("Load ALL &Logs"),
+                       QKeySequence(QStringLiteral("Ctrl+L")));
+    LoadlastLOG = menuItem(ECUlogger, QStringLiteral("LoadlastLOG"), QStringLiteral("Load Last Log"),
+                           QKeySequence(QStringLiteral("Ctrl+K")));
     separator(ECUlogger, QStringLiteral("test1"));
-    ViewLog = menuItem(ECUlogger, QStringLiteral("ViewLog"), QStringLiteral("View Log"), QKeySequence(QStringLiteral("Ctrl+V")));
+    ViewLog = menuItem(ECUlogger, QStringLiteral("ViewLog"), QStringLiteral("View Log"),
+                       QKeySequence(QStringLiteral("Ctrl+V")));
     separator(ECUlogger, QStringLiteral("Space7"));
-    RECstartStop = menuItem(ECUlogger, QStringLiteral("RECstartStop"), QStringLiteral("'REC' Start/Stop"), QKeySequence(QStringLiteral("Ctrl+R")));
+    RECstartStop = menuItem(ECUlogger, QStringLiteral("RECstartStop"), QStringLiteral("'REC' Start/Stop"),
+                            QKeySequence(QStringLiteral("Ctrl+R")));
 
     Help = menu(bar, QStringLiteral("Help"), QStringLiteral("&Help"));
     hotkeys = menuItem(Help, QStringLiteral("hotkeys"), QStringLiteral("&Quick keys"));
@@ -69,9 +82,9 @@ void MainMenus::setupMenus(QMenuBar* bar)
 
 void MainMenus::onDashCommand(const std::function<void(const ByteText&)>& send)
 {
-    const std::pair<QAction*, const char*> items[] = {
-        {DispData[1], "1"}, {DispData[2], "2"}, {DispData[3], "3"}, {DispData[4], "4"}, {DispData_Time, "5"},
-        {DisplayHAND, "h"}, {DisplayINFO, "i"}, {RECstartStop, "R"}};
+    const std::pair<QAction*, const char*> items[] = {{DispData[1], "1"}, {DispData[2], "2"},   {DispData[3], "3"},
+                                                      {DispData[4], "4"}, {DispData_Time, "5"}, {DisplayHAND, "h"},
+                                                      {DisplayINFO, "i"}, {RECstartStop, "R"}};
     for (const auto& [action, command] : items)
         QObject::connect(action, &QAction::triggered, [send, c = ByteText(command)] { send(c); });
 }

@@ -1,13 +1,13 @@
 #include "ui/shell/MainWindow.h"
 #include "core/base/AppSettings.h"
 #include "core/dash/KeyMap.h"
+#include "core/port/DeviceMap.h"
+#include "core/port/PortPreferences.h"
 #include "ui/shell/DashFace.h"
 #include "ui/shell/HelpPanel.h"
 #include "ui/shell/PortDialog.h"
 #include "ui/shell/WindowPlacement.h"
-#include "core/port/PortPreferences.h"
 #include "ui/widgets/ClickLabel.h"
-#include "core/port/DeviceMap.h"
 #include "ui/widgets/KeyCaptureBox.h"
 #include "ui/widgets/KeyPreview.h"
 
@@ -26,13 +26,16 @@
 MainWindow::MainWindow(AppState& state, UserPrompts& prompts, DeviceMap& devices, QWidget* parent)
     : QMainWindow(parent), m_state(state), m_prompts(prompts), m_devices(devices), m_port(*state.MSComm1),
       m_session(new DashSession(state, *state.MSComm1, this)),
-      m_adapter(*state.MSComm1, devices,
-                AdapterWatcher::Hooks{
-                    // Only a window with the port to itself reconnects: nothing lent, no upload,
-                    // no transaction; a cut upload or burn is never started again.
-                    [this] { return isVisible() && !m_state.UploadActive && !m_state.TransactionBusy && !m_state.PollPaused; },
-                    [this] { connectDash(); },
-                    [this] { Frame1->HELP_Label3->setText(QStringLiteral("Adapter is back: press Space to reconnect")); }}),
+      m_adapter(
+          *state.MSComm1, devices,
+          AdapterWatcher::Hooks{
+              // Only a window with the port to itself reconnects: nothing lent, no upload,
+              // no transaction; a cut upload or burn is never started again.
+              [this] {
+                  return isVisible() && !m_state.UploadActive && !m_state.TransactionBusy && !m_state.PollPaused;
+              },
+              [this] { connectDash(); },
+              [this] { Frame1->HELP_Label3->setText(QStringLiteral("Adapter is back: press Space to reconnect")); }}),
       m_uploadScreen(*this, state, prompts)
 {
     setObjectName(QStringLiteral("form1"));
@@ -74,7 +77,8 @@ MainWindow::MainWindow(AppState& state, UserPrompts& prompts, DeviceMap& devices
     connect(LoadLOG, &QAction::triggered, this, [this] { startLogUpload(true); });
     connect(LoadlastLOG, &QAction::triggered, this, [this] { startLogUpload(false); });
     setLogUpload([this](bool allLogs) { m_session->logUpload().start(allLogs); });
-    m_keyPreview = new KeyPreview(this, [this](const QKeyEvent& key) { keyPressed(key); }, [this] { keyReleased(); });
+    m_keyPreview = new KeyPreview(
+        this, [this](const QKeyEvent& key) { keyPressed(key); }, [this] { keyReleased(); });
 }
 
 MainWindow::~MainWindow() = default;
@@ -120,7 +124,8 @@ void MainWindow::connectFailed(const PortResult& why)
     QString reason = why.reason;
     if (reason.isEmpty() && why.message != QStringLiteral("Com%1 is not available").arg(m_port.commPort()))
         reason = why.message;
-    m_prompts.message(BoxIcon::Stop, QStringLiteral(" COM Port not Avaiable \r\n Setup com # port in Properties screen"),
+    m_prompts.message(BoxIcon::Stop,
+                      QStringLiteral(" COM Port not Avaiable \r\n Setup com # port in Properties screen"),
                       BoxButtons::Ok, {}, reason);
     showNotConnectedScreen();
 }
@@ -141,7 +146,8 @@ void MainWindow::onLinkDropped(const QString& reason)
     showNotConnectedScreen();
     m_adapter.dropped();
     if (m_adapter.watching())
-        Frame1->HELP_Label3->setText(QStringLiteral("- No CONNECTION to Dash -\r\nWaiting for %1 to come back").arg(m_adapter.lookingFor()));
+        Frame1->HELP_Label3->setText(
+            QStringLiteral("- No CONNECTION to Dash -\r\nWaiting for %1 to come back").arg(m_adapter.lookingFor()));
     m_prompts.message(BoxIcon::Stop, QStringLiteral(" Dash not Connected to computer "), BoxButtons::Ok, {}, reason);
 }
 
@@ -319,7 +325,8 @@ void MainWindow::keyPressed(const QKeyEvent& event)
     const QString platform = QGuiApplication::platformName();
     const KeyPress press{event.key(), event.modifiers(), event.nativeScanCode(),
                          platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"))};
-    const KeyPlan plan = planKey(keyCodeFor(press), {m_state.Connected, bool(m_state.FlagsByte & 0x01), m_state.ViewPending});
+    const KeyPlan plan =
+        planKey(keyCodeFor(press), {m_state.Connected, bool(m_state.FlagsByte & 0x01), m_state.ViewPending});
     if (plan.clearViewPending) {
         m_state.ViewPending = false;
         if (plan.openViewerFirst) {

@@ -5,11 +5,11 @@
 #include "core/base/UserPrompts.h"
 #include "core/dash/DashSession.h"
 #include "core/dash/MainHandBack.h"
+#include "core/port/AdapterWatcher.h"
 #include "ui/shell/MainMenus.h"
 #include "ui/shell/SidePanel.h"
 #include "ui/shell/UploadScreen.h"
 #include "ui/shell/WindowPlacement.h"
-#include "core/port/AdapterWatcher.h"
 #include <QMainWindow>
 #include <functional>
 
@@ -19,11 +19,7 @@ class KeyPreview;
 class QKeyEvent;
 class QTimer;
 
-class MainWindow : public QMainWindow,
-                   public MainMenus,
-                   public SidePanel,
-                   public MainHandBack,
-                   private LivePollView {
+class MainWindow : public QMainWindow, public MainMenus, public SidePanel, public MainHandBack, private LivePollView {
     Q_OBJECT
 public:
     using MainMenus::disconnect; // the menu item, not QObject::disconnect

@@ -1,19 +1,19 @@
 #include "ui/shell/PortDialog.h"
 #include "core/base/AppSettings.h"
-#include "core/port/PortPreferences.h"
 #include "core/port/AdapterWatcher.h"
 #include "core/port/DeviceMap.h"
+#include "core/port/PortPreferences.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QHeaderView>
 #include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -55,11 +55,13 @@ PortDialog::PortDialog(SerialPort& port, AppState& state, UserPrompts& prompts, 
     lstDevices->setObjectName(QStringLiteral("lstDevices"));
     lstDevices->setRootIsDecorated(false);
     lstDevices->setHeaderLabels({QStringLiteral("Com"), QStringLiteral("Device"), QStringLiteral("Description"),
-                                 QStringLiteral("Manufacturer"), QStringLiteral("Serial number"), QStringLiteral("USB id")});
+                                 QStringLiteral("Manufacturer"), QStringLiteral("Serial number"),
+                                 QStringLiteral("USB id")});
     lstDevices->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     lstDevices->setMinimumWidth(640);
-    lstDevices->setToolTip(QStringLiteral("Choose a device for the Com number above. A USB adapter is remembered by its "
-                                          "identity, so the Com number follows it to whatever /dev name it gets."));
+    lstDevices->setToolTip(
+        QStringLiteral("Choose a device for the Com number above. A USB adapter is remembered by its "
+                       "identity, so the Com number follows it to whatever /dev name it gets."));
     connect(lstDevices, &QTreeWidget::itemActivated, this, &PortDialog::chooseListedDevice);
     connect(lstDevices, &QTreeWidget::itemClicked, this, &PortDialog::chooseListedDevice);
     cmdRefresh = new QPushButton(QStringLiteral("&Look again"), this);
@@ -184,7 +186,8 @@ void PortDialog::fillDeviceList()
     // The simulated dash of a demo run holds its Com numbers for this run only.
     for (int com = SerialPort::kFirstPort; com <= SerialPort::kLastPort; ++com)
         if (m_devices.isOverridden(com))
-            addRow({QStringLiteral("Com%1").arg(com), m_devices.pathFor(com), QStringLiteral("the simulated dash (this run only)")},
+            addRow({QStringLiteral("Com%1").arg(com), m_devices.pathFor(com),
+                    QStringLiteral("the simulated dash (this run only)")},
                    QString());
     for (const DeviceMap::Listed& row : m_devices.listing()) {
         QStringList coms;
@@ -195,8 +198,9 @@ void PortDialog::fillDeviceList()
                d.storedForm());
     }
     if (lstDevices->topLevelItemCount() == 0) {
-        auto* none = new QTreeWidgetItem(lstDevices, {QString(), QStringLiteral("(no serial device found: plug in the adapter "
-                                                                               "and press Look again)")});
+        auto* none =
+            new QTreeWidgetItem(lstDevices, {QString(), QStringLiteral("(no serial device found: plug in the adapter "
+                                                                       "and press Look again)")});
         none->setFlags(Qt::NoItemFlags);
         none->setFirstColumnSpanned(true);
     }

@@ -35,7 +35,8 @@ QPixmap emblem(int size)
     const QPointF c(size / 2.0, size / 2.0);
     for (int i = 0; i <= 8; ++i) {
         const double a = (225.0 - i * 33.75) * M_PI / 180.0;
-        p.drawLine(c + QPointF(std::cos(a), -std::sin(a)) * size * 0.30, c + QPointF(std::cos(a), -std::sin(a)) * size * 0.38);
+        p.drawLine(c + QPointF(std::cos(a), -std::sin(a)) * size * 0.30,
+                   c + QPointF(std::cos(a), -std::sin(a)) * size * 0.38);
     }
     p.setPen(QPen(QColor(0xff, 0x30, 0x30), size / 24.0, Qt::SolidLine, Qt::RoundCap));
     const double needle = 30.0 * M_PI / 180.0;
@@ -90,12 +91,14 @@ SplashWindow::SplashWindow(AppState& state, SoundPlayer& sound, std::function<vo
 
 QString SplashWindow::credits()
 {
-    return QStringLiteral("Made by\r\nQuarvelin Motorsport Electronics\r\nUnit 7, Pit Lane Business Park\r\nSilverbrook SB4 2QE");
+    return QStringLiteral(
+        "Made by\r\nQuarvelin Motorsport Electronics\r\nUnit 7, Pit Lane Business Park\r\nSilverbrook SB4 2QE");
 }
 
 QString SplashWindow::soundPath(const QString& folder)
 {
-    return folder.endsWith(QLatin1Char('/')) ? folder + QStringLiteral("driveby.wav") : folder + QStringLiteral("/driveby.wav");
+    return folder.endsWith(QLatin1Char('/')) ? folder + QStringLiteral("driveby.wav")
+                                             : folder + QStringLiteral("/driveby.wav");
 }
 
 QString SplashWindow::findSound()
@@ -104,7 +107,8 @@ QString SplashWindow::findSound()
     if (QFileInfo::exists(own))
         return own;
     // An installed program keeps its data in share/ beside bin/.
-    return soundPath(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/quarvelin-dash-editor")));
+    return soundPath(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/quarvelin-dash-editor")));
 }
 
 void SplashWindow::run()

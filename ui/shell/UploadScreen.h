@@ -10,7 +10,8 @@ class UserPrompts;
 class UploadScreen : public LogUploadView {
 public:
     UploadScreen(MainWindow& window, AppState& state, UserPrompts& prompts)
-        : m_window(window), m_state(state), m_prompts(prompts) {}
+        : m_window(window), m_state(state), m_prompts(prompts)
+    { }
 
     void stopLivePoll() override;
     void showUploadDisplay(Colour colour, const std::array<ByteText, 4>& lines) override;

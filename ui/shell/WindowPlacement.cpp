@@ -26,16 +26,11 @@ void place(QWidget* window, int centreAbove, int topAbove)
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    switch (placementFor(screenTwips(screen->geometry().width(), screen->logicalDotsPerInchX()), centreAbove, topAbove)) {
-    case Placement::Centre:
-        window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
-        break;
-    case Placement::TopCentre:
-        window->move(area.center().x() - window->width() / 2, area.top());
-        break;
-    case Placement::Maximise:
-        window->setWindowState(window->windowState() | Qt::WindowMaximized);
-        break;
+    switch (
+        placementFor(screenTwips(screen->geometry().width(), screen->logicalDotsPerInchX()), centreAbove, topAbove)) {
+    case Placement::Centre: window->move(area.center() - QPoint(window->width() / 2, window->height() / 2)); break;
+    case Placement::TopCentre: window->move(area.center().x() - window->width() / 2, area.top()); break;
+    case Placement::Maximise: window->setWindowState(window->windowState() | Qt::WindowMaximized); break;
     }
 }
 

@@ -78,8 +78,8 @@ private:
     {
         const ByteText& text = m_model.text();
         // A CR LF split across the old end and the tail would show as two line breaks.
-        const bool grows = !m_shown.isEmpty() && text.size() > m_shown.size() && text.startsWith(m_shown) &&
-                           !m_shown.endsWith('\r');
+        const bool grows =
+            !m_shown.isEmpty() && text.size() > m_shown.size() && text.startsWith(m_shown) && !m_shown.endsWith('\r');
         if (grows) {
             QTextCursor c(m_view->document());
             c.movePosition(QTextCursor::End);
@@ -109,13 +109,16 @@ QString startFolder()
     return docs.isEmpty() ? QDir::homePath() : docs;
 }
 
-QString colourStyle(Colour c) { return c == Colour::Red ? QStringLiteral("color: #d00000;") : QStringLiteral("color: #0000d0;"); }
+QString colourStyle(Colour c)
+{
+    return c == Colour::Red ? QStringLiteral("color: #d00000;") : QStringLiteral("color: #0000d0;");
+}
 
 } // namespace
 
 FirmwareUpdater::FirmwareUpdater(AppState& app, UserPrompts& prompts, MainHandBack& main, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_app(app), m_prompts(prompts), m_logic(app, m_panes, prompts),
-      m_service(m_logic), m_loan(*this, prompts, main, loanHooks())
+    : QWidget(parent, Qt::Window), m_app(app), m_prompts(prompts), m_logic(app, m_panes, prompts), m_service(m_logic),
+      m_loan(*this, prompts, main, loanHooks())
 {
     setObjectName(QStringLiteral("Form7"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -148,8 +151,8 @@ void FirmwareUpdater::build()
     const struct {
         int n;
         const char* caption;
-    } commands[] = {{1, "16 bytes"},   {2, "4 bytes"},        {3, "Setup BLK address"}, {4, "dec Epage"},
-                    {5, "inc Epage"},  {6, "Read ECU Ram"},   {7, "Block Read CMD"},    {8, "MASS Erase"},
+    } commands[] = {{1, "16 bytes"},   {2, "4 bytes"},      {3, "Setup BLK address"}, {4, "dec Epage"},
+                    {5, "inc Epage"},  {6, "Read ECU Ram"}, {7, "Block Read CMD"},    {8, "MASS Erase"},
                     {10, "incN =254"}, {11, "incN"}};
     for (const auto& c : commands) {
         const QByteArray name = "Command" + QByteArray::number(c.n);
@@ -162,8 +165,8 @@ void FirmwareUpdater::build()
     Write_ARRAY = button("Write_ARRAY", QStringLiteral("Write_ARRAY"), serviceBox, 30);
     auto* serviceGrid = new QGridLayout(serviceBox);
     serviceGrid->setSpacing(6);
-    const QList<QPushButton*> serviceButtons = {Command[1], Command[2], Command[3], Command[4], Command[5],
-                                                Command[6], Command[7], Command[8], READ_Buffer, READ_ECUscreens,
+    const QList<QPushButton*> serviceButtons = {Command[1],   Command[2],  Command[3],  Command[4],  Command[5],
+                                                Command[6],   Command[7],  Command[8],  READ_Buffer, READ_ECUscreens,
                                                 DeCode_ARRAY, Write_ARRAY, Command[10], Command[11], RESET};
     for (int i = 0; i < serviceButtons.size(); ++i)
         serviceGrid->addWidget(serviceButtons[i], i / 8, i % 8);

@@ -3,25 +3,19 @@
 #include "core/chart/CaptionFlow.h"
 
 namespace {
-constexpr int Gap = 16;  // pixels between two captions
+constexpr int Gap = 16; // pixels between two captions
 constexpr int Step = 40; // cells grow in steps, so a read-out does not jump with each digit
 constexpr int Indent = 4;
 } // namespace
 
 CaptionRow::CaptionRow(QCustomPlot* plot, QVector<int> slotNumbers, const QStringList& texts, bool bold)
-    : QCPLayoutElement(plot)
-    , m_slots(std::move(slotNumbers))
-    , m_texts(texts)
-    , m_font(plot->font())
+    : QCPLayoutElement(plot), m_slots(std::move(slotNumbers)), m_texts(texts), m_font(plot->font())
 {
     m_font.setBold(bold);
     setMargins(QMargins());
 }
 
-int CaptionRow::lineHeight() const
-{
-    return QFontMetrics(m_font).height() + 2;
-}
+int CaptionRow::lineHeight() const { return QFontMetrics(m_font).height() + 2; }
 
 std::vector<int> CaptionRow::widths() const
 {
@@ -52,10 +46,7 @@ QSize CaptionRow::minimumOuterSizeHint() const
     return {0, linesAt(mParentPlot->viewport().width()) * lineHeight() + 2};
 }
 
-QSize CaptionRow::maximumOuterSizeHint() const
-{
-    return {QWIDGETSIZE_MAX, minimumOuterSizeHint().height()};
-}
+QSize CaptionRow::maximumOuterSizeHint() const { return {QWIDGETSIZE_MAX, minimumOuterSizeHint().height()}; }
 
 void CaptionRow::applyDefaultAntialiasingHint(QCPPainter* painter) const
 {

@@ -22,7 +22,7 @@ constexpr double GripDepth = 8;
 // Draws the four span grips over the axes.
 class SpanGrips : public QCPLayerable {
 public:
-    SpanGrips(ChartPlot* plot, const QString& layer) : QCPLayerable(plot, layer), m_plot(plot) {}
+    SpanGrips(ChartPlot* plot, const QString& layer) : QCPLayerable(plot, layer), m_plot(plot) { }
 
 protected:
     void applyDefaultAntialiasingHint(QCPPainter* painter) const override
@@ -33,8 +33,8 @@ protected:
     {
         painter->setPen(QPen(QColor(0x20, 0x20, 0x20), 1));
         painter->setBrush(QColor(0x90, 0x90, 0xA8));
-        for (auto grip : {ChartPlot::Grip::KeyLow, ChartPlot::Grip::KeyHigh, ChartPlot::Grip::ValueLow,
-                          ChartPlot::Grip::ValueHigh})
+        for (auto grip :
+             {ChartPlot::Grip::KeyLow, ChartPlot::Grip::KeyHigh, ChartPlot::Grip::ValueLow, ChartPlot::Grip::ValueHigh})
             painter->drawRect(m_plot->gripRect(grip).adjusted(0.5, 0.5, -0.5, -0.5));
     }
 
@@ -72,14 +72,10 @@ QRectF ChartPlot::gripRect(Grip grip) const
     const QRect rect = axis->axisRect()->rect();
     // Across the axis line, clear of the tick labels.
     switch (axis->axisType()) {
-    case QCPAxis::atBottom:
-        return {at - GripLength / 2, rect.bottom() + 1 - GripDepth / 2, GripLength, GripDepth};
-    case QCPAxis::atTop:
-        return {at - GripLength / 2, rect.top() - GripDepth / 2, GripLength, GripDepth};
-    case QCPAxis::atLeft:
-        return {rect.left() - GripDepth / 2, at - GripLength / 2, GripDepth, GripLength};
-    case QCPAxis::atRight:
-        return {rect.right() + 1 - GripDepth / 2, at - GripLength / 2, GripDepth, GripLength};
+    case QCPAxis::atBottom: return {at - GripLength / 2, rect.bottom() + 1 - GripDepth / 2, GripLength, GripDepth};
+    case QCPAxis::atTop: return {at - GripLength / 2, rect.top() - GripDepth / 2, GripLength, GripDepth};
+    case QCPAxis::atLeft: return {rect.left() - GripDepth / 2, at - GripLength / 2, GripDepth, GripLength};
+    case QCPAxis::atRight: return {rect.right() + 1 - GripDepth / 2, at - GripLength / 2, GripDepth, GripLength};
     }
     return {};
 }
@@ -140,14 +136,13 @@ void ChartPlot::mouseMoveEvent(QMouseEvent* event)
         setCursor(gripAt(pos) != Grip::None ? Qt::SizeAllCursor : Qt::ArrowCursor);
         emit hovered(pos);
         break;
-    case Drag::Cursor:
-        placeCursor(pos);
-        break;
+    case Drag::Cursor: placeCursor(pos); break;
     case Drag::Move: {
         // The point under the mouse stays under it.
-        const double dk = coordAt(m_keyAxis, m_keyStart, keyPixel(m_start)) - coordAt(m_keyAxis, m_keyStart, keyPixel(pos));
-        const double dv = coordAt(m_valueAxis, m_valueStart, valuePixel(m_start))
-                          - coordAt(m_valueAxis, m_valueStart, valuePixel(pos));
+        const double dk =
+            coordAt(m_keyAxis, m_keyStart, keyPixel(m_start)) - coordAt(m_keyAxis, m_keyStart, keyPixel(pos));
+        const double dv = coordAt(m_valueAxis, m_valueStart, valuePixel(m_start)) -
+                          coordAt(m_valueAxis, m_valueStart, valuePixel(pos));
         m_keyAxis->setRange(m_keyStart.lower + dk, m_keyStart.upper + dk);
         m_valueAxis->setRange(m_valueStart.lower + dv, m_valueStart.upper + dv);
         emit rangesDragged();

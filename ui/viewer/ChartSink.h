@@ -1,14 +1,14 @@
 #pragma once
 // The strip chart as the decoder's record sink: one point per channel per record.
+#include "core/chart/ViewerState.h"
 #include "core/logs/LogDecoder.h"
 #include "core/logs/LogMarkers.h"
 #include "ui/viewer/StripChart.h"
-#include "core/chart/ViewerState.h"
 
 class ChartSink : public LogSink {
 public:
     // state: the log's mode and the last marker value, kept from one load to the next.
-    ChartSink(StripChart& chart, ViewerState& state) : m_chart(chart), m_state(state) {}
+    ChartSink(StripChart& chart, ViewerState& state) : m_chart(chart), m_state(state) { }
 
     void clear() override
     {

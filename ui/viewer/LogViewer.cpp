@@ -1,11 +1,11 @@
 #include "ui/viewer/LogViewer.h"
 
-#include "ui/shell/MainWindow.h"
+#include "core/chart/ChannelTable.h"
 #include "core/logs/FormatReading.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/viewer/StripChart.h"
 #include "ui/widgets/ClickLabel.h"
 #include "ui/widgets/ShapeWidget.h"
-#include "core/chart/ChannelTable.h"
-#include "ui/viewer/StripChart.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -64,10 +64,7 @@ QAction* action(QMenu* menu, const char* name, const QString& caption)
     return a;
 }
 
-QColor rgb(ChannelTable::Rgb colour)
-{
-    return QColor(QRgb(colour));
-}
+QColor rgb(ChannelTable::Rgb colour) { return QColor(QRgb(colour)); }
 
 void paint(QWidget* widget, const QColor& back, const QColor& text)
 {
@@ -171,8 +168,8 @@ QWidget* LogViewer::buildButtons()
     Zoom_Sel = button("Zoom_Sel", QStringLiteral("--> Zoom <--"), row);
     Saved_View = button("Saved_View", QStringLiteral("<-- View -->"), row);
     Quit = button("Quit", QStringLiteral("E&xit"), row);
-    for (QPushButton* b : {BUFFERload, BufferOPEN, BufferSave, Command3, PageBACK, PageNext, PageSTart, PageEND,
-                           Zoom_Sel, Saved_View})
+    for (QPushButton* b :
+         {BUFFERload, BufferOPEN, BufferSave, Command3, PageBACK, PageNext, PageSTart, PageEND, Zoom_Sel, Saved_View})
         h->addWidget(b);
     h->addStretch(1);
     h->addWidget(Quit);
@@ -260,8 +257,8 @@ void LogViewer::buildMenus()
     VariableFill = EditGraph->addMenu(QStringLiteral("&Variable Fill"));
     VariableFill->setObjectName(QStringLiteral("VariableFill"));
     for (int ch = 0; ch < ChannelTable::FillMenuItems; ++ch)
-        Channel[size_t(ch)] = action(VariableFill, qPrintable(QStringLiteral("Channel%1").arg(ch)),
-                                     QStringLiteral("Channel_%1").arg(ch));
+        Channel[size_t(ch)] =
+            action(VariableFill, qPrintable(QStringLiteral("Channel%1").arg(ch)), QStringLiteral("Channel_%1").arg(ch));
 
     View = menuBar()->addMenu(QStringLiteral("&View"));
     View->setObjectName(QStringLiteral("View"));
@@ -332,16 +329,11 @@ void LogViewer::place()
         return;
     const QRect area = screen->availableGeometry();
     resize(std::min(width(), area.width()), std::min(height(), area.height()));
-    switch (MainWindow::placementFor(MainWindow::screenTwips(screen->geometry().width(), screen->logicalDotsPerInchX()))) {
-    case MainWindow::Placement::Centre:
-        move(area.center() - QPoint(width() / 2, height() / 2));
-        break;
-    case MainWindow::Placement::TopCentre:
-        move(area.center().x() - width() / 2, area.top());
-        break;
-    case MainWindow::Placement::Maximise:
-        setWindowState(windowState() | Qt::WindowMaximized);
-        break;
+    switch (
+        MainWindow::placementFor(MainWindow::screenTwips(screen->geometry().width(), screen->logicalDotsPerInchX()))) {
+    case MainWindow::Placement::Centre: move(area.center() - QPoint(width() / 2, height() / 2)); break;
+    case MainWindow::Placement::TopCentre: move(area.center().x() - width() / 2, area.top()); break;
+    case MainWindow::Placement::Maximise: setWindowState(windowState() | Qt::WindowMaximized); break;
     }
 }
 
@@ -437,15 +429,9 @@ void LogViewer::showMessage(const ByteText& text)
     Strip1->setCaption(toDisplay(text));
 }
 
-void LogViewer::showWindowCaption(const QString& caption)
-{
-    setWindowTitle(caption);
-}
+void LogViewer::showWindowCaption(const QString& caption) { setWindowTitle(caption); }
 
-void LogViewer::showLoadCaption(const ByteText& caption)
-{
-    BUFFERload->setText(toDisplay(caption));
-}
+void LogViewer::showLoadCaption(const ByteText& caption) { BUFFERload->setText(toDisplay(caption)); }
 
 void LogViewer::setFileBusy(bool busy)
 {

@@ -3,14 +3,14 @@
 // table (check box, value label and fill marker of each channel), the display options, and the
 // log file commands. It borrows the main window's place while open and hands it back on close.
 #include "core/base/AppState.h"
-#include "core/base/UserPrompts.h"
-#include "core/dash/MainHandBack.h"
 #include "core/base/ByteTextModel.h"
-#include "ui/viewer/ChartSink.h"
-#include "core/chart/LogLoading.h"
+#include "core/base/UserPrompts.h"
 #include "core/chart/ChartNavigation.h"
+#include "core/chart/LogLoading.h"
 #include "core/chart/QuickKeys.h"
 #include "core/chart/RunAlignment.h"
+#include "core/dash/MainHandBack.h"
+#include "ui/viewer/ChartSink.h"
 #include <QMainWindow>
 #include <array>
 #include <functional>

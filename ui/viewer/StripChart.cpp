@@ -13,15 +13,12 @@
 
 namespace {
 
-bool isDark(const QColor& colour)
-{
-    return colour.lightness() < 128;
-}
+bool isDark(const QColor& colour) { return colour.lightness() < 128; }
 
 // Ticks placed in samples, labelled in seconds.
 class SecondsTicker : public QCPAxisTicker {
 public:
-    explicit SecondsTicker(double rate) : m_rate(rate) {}
+    explicit SecondsTicker(double rate) : m_rate(rate) { }
 
 protected:
     QString getTickLabel(double tick, const QLocale& locale, QChar formatChar, int precision) override
@@ -35,10 +32,7 @@ private:
 
 } // namespace
 
-StripChart::StripChart(QWidget* parent)
-    : QWidget(parent)
-    , m_plot(new ChartPlot(this))
-    , m_marks(m_plot)
+StripChart::StripChart(QWidget* parent) : QWidget(parent), m_plot(new ChartPlot(this)), m_marks(m_plot)
 {
     for (int slot = 0; slot < CaptionSlots; ++slot)
         m_captions.append(QString());
@@ -101,15 +95,9 @@ StripChart::StripChart(QWidget* parent)
 
 StripChart::~StripChart() = default;
 
-QCPAxis* StripChart::keyAxis() const
-{
-    return m_orientation == 1 ? m_plot->yAxis : m_plot->xAxis;
-}
+QCPAxis* StripChart::keyAxis() const { return m_orientation == 1 ? m_plot->yAxis : m_plot->xAxis; }
 
-QCPAxis* StripChart::valueAxis() const
-{
-    return m_orientation == 1 ? m_plot->xAxis : m_plot->yAxis;
-}
+QCPAxis* StripChart::valueAxis() const { return m_orientation == 1 ? m_plot->xAxis : m_plot->yAxis; }
 
 // ---- points
 
@@ -191,10 +179,7 @@ const TraceStyle& StripChart::trace(int channel) const
     return m_styles[size_t(std::clamp(channel, 0, Channels - 1))];
 }
 
-void StripChart::setSelectedChannel(int channel)
-{
-    m_selected = std::clamp(channel, 0, Channels - 1);
-}
+void StripChart::setSelectedChannel(int channel) { m_selected = std::clamp(channel, 0, Channels - 1); }
 
 void StripChart::setChannelColour(const QColor& colour)
 {
@@ -406,10 +391,7 @@ void StripChart::setZeroLine(double x)
 
 // ---- captions
 
-void StripChart::setCaptionSlot(int slot)
-{
-    m_captionSlot = std::clamp(slot, 1, CaptionSlots);
-}
+void StripChart::setCaptionSlot(int slot) { m_captionSlot = std::clamp(slot, 1, CaptionSlots); }
 
 void StripChart::setCaption(const QString& text)
 {
@@ -429,7 +411,8 @@ void StripChart::schedule(int dirty)
     if (m_queued)
         return;
     m_queued = true;
-    QMetaObject::invokeMethod(this, [this] { applyPending(false); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { applyPending(false); }, Qt::QueuedConnection);
 }
 
 void StripChart::applyPending(bool immediate)
@@ -453,10 +436,7 @@ void StripChart::applyPending(bool immediate)
         m_captionLayer->replot();
 }
 
-void StripChart::refresh()
-{
-    applyPending(true);
-}
+void StripChart::refresh() { applyPending(true); }
 
 bool StripChart::printTo(QPaintDevice& device, const QRectF& inches)
 {
@@ -486,7 +466,8 @@ void StripChart::drawOn(QCPPainter& painter, const QPaintDevice& device, const Q
         onPicture.setMode(QCPPainter::pmVectorized);
         onPicture.setMode(QCPPainter::pmNoCaching);
         const double perInch = picture.logicalDpiX();
-        m_plot->toPainter(&onPicture, qRound(inches.width() * perInch), qRound(inches.height() * picture.logicalDpiY()));
+        m_plot->toPainter(&onPicture, qRound(inches.width() * perInch),
+                          qRound(inches.height() * picture.logicalDpiY()));
     }
     painter.save();
     painter.translate(inches.left() * device.logicalDpiX(), inches.top() * device.logicalDpiY());

@@ -226,7 +226,7 @@ private:
     int m_markStyle = 4;
     int m_textStyle = 0;
     int m_captionSlot = 1;
-    bool m_follow = true;        // the window follows the points until it is set
+    bool m_follow = true; // the window follows the points until it is set
     bool m_applyingRanges = false;
     int m_dirty = 0;
     bool m_queued = false;

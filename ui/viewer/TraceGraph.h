@@ -10,11 +10,11 @@ class TraceGraph : public QCPGraph {
     Q_OBJECT
 public:
     // shift: where the trace's sample 0 lies on the key axis (a reference run laid over the log).
-    TraceGraph(QCPAxis* keyAxis, QCPAxis* valueAxis, std::function<int()> pointCount,
-               std::function<double()> shift = [] { return 0.0; })
+    TraceGraph(
+        QCPAxis* keyAxis, QCPAxis* valueAxis, std::function<int()> pointCount,
+        std::function<double()> shift = [] { return 0.0; })
         : QCPGraph(keyAxis, valueAxis), m_pointCount(std::move(pointCount)), m_shift(std::move(shift))
-    {
-    }
+    { }
 
 protected:
     void draw(QCPPainter* painter) override

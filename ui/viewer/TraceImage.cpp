@@ -18,10 +18,7 @@ inline quint32 blendOver(quint32 dst, quint32 src, quint32 inverse)
 
 // A pixel position along the value direction, kept to the span -1..limit so that it converts
 // safely to int whatever the value.
-inline int pixelIndex(double p, int limit)
-{
-    return int(std::floor(std::clamp(p, -1.0, double(limit))));
-}
+inline int pixelIndex(double p, int limit) { return int(std::floor(std::clamp(p, -1.0, double(limit)))); }
 
 constexpr int ReferenceDash = 5; // columns on, then off
 
@@ -30,8 +27,7 @@ constexpr int ReferenceDash = 5; // columns on, then off
 TraceImage::TraceImage(QCustomPlot* plot, const QString& layer, QCPAxisRect* rect, const ChartData& data,
                        const Styles& styles)
     : QCPLayerable(plot, layer), m_rect(rect), m_data(&data), m_styles(styles)
-{
-}
+{ }
 
 void TraceImage::setAxes(QCPAxis* keyAxis, QCPAxis* valueAxis)
 {
@@ -59,10 +55,7 @@ void TraceImage::applyDefaultAntialiasingHint(QCPPainter* painter) const
     applyAntialiasingHint(painter, false, QCP::aePlottables);
 }
 
-QRect TraceImage::clipRect() const
-{
-    return m_rect->rect();
-}
+QRect TraceImage::clipRect() const { return m_rect->rect(); }
 
 TraceImage::Signature TraceImage::signature() const
 {
@@ -127,9 +120,9 @@ void TraceImage::render(const Signature& sig)
                 traceColumnExtents(samples.data(), samples.size(), keyOffset + m_referenceShift * keyStep, keyStep,
                                    keyPixels, m_referenceExtents, ReferenceDash);
                 anything = true;
-                const QColor light = QColor::fromRgbF(float((style.colour.redF() + 1) / 2),
-                                                      float((style.colour.greenF() + 1) / 2),
-                                                      float((style.colour.blueF() + 1) / 2));
+                const QColor light =
+                    QColor::fromRgbF(float((style.colour.redF() + 1) / 2), float((style.colour.greenF() + 1) / 2),
+                                     float((style.colour.blueF() + 1) / 2));
                 const quint32 src = 0xff000000u | (light.rgb() & 0x00ffffffu);
                 for (int k = 0; k < keyPixels; ++k) {
                     const ColumnExtent e = m_referenceExtents[size_t(k)];
@@ -161,8 +154,8 @@ void TraceImage::render(const Signature& sig)
             if (fillPass) {
                 const quint32 alpha = FillAlpha;
                 const QColor c = style.colour;
-                const quint32 src = (alpha << 24) | (quint32(c.red()) * alpha / 255 << 16)
-                                    | (quint32(c.green()) * alpha / 255 << 8) | (quint32(c.blue()) * alpha / 255);
+                const quint32 src = (alpha << 24) | (quint32(c.red()) * alpha / 255 << 16) |
+                                    (quint32(c.green()) * alpha / 255 << 8) | (quint32(c.blue()) * alpha / 255);
                 const quint32 inverse = 255 - alpha;
                 for (int k = 0; k < keyPixels; ++k) {
                     const ColumnExtent e = extents[size_t(k)];

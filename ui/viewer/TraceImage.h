@@ -16,8 +16,7 @@ class TraceImage : public QCPLayerable {
 public:
     using Styles = std::array<TraceStyle, ChartData::Channels>;
 
-    TraceImage(QCustomPlot* plot, const QString& layer, QCPAxisRect* rect, const ChartData& data,
-               const Styles& styles);
+    TraceImage(QCustomPlot* plot, const QString& layer, QCPAxisRect* rect, const ChartData& data, const Styles& styles);
 
     void setAxes(QCPAxis* keyAxis, QCPAxis* valueAxis);
     // The samples drawn (the chart's own, or their own-scale places).
@@ -72,6 +71,6 @@ private:
     quint64 m_version = 1;
     Signature m_drawn;
     QImage m_image;
-    std::vector<quint32> m_buffer;        // key-major: one run of value pixels per key column
+    std::vector<quint32> m_buffer; // key-major: one run of value pixels per key column
     std::array<std::vector<ColumnExtent>, ChartData::Channels> m_extents; // per trace, per key column
 };

@@ -4,7 +4,7 @@
 
 struct TraceStyle {
     QColor colour = Qt::black;
-    int width = 1;       // 1 or 2 pixels
+    int width = 1; // 1 or 2 pixels
     bool visible = true;
-    bool fill = false;   // area between the trace and the zero line
+    bool fill = false; // area between the trace and the zero line
 };

@@ -4,12 +4,12 @@
 #include "ui/viewer/LogViewer.h"
 
 #include "core/base/TextFormat.h"
+#include "core/chart/ChannelTable.h"
 #include "core/logs/FormatReading.h"
 #include "core/logs/LogFile.h"
 #include "core/logs/LogStatistics.h"
-#include "ui/widgets/ClickLabel.h"
-#include "core/chart/ChannelTable.h"
 #include "ui/viewer/StripChart.h"
+#include "ui/widgets/ClickLabel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,8 +26,8 @@
 
 namespace {
 
-constexpr double PageHalf = 25;  // the Space key's zoom: one page around the cursor
-constexpr double ZoomHalf = 10;  // the zoom button's
+constexpr double PageHalf = 25; // the Space key's zoom: one page around the cursor
+constexpr double ZoomHalf = 10; // the zoom button's
 constexpr int GraphViewTwips = 49;
 constexpr int OpeningHeight = 110; // pixels, as the window is built
 
@@ -55,8 +55,8 @@ std::unique_ptr<QPrinter> LogViewer::choosePrinter()
 {
     if (m_printersInstalled())
         return printerFromDialog(this);
-    const QString path = m_prompts.saveFileName(QStringLiteral("No printer is installed: print the chart to a PDF file"),
-                                                QStringLiteral("PDF files (*.pdf)"));
+    const QString path = m_prompts.saveFileName(
+        QStringLiteral("No printer is installed: print the chart to a PDF file"), QStringLiteral("PDF files (*.pdf)"));
     if (path.isEmpty())
         return nullptr;
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -136,8 +136,14 @@ bool LogViewer::quickKey(QuickKey key)
         else
             zoomAround(PageHalf);
         break;
-    case QuickKey::PageForward: if (chartShown()) pageCommand(ChartNavigation::pageForward); break;
-    case QuickKey::PageBack: if (chartShown()) pageCommand(ChartNavigation::pageBack); break;
+    case QuickKey::PageForward:
+        if (chartShown())
+            pageCommand(ChartNavigation::pageForward);
+        break;
+    case QuickKey::PageBack:
+        if (chartShown())
+            pageCommand(ChartNavigation::pageBack);
+        break;
     case QuickKey::StepBack1: stepCursor(1, false); break;
     case QuickKey::StepForward1: stepCursor(1, true); break;
     case QuickKey::StepBackTenth: stepCursor(0.1, false); break;
@@ -279,8 +285,8 @@ void LogViewer::showVisibleStatistics(Figure figure)
         const double value = figure == Figure::Avg   ? Strip1->visibleAvg(ch)
                              : figure == Figure::Max ? Strip1->visibleMax(ch)
                                                      : Strip1->visibleMin(ch);
-        DaTa[size_t(ch + 1)]->setText(toDisplay(
-            FormatReading(header.ChannelType[size_t(ch)], value, header.pressureInBar(), header.lapMode())));
+        DaTa[size_t(ch + 1)]->setText(
+            toDisplay(FormatReading(header.ChannelType[size_t(ch)], value, header.pressureInBar(), header.lapMode())));
     }
     focusInformation();
 }
@@ -293,7 +299,8 @@ void LogViewer::insertStatistics()
     std::array<ChannelStatistics, kLogChannels> figures;
     for (int ch = 0; ch < Channels; ++ch) {
         // The check box shows the caption with its "&" doubled.
-        captions[size_t(ch)] = fromDisplay(Func[size_t(ch + 1)]->text().replace(QLatin1String("&&"), QLatin1String("&")));
+        captions[size_t(ch)] =
+            fromDisplay(Func[size_t(ch + 1)]->text().replace(QLatin1String("&&"), QLatin1String("&")));
         figures[size_t(ch)] = {Strip1->logMax(ch), Strip1->logMin(ch), Strip1->logAvg(ch)};
     }
     const ByteText table = statisticsTable(QDateTime::currentDateTime(), captions, figures, m_viewer.header);
@@ -416,10 +423,10 @@ void LogViewer::printChart()
     std::unique_ptr<QPrinter> printer = m_choosePrinter ? m_choosePrinter(this) : nullptr;
     if (printer && !Strip1->printTo(*printer, QRectF(1.5, 1.5, 5.0, 3.0))) {
         m_prompts.beep();
-        const QString where = printer->outputFormat() == QPrinter::PdfFormat ? printer->outputFileName()
-                                                                              : printer->printerName();
-        m_prompts.message(BoxIcon::Exclamation, QStringLiteral("The chart could not be printed."),
-                          BoxButtons::Ok, QStringLiteral("Print Chart"),
+        const QString where =
+            printer->outputFormat() == QPrinter::PdfFormat ? printer->outputFileName() : printer->printerName();
+        m_prompts.message(BoxIcon::Exclamation, QStringLiteral("The chart could not be printed."), BoxButtons::Ok,
+                          QStringLiteral("Print Chart"),
                           where.isEmpty() ? QString() : QStringLiteral("Printing to %1 failed.").arg(where));
     }
     focusInformation();

@@ -27,16 +27,15 @@ QTableWidgetItem* cell(int value)
 
 } // namespace
 
-BurnReviewDialog::BurnReviewDialog(const BurnReview& review, QWidget* parent)
-    : QDialog(parent)
+BurnReviewDialog::BurnReviewDialog(const BurnReview& review, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("BurnReview"));
     setWindowTitle(QStringLiteral("Review the burn"));
     setModal(true);
 
     auto* source = label("reviewSource", this);
-    source->setText(QStringLiteral("Burn %1 into the %2 %3")
-                        .arg(review.source, toDisplay(review.what), toDisplay(review.dashId)));
+    source->setText(
+        QStringLiteral("Burn %1 into the %2 %3").arg(review.source, toDisplay(review.what), toDisplay(review.dashId)));
     reviewBackup = label("reviewBackup", this);
     reviewBackup->setText(
         QStringLiteral("Backup of the %1 as it is now: %2").arg(toDisplay(review.what), review.backup));
@@ -74,8 +73,8 @@ BurnReviewDialog::BurnReviewDialog(const BurnReview& review, QWidget* parent)
     reviewChanges->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     reviewChanges->setVisible(!review.changes.isEmpty());
 
-    reviewBurn = new QPushButton(
-        review.nothingDiffers() ? QStringLiteral("Burn &anyway") : QStringLiteral("&Burn"), this);
+    reviewBurn =
+        new QPushButton(review.nothingDiffers() ? QStringLiteral("Burn &anyway") : QStringLiteral("&Burn"), this);
     reviewBurn->setObjectName(QStringLiteral("reviewBurn"));
     reviewCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     reviewCancel->setObjectName(QStringLiteral("reviewCancel"));
@@ -88,9 +87,9 @@ BurnReviewDialog::BurnReviewDialog(const BurnReview& review, QWidget* parent)
     buttons->addWidget(reviewCancel);
     buttons->addWidget(reviewBurn);
     auto* column = new QVBoxLayout(this);
-    for (QWidget* w : {static_cast<QWidget*>(source), static_cast<QWidget*>(reviewBackup),
-             static_cast<QWidget*>(reviewIdWarning), static_cast<QWidget*>(reviewWarnings),
-             static_cast<QWidget*>(reviewSummary)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(source), static_cast<QWidget*>(reviewBackup), static_cast<QWidget*>(reviewIdWarning),
+          static_cast<QWidget*>(reviewWarnings), static_cast<QWidget*>(reviewSummary)})
         column->addWidget(w);
     column->addWidget(reviewChanges, 1);
     column->addLayout(buttons);

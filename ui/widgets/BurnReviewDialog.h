@@ -26,9 +26,7 @@ public:
 // Asks through the dialog, over the given window.
 class DialogReviewer : public BurnReviewer {
 public:
-    explicit DialogReviewer(QWidget* parent)
-        : m_parent(parent)
-    { }
+    explicit DialogReviewer(QWidget* parent) : m_parent(parent) { }
     bool confirmBurn(const BurnReview& review) override;
 
 private:

@@ -21,8 +21,8 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
     if (!widget || widget->window() != m_window || qobject_cast<QMenuBar*>(widget))
         return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
-    const bool modifierKey = key.key() == Qt::Key_Shift || key.key() == Qt::Key_Control ||
-                             key.key() == Qt::Key_Alt || key.key() == Qt::Key_Meta;
+    const bool modifierKey = key.key() == Qt::Key_Shift || key.key() == Qt::Key_Control || key.key() == Qt::Key_Alt ||
+                             key.key() == Qt::Key_Meta;
     if (type == QEvent::KeyPress)
         m_pressed(key);
     else if (!key.isAutoRepeat())

@@ -7,8 +7,7 @@
 
 PortLoan::PortLoan(QWidget& window, UserPrompts& prompts, MainHandBack& main, Hooks hooks)
     : m_window(window), m_prompts(prompts), m_main(main), m_hooks(std::move(hooks))
-{
-}
+{ }
 
 bool PortLoan::refuseWhileBusy()
 {

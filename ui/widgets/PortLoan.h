@@ -12,8 +12,8 @@ class UserPrompts;
 class PortLoan {
 public:
     struct Hooks {
-        std::function<bool()> busy;           // one of the window's own waits is running
-        std::function<bool()> settleUnsaved;  // asks about unsaved work; false keeps the window
+        std::function<bool()> busy; // one of the window's own waits is running
+        std::function<bool()> settleUnsaved; // asks about unsaved work; false keeps the window
         std::function<void(MainHandBack&)> handBack; // after Exit: the main window takes the port back
         std::function<void()> closing = [] {}; // the window is going: stop what it runs
     };

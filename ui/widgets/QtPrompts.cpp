@@ -80,8 +80,8 @@ QString QtPrompts::saveFileName(const QString& title, const QString& filter, con
         return {};
     const QString typed = dialog.selectedFiles().constFirst();
     // A platform dialog may pass the name back as typed.
-    const QString name =
-        FileFilter::withExtension(typed, FileFilter::extension(filter, int(kinds.indexOf(dialog.selectedNameFilter()))));
+    const QString name = FileFilter::withExtension(
+        typed, FileFilter::extension(filter, int(kinds.indexOf(dialog.selectedNameFilter()))));
     if (name != typed && QFileInfo::exists(name) &&
         message(BoxIcon::Exclamation, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(name),
                 BoxButtons::YesNo, titleOr(title)) != BoxAnswer::Yes)

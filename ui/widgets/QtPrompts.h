@@ -6,9 +6,10 @@ class QWidget;
 
 class QtPrompts : public UserPrompts {
 public:
-    BoxAnswer message(BoxIcon icon, const QString& text, BoxButtons buttons = BoxButtons::Ok,
-                      const QString& title = {}, const QString& detail = {}) override;
-    std::optional<QString> input(const QString& prompt, const QString& title = {}, const QString& initial = {}) override;
+    BoxAnswer message(BoxIcon icon, const QString& text, BoxButtons buttons = BoxButtons::Ok, const QString& title = {},
+                      const QString& detail = {}) override;
+    std::optional<QString> input(const QString& prompt, const QString& title = {},
+                                 const QString& initial = {}) override;
     void beep() override;
     QString openFileName(const QString& title, const QString& filter, const QString& folder = {}) override;
     QString saveFileName(const QString& title, const QString& filter, const QString& folder = {}) override;

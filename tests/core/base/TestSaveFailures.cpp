@@ -3,9 +3,9 @@
 // disk is a file-size limit on the process (the write fails with EFBIG as it would with ENOSPC,
 // also for root, and needs no mount); an unwritable folder is one without write permission
 // (skipped where the permission is not enforced, as for root).
-#include "core/logs/LogFile.h"
 #include "core/config/ConfigImage.h"
 #include "core/config/MapFile.h"
+#include "core/logs/LogFile.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -101,7 +101,10 @@ void restoreWritable(const QString& dir)
     QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-QString fixture(const char* name) { return qEnvironmentVariable("DASH_FIXTURES") + QLatin1Char('/') + QLatin1String(name); }
+QString fixture(const char* name)
+{
+    return qEnvironmentVariable("DASH_FIXTURES") + QLatin1Char('/') + QLatin1String(name);
+}
 
 } // namespace
 

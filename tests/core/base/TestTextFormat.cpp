@@ -26,10 +26,12 @@ private slots:
         // Large values round on the digits they were written with, halves away from zero.
         QTest::newRow("large, below a half") << 12345678901.449 << QByteArray("####0.0") << QByteArray("12345678901.4");
         QTest::newRow("large, a half") << 12345678901.45 << QByteArray("####0.0") << QByteArray("12345678901.5");
-        QTest::newRow("large negative half") << -12345678901.45 << QByteArray("####0.0") << QByteArray("-12345678901.5");
-        QTest::newRow("six decimals, below a half") << 100000.00000049 << QByteArray("##0.000000")
-                                                    << QByteArray("100000.000000");
-        QTest::newRow("six decimals, a half") << 100000.0000005 << QByteArray("##0.000000") << QByteArray("100000.000001");
+        QTest::newRow("large negative half")
+            << -12345678901.45 << QByteArray("####0.0") << QByteArray("-12345678901.5");
+        QTest::newRow("six decimals, below a half")
+            << 100000.00000049 << QByteArray("##0.000000") << QByteArray("100000.000000");
+        QTest::newRow("six decimals, a half")
+            << 100000.0000005 << QByteArray("##0.000000") << QByteArray("100000.000001");
         QTest::newRow("carry into a new digit") << 9999999.96 << QByteArray("####0.0") << QByteArray("10000000.0");
         QTest::newRow("beyond 15 digits") << 1e20 << QByteArray("####0") << QByteArray("100000000000000000000");
         QTest::newRow("tiny half") << 0.0005 << QByteArray("0.000") << QByteArray("0.001");

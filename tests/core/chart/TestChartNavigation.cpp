@@ -18,20 +18,28 @@ private slots:
         QTest::addColumn<double>("newRight");
         QTest::newRow("back from 30") << "back" << 40.0 << 30.0 << 80.0 << qint64(1000) << 49.0 << 0.0 << 50.0;
         QTest::newRow("back from 200") << "back" << 210.0 << 200.0 << 250.0 << qint64(1000) << 199.0 << 150.0 << 200.0;
-        QTest::newRow("back rounds the cursor") << "back" << 0.0 << 100.5 << 150.5 << qint64(1000) << 100.0 << 50.5 << 100.5;
-        QTest::newRow("forward from 980 of 1000") << "forward" << 970.0 << 930.0 << 980.0 << qint64(1000) << 999.0 << 950.0 << 1000.0;
+        QTest::newRow("back rounds the cursor")
+            << "back" << 0.0 << 100.5 << 150.5 << qint64(1000) << 100.0 << 50.5 << 100.5;
+        QTest::newRow("forward from 980 of 1000")
+            << "forward" << 970.0 << 930.0 << 980.0 << qint64(1000) << 999.0 << 950.0 << 1000.0;
         QTest::newRow("forward a page") << "forward" << 10.0 << 0.0 << 50.0 << qint64(1000) << 51.0 << 50.0 << 100.0;
-        QTest::newRow("one page: back does nothing") << "back" << 5.0 << 3.0 << 40.0 << qint64(50) << 5.0 << 3.0 << 40.0;
-        QTest::newRow("one page: forward does nothing") << "forward" << 5.0 << 3.0 << 40.0 << qint64(50) << 5.0 << 3.0 << 40.0;
+        QTest::newRow("one page: back does nothing")
+            << "back" << 5.0 << 3.0 << 40.0 << qint64(50) << 5.0 << 3.0 << 40.0;
+        QTest::newRow("one page: forward does nothing")
+            << "forward" << 5.0 << 3.0 << 40.0 << qint64(50) << 5.0 << 3.0 << 40.0;
         QTest::newRow("start") << "start" << 500.0 << 450.0 << 500.0 << qint64(1000) << 1.0 << 0.0 << 50.0;
         QTest::newRow("end") << "end" << 5.0 << 0.0 << 50.0 << qint64(1000) << 999.0 << 950.0 << 1000.0;
-        QTest::newRow("one page: start does nothing") << "start" << 5.0 << 3.0 << 40.0 << qint64(40) << 5.0 << 3.0 << 40.0;
+        QTest::newRow("one page: start does nothing")
+            << "start" << 5.0 << 3.0 << 40.0 << qint64(40) << 5.0 << 3.0 << 40.0;
         QTest::newRow("redraw") << "redraw" << 500.0 << 450.0 << 500.0 << qint64(1000) << 1.0 << 0.0 << 1000.0;
-        QTest::newRow("right arrow at the last point") << "step+1" << 1000.0 << 950.0 << 1000.0 << qint64(1000) << 1000.0 << 950.0 << 1000.0;
+        QTest::newRow("right arrow at the last point")
+            << "step+1" << 1000.0 << 950.0 << 1000.0 << qint64(1000) << 1000.0 << 950.0 << 1000.0;
         QTest::newRow("right arrow pages") << "step+1" << 49.5 << 0.0 << 50.0 << qint64(1000) << 51.0 << 50.0 << 100.0;
-        QTest::newRow("fine step keeps two decimals") << "step+0.01" << 10.004 << 0.0 << 50.0 << qint64(1000) << 10.01 << 0.0 << 50.0;
+        QTest::newRow("fine step keeps two decimals")
+            << "step+0.01" << 10.004 << 0.0 << 50.0 << qint64(1000) << 10.01 << 0.0 << 50.0;
         QTest::newRow("left arrow at 1 stays") << "step-1" << 1.0 << 0.0 << 50.0 << qint64(1000) << 1.0 << 0.0 << 50.0;
-        QTest::newRow("left arrow pages back") << "step-1" << 100.5 << 100.0 << 150.0 << qint64(1000) << 99.0 << 50.0 << 100.0;
+        QTest::newRow("left arrow pages back")
+            << "step-1" << 100.5 << 100.0 << 150.0 << qint64(1000) << 99.0 << 50.0 << 100.0;
         QTest::newRow("space zoom") << "zoom25" << 123.4 << 0.0 << 1000.0 << qint64(1000) << 123.4 << 98.4 << 148.4;
     }
     void paging()
@@ -70,8 +78,8 @@ private slots:
         QTest::addColumn<QByteArray>("mins");
         QTest::addColumn<QByteArray>("secs");
         QTest::addColumn<QByteArray>("fromZero");
-        QTest::newRow("123.4 with zero at 100") << 123.4 << 100.0 << QByteArray("Mins 0:12") << QByteArray("Secs 12.340")
-                                                << QByteArray("(Zero) + Secs 2.340");
+        QTest::newRow("123.4 with zero at 100") << 123.4 << 100.0 << QByteArray("Mins 0:12")
+                                                << QByteArray("Secs 12.340") << QByteArray("(Zero) + Secs 2.340");
         QTest::newRow("sample 1250") << 1250.0 << 0.0 << QByteArray("Mins 2:05") << QByteArray("Secs 125.000")
                                      << QByteArray("(Zero) + Secs 125.000");
         QTest::newRow("59.5 s shows 60") << 595.0 << 0.0 << QByteArray("Mins 0:60") << QByteArray("Secs 59.500")

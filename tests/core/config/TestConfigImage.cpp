@@ -47,18 +47,16 @@ private slots:
         QTest::newRow("written by the program") << section(1) << QByteArray() << 0;
         QTest::newRow("blanks and no leading zeros")
             << section(1, [](int i) { return "  " + QByteArray::number(i); }) << QByteArray() << 0;
-        QTest::newRow("one value a line, blanks between")
-            << QByteArray("START~1\r\n") + [] {
-                   QByteArray v;
-                   for (int i = 0; i < 256; ++i)
-                       v += " " + QByteArray::number(i) + " \r\n";
-                   return v;
-               }() + "END~1"
-            << QByteArray() << 0;
+        QTest::newRow("one value a line, blanks between") << QByteArray("START~1\r\n") + [] {
+            QByteArray v;
+            for (int i = 0; i < 256; ++i)
+                v += " " + QByteArray::number(i) + " \r\n";
+            return v;
+        }() + "END~1" << QByteArray() << 0;
         QTest::newRow("note holding START~1")
             << "NOTES: moved START~1 here 42\t\r\n\r\n" + head + section(1) << QByteArray() << 0;
-        QTest::newRow("letter in a value") << section(1, with(40, "O27"))
-                                           << QByteArray("line 6: \"O27\" is not a value from 0 to 255") << lineOf(40);
+        QTest::newRow("letter in a value")
+            << section(1, with(40, "O27")) << QByteArray("line 6: \"O27\" is not a value from 0 to 255") << lineOf(40);
         QTest::newRow("value of 256") << section(1, with(17, "256"))
                                       << QByteArray("line 5: \"256\" is not a value from 0 to 255") << lineOf(17);
         QTest::newRow("negative value") << section(1, with(3, "-1"))
@@ -66,18 +64,23 @@ private slots:
         QTest::newRow("four digits") << section(1, with(3, "0012"))
                                      << QByteArray("line 4: \"0012\" is not a value from 0 to 255") << lineOf(3);
         QTest::newRow("huge value") << section(1, with(0, "99999999999999999999999"))
-                                    << QByteArray("line 4: \"99999999999999999999...\" is not a value from 0 to 255") << 4;
+                                    << QByteArray("line 4: \"99999999999999999999...\" is not a value from 0 to 255")
+                                    << 4;
         QTest::newRow("257 values") << section(1, with(255, "255\t9"))
-                                    << QByteArray("line 19: value \"9\" is one too many: a section holds 256 values") << 19;
+                                    << QByteArray("line 19: value \"9\" is one too many: a section holds 256 values")
+                                    << 19;
         QTest::newRow("255 values") << section(1).replace("\t255\t", "\t")
-                                    << QByteArray("line 20: only 255 values between START~1 and END~1: a section holds 256")
+                                    << QByteArray(
+                                           "line 20: only 255 values between START~1 and END~1: a section holds 256")
                                     << 20;
         QTest::newRow("empty field") << section(1, with(7, ""))
-                                     << QByteArray("line 20: only 255 values between START~1 and END~1: a section holds 256")
+                                     << QByteArray(
+                                            "line 20: only 255 values between START~1 and END~1: a section holds 256")
                                      << 20;
         QTest::newRow("missing END~1") << section(1).replace("END~1", "END~X")
                                        << QByteArray("line 3: no END~1 line after START~1") << 3;
-        QTest::newRow("missing START~1") << section(1).replace("START~1", "START~X") << QByteArray("no START~1 line") << 0;
+        QTest::newRow("missing START~1") << section(1).replace("START~1", "START~X") << QByteArray("no START~1 line")
+                                         << 0;
         QTest::newRow("start marker with trailing blanks")
             << section(1).replace("START~1\r\n", "START~1  \r\n")
             << QByteArray("line 3: \"START~1  \": START~1 must stand alone on its line") << 3;
@@ -106,7 +109,8 @@ private slots:
     {
         QByteArray text = "Quarvelin VE-Zodi Config Ver 1.0 \r\n\r\n   Dash ID= QD4-2026-000731 \r\n";
         for (int n = 8; n >= 1; --n)
-            text += section(n, [n](int i) { return QByteArray::number((i + n) % 256); }, n == 3 ? 19 : -1);
+            text += section(
+                n, [n](int i) { return QByteArray::number((i + n) % 256); }, n == 3 ? 19 : -1);
         const ConfigImage::ImageParse p = ConfigImage::parseImage(text);
         QVERIFY(p.ok);
         for (int n = 1; n <= 8; ++n)

@@ -1,10 +1,10 @@
-#include "support/ProgRig.h"
-#include "support/RecordingReviewer.h"
 #include "core/base/AppSettings.h"
-#include "support/RecordingPrompts.h"
 #include "core/config/ConfigProgramming.h"
 #include "sim/ConfigMemory.h"
 #include "sim/SimDash.h"
+#include "support/ProgRig.h"
+#include "support/RecordingPrompts.h"
+#include "support/RecordingReviewer.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -135,7 +135,8 @@ private slots:
         rig.memory().faults.badChecksumBlock = block;
         rig.config.read();
         QCOMPARE(rig.panes.LogText.text().count("<CheckSum BAD !!!!!>"), 1);
-        QCOMPARE(rig.panes.message(), "<- Read Dash Config FAIL: CheckSum BAD in block " + QByteArray::number(block) + " ->");
+        QCOMPARE(rig.panes.message(),
+                 "<- Read Dash Config FAIL: CheckSum BAD in block " + QByteArray::number(block) + " ->");
         QCOMPARE(rig.panes.messageColour(), Colour::Red);
         QCOMPARE(rig.panes.bar(), 0);
         QCOMPARE(rig.panes.enabled(Button::save), buttons);
@@ -229,7 +230,8 @@ private slots:
         QCOMPARE(log.count("* FINISHED 256 LOOP *"), 8);
         QVERIFY(log.endsWith("Verify Program Block START~8 = O.K. !!!!!!\r\nProgramming O.K."));
         QCOMPARE(rig.dataBytesSent(), 2048);
-        QVERIFY(rig.panes.LogText_Verify.text().startsWith("Quarvelin VE-Zodi Config Ver 1.0 \r\n\r\nDate Created -\t"));
+        QVERIFY(
+            rig.panes.LogText_Verify.text().startsWith("Quarvelin VE-Zodi Config Ver 1.0 \r\n\r\nDate Created -\t"));
         QVERIFY(rig.panes.enabled(Button::SENDecu_FILE));
         QVERIFY(rig.panes.enabled(Button::READecu_EEPROM));
         QCOMPARE(rig.history(), QList<QByteArray>{"QD4-2026-000731\tthe image read from the dash\t" +
@@ -289,8 +291,9 @@ private slots:
         QVERIFY(review.summary().startsWith("Nothing differs"));
         QVERIFY(review.warnings.isEmpty());
         QVERIFY(review.idMismatch());
-        QCOMPARE(review.idWarning(),
-                 QByteArray("WARNING: the image is from Dash ID QD4-2026-000099, the connected dash is QD4-2026-000731."));
+        QCOMPARE(
+            review.idWarning(),
+            QByteArray("WARNING: the image is from Dash ID QD4-2026-000099, the connected dash is QD4-2026-000731."));
         QCOMPARE(rig.panes.message(), QByteArray("<- Programming O.K. ->"));
     }
 
@@ -305,14 +308,17 @@ private slots:
                                            << QByteArray("section 5, line 98: \"O27\" is not a value from 0 to 255");
         QTest::newRow("value of 256") << 4 << QByteArray("value") << QByteArray("256")
                                       << QByteArray("section 4, line 77: \"256\" is not a value from 0 to 255");
-        QTest::newRow("257 values") << 2 << QByteArray("value") << QByteArray("001\t001")
-                                    << QByteArray("section 2, line 48: value \"029\" is one too many: a section holds 256 values");
-        QTest::newRow("255 values") << 7 << QByteArray("value") << QByteArray("")
-                                    << QByteArray("section 7, line 154: only 255 values between START~7 and END~7: a section holds 256");
+        QTest::newRow("257 values")
+            << 2 << QByteArray("value") << QByteArray("001\t001")
+            << QByteArray("section 2, line 48: value \"029\" is one too many: a section holds 256 values");
+        QTest::newRow("255 values")
+            << 7 << QByteArray("value") << QByteArray("")
+            << QByteArray("section 7, line 154: only 255 values between START~7 and END~7: a section holds 256");
         QTest::newRow("missing END~8") << 8 << QByteArray("END~8") << QByteArray("END-8")
                                        << QByteArray("section 8, line 158: no END~8 line after START~8");
-        QTest::newRow("marker with trailing blanks") << 3 << QByteArray("START~3\r\n") << QByteArray("START~3  \r\n")
-                                                     << QByteArray("section 3, line 53: \"START~3  \": START~3 must stand alone on its line");
+        QTest::newRow("marker with trailing blanks")
+            << 3 << QByteArray("START~3\r\n") << QByteArray("START~3  \r\n")
+            << QByteArray("section 3, line 53: \"START~3  \": START~3 must stand alone on its line");
     }
     void burnRefusesUnreadableSection()
     {
@@ -377,8 +383,9 @@ private slots:
         const QByteArray& log = rig.panes.Text1.text();
         QVERIFY(log.contains("IOmemBuf(A) <> Byte_EEprom = FAIL !!!\r\n"));
         QVERIFY(log.contains("FAIL: block 2: data byte 10 came back wrong; the rest of the block was not sent\r\n"));
-        QVERIFY(log.contains("The dash may hold a half-written block 2. Burning the backup 2026-03-07_14-05-09_QD4-2026-000731.KXC"
-                             " (Restore Backup) restores it.\r\n"));
+        QVERIFY(log.contains(
+            "The dash may hold a half-written block 2. Burning the backup 2026-03-07_14-05-09_QD4-2026-000731.KXC"
+            " (Restore Backup) restores it.\r\n"));
         QVERIFY(log.endsWith("Programming FAIL !!!!"));
         QCOMPARE(rig.panes.message(),
                  QByteArray("Programming FAIL !!!! Block 2 may be half written: burn the backup to restore it"));
@@ -396,7 +403,8 @@ private slots:
         QTest::addColumn<int>("changedReadBack");
         QTest::addColumn<int>("dataBytes");
         QTest::addColumn<QByteArray>("reason");
-        QTest::newRow("command echoed wrong") << 0xF3 << 0 << 0 << 512 << QByteArray("FAIL: command 243 came back as 169\r\n");
+        QTest::newRow("command echoed wrong")
+            << 0xF3 << 0 << 0 << 512 << QByteArray("FAIL: command 243 came back as 169\r\n");
         QTest::newRow("read-back with a bad checksum")
             << -1 << 6 << 0 << 2048 << QByteArray("FAIL: block 6 read back with a bad checksum\r\n");
         QTest::newRow("read-back differs")
@@ -474,7 +482,8 @@ private slots:
         QCOMPARE(rig.port.written(), QByteArray("\xFE\xE1\xE2\xE3"));
         QCOMPARE(rig.memoryImage(), before);
         QVERIFY(rig.reviewer.reviews.isEmpty());
-        QCOMPARE(rig.panes.message(), QByteArray("<- BURN FAIL: no backup of the dash could be read, nothing was sent ->"));
+        QCOMPARE(rig.panes.message(),
+                 QByteArray("<- BURN FAIL: no backup of the dash could be read, nothing was sent ->"));
         QVERIFY(rig.panes.Text1.text().contains("FAIL: no backup: block 3 did not answer\r\n"));
         QVERIFY(QDir(rig.backups.path()).entryList({"*.KXC"}).isEmpty());
     }
@@ -494,7 +503,8 @@ private slots:
         QCOMPARE(rig.port.written(), QByteArray("\xFE\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8"));
         QCOMPARE(rig.memoryImage(), before);
         QCOMPARE(rig.panes.message(), QByteArray("<- BURN FAIL: the backup could not be saved, nothing was sent ->"));
-        QVERIFY(rig.panes.Text1.text().contains("FAIL: the backup could not be saved: cannot create the backups folder "));
+        QVERIFY(
+            rig.panes.Text1.text().contains("FAIL: the backup could not be saved: cannot create the backups folder "));
         QCOMPARE(rig.config.lastBurn().outcome, BurnJob::Outcome::NoBackup);
     }
 

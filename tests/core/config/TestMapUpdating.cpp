@@ -1,6 +1,6 @@
-#include "support/UpdaterRig.h"
-#include "sim/ConfigMemory.h"
 #include "core/config/FlashText.h"
+#include "sim/ConfigMemory.h"
+#include "support/UpdaterRig.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -9,10 +9,7 @@ namespace {
 
 const QByteArray kSetupPass = "EEprom_CMD to ECU=250 <-----> PASS. \r\nCMD back from ECU= 250 nTimer= 1\r\n\r\n";
 
-QByteArray setupBytes(int block)
-{
-    return QByteArray("\xFA") + char(0xB0 + block) + QByteArray("\x00\x1F\x20", 3);
-}
+QByteArray setupBytes(int block) { return QByteArray("\xFA") + char(0xB0 + block) + QByteArray("\x00\x1F\x20", 3); }
 
 QByteArray fileBytes(const QString& path)
 {
@@ -135,7 +132,8 @@ private slots:
         QCOMPARE(rig.bars, QList<int>{0});
         QVERIFY(!rig.app.prog.LinkFail);
         QCOMPARE(rig.panes.text1Colour(), ProgPanes::Colour::Red);
-        QVERIFY(rig.panes.Text1.text().contains("\r\n CMD out was = 233 ECUcmd=233\r\n Error CHECKSUM BAD !!!! PC chk= "));
+        QVERIFY(
+            rig.panes.Text1.text().contains("\r\n CMD out was = 233 ECUcmd=233\r\n Error CHECKSUM BAD !!!! PC chk= "));
         QVERIFY(rig.panes.Text1.text().contains(" ECU chk MAXbuf(1024)= "));
         QCOMPARE(rig.saveOffered(), saveAtEnd);
     }
@@ -163,8 +161,10 @@ private slots:
         QVERIFY(text.startsWith("Quarvelin Vek Flash Ver 1.0 \r\n\r\nDate Created -\tSaturday, March 14, 2026   "
                                 "03:09:26 pm \r\n\r\nDash Description= "));
         QVERIFY(rig.panes.Text1.text().contains("PCcmd= 225 ECUcmd=225\r\nCHECKSUM was GOOD\r\n\r\n"));
-        QVERIFY(rig.panes.Text1.text().contains("\r\n CMD out was = 227 ECUcmd=227\r\n Error CHECKSUM BAD !!!! PC chk= "));
-        QVERIFY(!rig.panes.Text1.text().contains(" PCcmd= ")); // the closing line of the configuration read is not written
+        QVERIFY(
+            rig.panes.Text1.text().contains("\r\n CMD out was = 227 ECUcmd=227\r\n Error CHECKSUM BAD !!!! PC chk= "));
+        QVERIFY(
+            !rig.panes.Text1.text().contains(" PCcmd= ")); // the closing line of the configuration read is not written
         QVERIFY(rig.panes.message().contains("CheckSum BAD in block 3"));
         QVERIFY(rig.saveOffered() && rig.burnOffered());
         QVERIFY(!rig.panes.imageColours());
@@ -420,12 +420,13 @@ private slots:
         QTest::addColumn<bool>("silentAfterBackup");
         QTest::addColumn<QByteArray>("tail"); // the last bytes sent
         QTest::addColumn<QByteArray>("reason");
-        QTest::newRow("wrong command echo") << 0xC2 << -1 << false << QByteArray("\xC1\xC2")
-                                            << QByteArray("FAIL: command 194 came back as 152\r\n");
-        QTest::newRow("wrong data echo") << -1 << 30 << false << QByteArray()
-                                         << QByteArray("FAIL: block 3: data byte 30 came back wrong; the rest of the block was not sent\r\n");
-        QTest::newRow("unit silent after the backup") << -1 << -1 << true << QByteArray("\xE8\xC1")
-                                                      << QByteArray("FAIL: no echo for command 193\r\n");
+        QTest::newRow("wrong command echo")
+            << 0xC2 << -1 << false << QByteArray("\xC1\xC2") << QByteArray("FAIL: command 194 came back as 152\r\n");
+        QTest::newRow("wrong data echo")
+            << -1 << 30 << false << QByteArray()
+            << QByteArray("FAIL: block 3: data byte 30 came back wrong; the rest of the block was not sent\r\n");
+        QTest::newRow("unit silent after the backup")
+            << -1 << -1 << true << QByteArray("\xE8\xC1") << QByteArray("FAIL: no echo for command 193\r\n");
     }
     void burnStops()
     {
@@ -469,7 +470,8 @@ private slots:
         rig.port.clearWritten();
         rig.updating.burn();
         QCOMPARE(rig.port.written(), QByteArray("\xFE"));
-        QCOMPARE(rig.panes.message(), QByteArray("<- BURN FAIL: no backup of the E.C.U. could be read, nothing was sent ->"));
+        QCOMPARE(rig.panes.message(),
+                 QByteArray("<- BURN FAIL: no backup of the E.C.U. could be read, nothing was sent ->"));
         QCOMPARE(rig.updating.lastBurn().outcome, BurnJob::Outcome::NoBackup);
     }
 
@@ -493,10 +495,10 @@ private slots:
         QByteArray after;
         for (int n = 1; n <= 8; ++n)
             after += rig.ecu().mapBlock(n);
-        QCOMPARE(after.mid(3 * 256, 256), QByteArray(256, '\x01'));  // block 4 as the backup held it
+        QCOMPARE(after.mid(3 * 256, 256), QByteArray(256, '\x01')); // block 4 as the backup held it
         QCOMPARE(after.left(256), before.left(256));
-        QCOMPARE(rig.reviewer.reviews.value(1).changes.size(), 256 * 2 - int(before.mid(256, 256).count('\x03')) -
-                                                                   int(before.mid(768, 256).count('\x01')));
+        QCOMPARE(rig.reviewer.reviews.value(1).changes.size(),
+                 256 * 2 - int(before.mid(256, 256).count('\x03')) - int(before.mid(768, 256).count('\x01')));
     }
 
     void engineSideOnlyBetween253And252()

@@ -139,7 +139,8 @@ private slots:
         QCOMPARE(f.port.written(), sentOnLend);
         QVERIFY(f.state.PollPaused);
         QVERIFY(!f.session.pollTimer().isActive());
-        QCOMPARE(f.port.inputMode(), who == BorrowingWindow::Updater ? SerialPort::InputMode::Binary : SerialPort::InputMode::Text);
+        QCOMPARE(f.port.inputMode(),
+                 who == BorrowingWindow::Updater ? SerialPort::InputMode::Binary : SerialPort::InputMode::Text);
 
         f.port.clearWritten();
         f.session.handBack(who);

@@ -144,8 +144,7 @@ private slots:
     void plusOnlyFromInsert()
     {
         const KeyContext connected{true, false, false};
-        const KeyAction shiftEquals =
-            keyAction(keyCodeFor({Qt::Key_Plus, Qt::ShiftModifier, 21, true}), connected);
+        const KeyAction shiftEquals = keyAction(keyCodeFor({Qt::Key_Plus, Qt::ShiftModifier, 21, true}), connected);
         QCOMPARE(shiftEquals.command, QByteArray("="));
         QCOMPARE(keyAction(keyCodeFor({Qt::Key_Insert, {}, 0, false}), connected).command, QByteArray("+"));
     }

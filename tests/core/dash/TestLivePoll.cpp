@@ -95,8 +95,8 @@ private slots:
         QByteArray zeros70;
         for (int i = 0; i < 70; ++i)
             zeros70 += "000,";
-        QTest::newRow("seventy zero bytes") << QByteArray(70, '\0') << qint64(1) << QByteArray() << zeros70
-                                            << QByteArray("  n=1 Chk=0  CMD asc=38");
+        QTest::newRow("seventy zero bytes")
+            << QByteArray(70, '\0') << qint64(1) << QByteArray() << zeros70 << QByteArray("  n=1 Chk=0  CMD asc=38");
 
         // 273 = 0x41 + 0xD0 (byte 65 the status, the rest zero): Chk = 273 mod 256 = 17.
         QByteArray sum273(70, '\0');
@@ -105,8 +105,8 @@ private slots:
         QByteArray dump273 = "065,";
         for (int i = 2; i <= 70; ++i)
             dump273 += i == 65 ? "208," : "000,";
-        QTest::newRow("answered on the third poll") << sum273 << qint64(3) << QByteArray() << dump273
-                                                    << QByteArray("  n=3 Chk=17  CMD asc=38");
+        QTest::newRow("answered on the third poll")
+            << sum273 << qint64(3) << QByteArray() << dump273 << QByteArray("  n=3 Chk=17  CMD asc=38");
         QTest::newRow("delete key") << QByteArray(70, '\0') << qint64(2) << QByteArray("\x7f") << zeros70
                                     << QByteArray("  n=2 Chk=0  CMD asc=127");
     }
@@ -247,7 +247,7 @@ private slots:
             seen << lcd;
         }
         QCOMPARE(seen, (QList<DisplayColour>{DisplayColour::Blue, DisplayColour::Red, DisplayColour::Red,
-                                              DisplayColour::Blue, DisplayColour::Red}));
+                                             DisplayColour::Blue, DisplayColour::Red}));
     }
 
     void lampsToggle()
@@ -373,7 +373,10 @@ private slots:
         Fixture f;
         f.port.silenceNext();
         QStringList order;
-        f.view.onTimeout = [&] { order << QStringLiteral("timeout"); f.port.setPortOpen(false); };
+        f.view.onTimeout = [&] {
+            order << QStringLiteral("timeout");
+            f.port.setPortOpen(false);
+        };
         QTimer::singleShot(0, &f.port, [&] { f.poll.whenIdle([&] { order << QStringLiteral("dialog"); }); });
         f.poll.PollTransaction();
         QCOMPARE(order, (QStringList{"timeout", "dialog"}));

@@ -146,7 +146,8 @@ private slots:
         session.handBack(BorrowingWindow::Updater);
         QVERIFY(session.disconnectDash());
         QVERIFY(sim.waitForReceived(7, 2000));
-        QCOMPARE(sim.received(), QByteArray("*\xFC&\xFD\xFC" "dq"));
+        QCOMPARE(sim.received(), QByteArray("*\xFC&\xFD\xFC"
+                                            "dq"));
         QVERIFY(!state.Connected);
     }
 };

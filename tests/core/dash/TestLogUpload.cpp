@@ -1,9 +1,9 @@
 // The log upload against a scripted port: the byte stream, the requests, the display texts,
 // the timing report, and the ways an upload can end early.
-#include "core/port/ScriptedPort.h"
-#include "core/logs/LogHeader.h"
 #include "core/dash/LogUpload.h"
 #include "core/logs/LogFile.h"
+#include "core/logs/LogHeader.h"
+#include "core/port/ScriptedPort.h"
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(rig.view.livePollStops, 1);
         QCOMPARE(rig.view.colour, LogUploadView::Colour::Red);
         QCOMPARE(rig.view.lines, (std::array<ByteText, 4>{"<--------------->", "* LOADING LOG *", "* Please WAIT *",
-                                                           "<--------------->"}));
+                                                          "<--------------->"}));
         QCOMPARE(rig.port.inputMode(), SerialPort::InputMode::Text);
         QCOMPARE(rig.port.readLength(), 1);
         QCOMPARE(rig.port.receiveThreshold(), 1);
@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(rig.view.finished[0].length, log.size());
         QCOMPARE(rig.view.colour, LogUploadView::Colour::Blue);
         QCOMPARE(rig.view.lines, (std::array<ByteText, 4>{"<-LOG LOADED Ok->", "Press SpaceBar", "to continue",
-                                                           "<--" + QByteArray::number(pages) + " Pages-->"}));
+                                                          "<--" + QByteArray::number(pages) + " Pages-->"}));
         QVERIFY(!rig.state.UploadActive);
         QVERIFY(rig.state.ViewPending);
         QVERIFY(!rig.upload.headerWritten());
@@ -179,8 +179,8 @@ private slots:
         Rig rig;
         rig.upload.start(true);
         rig.port.arrive(bytes({2, 65, 3, 2, 66, 3}));
-        QCOMPARE(rig.view.lines, (std::array<ByteText, 4>{"<--------------->", "LOADING DaTa", "Page # 2",
-                                                           "<--------------->"}));
+        QCOMPARE(rig.view.lines,
+                 (std::array<ByteText, 4>{"<--------------->", "LOADING DaTa", "Page # 2", "<--------------->"}));
         QCOMPARE(rig.view.colour, LogUploadView::Colour::Red);
         QCOMPARE(rig.view.lampToggles, 2);
         QCOMPARE(rig.upload.pageCount(), qint16(2));
@@ -241,9 +241,10 @@ private slots:
         QVERIFY(rig.view.cuts.isEmpty());
         rig.port.arrive(bytes({3}));
         QCOMPARE(rig.view.cuts.size(), 1);
-        QVERIFY2(rig.view.cuts[0].startsWith(QStringLiteral("Upload cut off after 32767 pages: a receive error (ON Comm "
-                                                             "Error # 2). The 32767 pages were saved to ")),
-                 qPrintable(rig.view.cuts[0]));
+        QVERIFY2(
+            rig.view.cuts[0].startsWith(QStringLiteral("Upload cut off after 32767 pages: a receive error (ON Comm "
+                                                       "Error # 2). The 32767 pages were saved to ")),
+            qPrintable(rig.view.cuts[0]));
         QVERIFY(!rig.state.UploadActive);
         QVERIFY(!rig.upload.headerWritten());
         QCOMPARE(rig.upload.pageCount(), qint16(0));
@@ -263,8 +264,9 @@ private slots:
         QCOMPARE(rig.kept(), QStringList{QStringLiteral("2026-12-13_14-05-09_partial.KXL")});
         QCOMPARE(rig.keptLog(rig.kept()[0]), logHeader(kStart) + "AB");
         QCOMPARE(rig.view.cuts,
-                 QStringList{QStringLiteral("Upload cut off after 1 page: the dash was disconnected. The page was saved to ") +
-                             QDir(rig.logs).filePath(rig.kept()[0]) + QStringLiteral(".")});
+                 QStringList{
+                     QStringLiteral("Upload cut off after 1 page: the dash was disconnected. The page was saved to ") +
+                     QDir(rig.logs).filePath(rig.kept()[0]) + QStringLiteral(".")});
         QVERIFY(!rig.state.UploadActive);
         QVERIFY(!rig.upload.headerWritten());
         QCOMPARE(rig.upload.pageCount(), qint16(0));
@@ -308,9 +310,10 @@ private slots:
         rig.upload.start(true);
         rig.port.arrive(bytes({2, 65, 66, 3, 2, 67}));
         QTRY_COMPARE_WITH_TIMEOUT(rig.view.cuts.size(), 1, 5000);
-        QVERIFY2(rig.view.cuts[0].startsWith(QStringLiteral("Upload cut off after 1 page: the dash sent nothing for 0.06 "
-                                                             "seconds. The page was saved to ")),
-                 qPrintable(rig.view.cuts[0]));
+        QVERIFY2(
+            rig.view.cuts[0].startsWith(QStringLiteral("Upload cut off after 1 page: the dash sent nothing for 0.06 "
+                                                       "seconds. The page was saved to ")),
+            qPrintable(rig.view.cuts[0]));
         QCOMPARE(rig.keptLog(QStringLiteral("2026-12-13_14-05-09_partial.KXL")), logHeader(kStart) + "AB");
         QVERIFY(!rig.state.UploadActive);
         QCOMPARE(rig.upload.pageCount(), qint16(0));
@@ -393,7 +396,7 @@ private slots:
         rig.port.pullCable();
         QCOMPARE(rig.view.cuts.size(), 1);
         QVERIFY2(rig.view.cuts[0].startsWith(QStringLiteral("Upload cut off after 1 page: the cable was pulled. The "
-                                                             "page was not saved to ")),
+                                                            "page was not saved to ")),
                  qPrintable(rig.view.cuts[0]));
         QVERIFY(rig.view.cuts[0].contains(QStringLiteral("They are in memory now")));
         QCOMPARE(rig.state.DataLog, logHeader(kStart) + "B");
@@ -410,7 +413,8 @@ private slots:
         QCOMPARE(rig.view.cuts.size(), 1);
         const QString path = QDir(rig.logs).filePath(QStringLiteral("2026-12-13_14-05-09_partial.KXL"));
         QCOMPARE(rig.view.cuts[0], QStringLiteral("Upload cut off after 2 pages: the cable was pulled. The 2 pages "
-                                                  "were saved to %1.").arg(path));
+                                                  "were saved to %1.")
+                                       .arg(path));
         QCOMPARE(readLogFile(path).dataLog, logHeader(kStart) + "AB");
         QCOMPARE(rig.state.DataLog, ByteText("previous log"));
     }
@@ -421,8 +425,9 @@ private slots:
         Rig rig;
         rig.upload.start(true);
         rig.port.pullCable();
-        QCOMPARE(rig.view.cuts, QStringList{QStringLiteral("Upload cut off before the first page: the cable was pulled. "
-                                                           "Nothing was received; the log in memory is unchanged.")});
+        QCOMPARE(rig.view.cuts,
+                 QStringList{QStringLiteral("Upload cut off before the first page: the cable was pulled. "
+                                            "Nothing was received; the log in memory is unchanged.")});
         rig.upload.start(true);
         rig.upload.ResetSessionState();
         QCOMPARE(rig.view.cuts.size(), 2);

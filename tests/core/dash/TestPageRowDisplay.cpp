@@ -132,13 +132,15 @@ private slots:
         QTest::addColumn<QByteArray>("caption");
         const char* const page16[] = {"L1", "L2", "L3", "L4", "D1", "D2", "D3", "D4",
                                       "D5", "D6", "D1", "D2", "D3", "D4", "D5", "D6"};
-        const char* const page17[] = {"L1 L2 L3 L4", "G", "E", "", "D1", "D2", "D3", "D4",
-                                      "D5", "D6", "D1", "D2", "D3", "D4", "D5", "D6"};
+        const char* const page17[] = {"L1 L2 L3 L4", "G",  "E",  "",   "D1", "D2", "D3", "D4",
+                                      "D5",          "D6", "D1", "D2", "D3", "D4", "D5", "D6"};
         for (int row = 0; row < 16; ++row) {
             const QByteArray c16 = row < 4 ? "R.P.M." : row < 10 ? "DaTa 1" : "DaTa 2";
             const QByteArray c17 = row < 4 ? "R.P.M." : row < 10 ? "DaTa 3" : "DaTa 4";
-            QTest::newRow(qPrintable(QStringLiteral("16/%1").arg(row))) << 16 << row << QString::fromLatin1(page16[row]) << c16;
-            QTest::newRow(qPrintable(QStringLiteral("17/%1").arg(row))) << 17 << row << QString::fromLatin1(page17[row]) << c17;
+            QTest::newRow(qPrintable(QStringLiteral("16/%1").arg(row)))
+                << 16 << row << QString::fromLatin1(page16[row]) << c16;
+            QTest::newRow(qPrintable(QStringLiteral("17/%1").arg(row)))
+                << 17 << row << QString::fromLatin1(page17[row]) << c17;
         }
     }
     void overlayTable()

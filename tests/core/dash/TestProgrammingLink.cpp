@@ -14,9 +14,10 @@ private slots:
         QTest::newRow("echo at poll 3")
             << QList<ScriptedPort::Delivery>{{"\xC1", 3}}
             << QByteArray("EEprom_CMD to ECU=193 <-----> PASS. CMD back from ECU= 193 nTimer= 3\r\n") << false;
-        QTest::newRow("wrong echo")
-            << QList<ScriptedPort::Delivery>{{"\x07", 1}}
-            << QByteArray("CMD FAIL!!!! to ECU=193 FAIL!!! Byte_EEprom from ECU= 7 nTimer= 1\r\n") << false;
+        QTest::newRow("wrong echo") << QList<ScriptedPort::Delivery>{{"\x07", 1}}
+                                    << QByteArray(
+                                           "CMD FAIL!!!! to ECU=193 FAIL!!! Byte_EEprom from ECU= 7 nTimer= 1\r\n")
+                                    << false;
         QTest::newRow("silence") << QList<ScriptedPort::Delivery>{}
                                  << QByteArray("eepromCMD Fail(nTimer =80000) = Timed out FAIL !!! 0\r\n") << true;
         QTest::newRow("two bytes instead of one")
@@ -42,7 +43,7 @@ private slots:
 
     void blockWrite_data()
     {
-        QTest::addColumn<int>("wrongAt");  // data byte echoed wrong, -1 none
+        QTest::addColumn<int>("wrongAt"); // data byte echoed wrong, -1 none
         QTest::addColumn<int>("silentAt"); // data byte never echoed, -1 none
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<int>("sent");
@@ -96,7 +97,8 @@ private slots:
         }
         expected += "END~1\r\nCheckSum File=128\tCheckSum ECU=128\t<CheckSum GOOD>\r\n";
         QCOMPARE(rig.panes.LogText.text(), expected);
-        QCOMPARE(rig.panes.Text1.text(), QByteArray("CHECKSUM GOOD & PCcmd= 225 ECUcmd=233\r\n\r\n PCcmd= 225 ECUcmd=233\r\n"));
+        QCOMPARE(rig.panes.Text1.text(),
+                 QByteArray("CHECKSUM GOOD & PCcmd= 225 ECUcmd=233\r\n\r\n PCcmd= 225 ECUcmd=233\r\n"));
         QCOMPARE(rig.app.prog.ChkSum, 32640);
         QVERIFY(rig.panes.enabled(ProgPanes::Button::save));
         QVERIFY(rig.panes.enabled(ProgPanes::Button::SENDecu_FILE));
@@ -112,10 +114,13 @@ private slots:
         rig.port.replyNext(blockReply(counting(), 0xE2, 5));
         const BlockResult r = link.VERifYeeprom_ECU_msComm(0xE2, "START~2", "END~2");
         QCOMPARE(r.outcome, BlockResult::Outcome::BadChecksum);
-        QVERIFY(rig.panes.LogText_Verify.text().endsWith("CheckSum File=128\tCheckSum ECU=133\t<CheckSum BAD !!!!!>\r\n"));
+        QVERIFY(
+            rig.panes.LogText_Verify.text().endsWith("CheckSum File=128\tCheckSum ECU=133\t<CheckSum BAD !!!!!>\r\n"));
         QVERIFY(rig.panes.LogText.isEmpty());
-        QCOMPARE(rig.panes.Text1.text(),
-                 QByteArray(" Error CHECKSUM BAD !!!! PC chk=  128 ECU chk MAXbuf(256)= 133\r\n\r\n PCcmd= 226 ECUcmd=226\r\n"));
+        QCOMPARE(
+            rig.panes.Text1.text(),
+            QByteArray(
+                " Error CHECKSUM BAD !!!! PC chk=  128 ECU chk MAXbuf(256)= 133\r\n\r\n PCcmd= 226 ECUcmd=226\r\n"));
         QVERIFY(!rig.panes.enabled(ProgPanes::Button::save));
         QVERIFY(!rig.panes.enabled(ProgPanes::Button::SENDecu_FILE));
         QVERIFY2(!rig.panes.imageColours(), "the verify read changes no colour");

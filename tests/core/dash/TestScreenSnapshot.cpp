@@ -1,7 +1,7 @@
-#include "support/ProgRig.h"
 #include "core/dash/ScreenSnapshot.h"
 #include "sim/ConfigMemory.h"
 #include "sim/SimDash.h"
+#include "support/ProgRig.h"
 #include <QTemporaryDir>
 #include <QTest>
 

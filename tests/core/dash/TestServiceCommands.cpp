@@ -28,7 +28,8 @@ private slots:
         QVERIFY(rig.service.DeCode_ARRAY());
 
         QCOMPARE(rig.app.updater.byteNo, 2064);
-        QVERIFY(rig.panes.Text1.text().endsWith("PCcmd= 232 ECUcmd=232\r\n\r\nDeCode HEX byteNo= 810 ASC byteNo= 2064\r\n\r\n"));
+        QVERIFY(rig.panes.Text1.text().endsWith(
+            "PCcmd= 232 ECUcmd=232\r\n\r\nDeCode HEX byteNo= 810 ASC byteNo= 2064\r\n\r\n"));
         QVERIFY(!rig.app.prog.LinkFail);
         for (int n = 1; n <= 8; ++n) {
             const int at = (n - 1) * 258;
@@ -41,7 +42,8 @@ private slots:
         QCOMPARE(text.count("Block #0\t"), 8);
         QVERIFY(text.startsWith("Block #0\tbyteNo =x0\r\nx800\t05\t00\t"));
         QVERIFY(text.contains("\r\nx8F0\t00\t"));
-        QVERIFY(text.contains("00\t\r\nCheckSum BYTE = 5 CMD BYTE = E1 Write BLKno Byte = 0\r\nCheckSum GOOD = 5\r\n\r\n"));
+        QVERIFY(
+            text.contains("00\t\r\nCheckSum BYTE = 5 CMD BYTE = E1 Write BLKno Byte = 0\r\nCheckSum GOOD = 5\r\n\r\n"));
         QVERIFY(text.contains("Block #0\tbyteNo =x102\r\nx900\t"));
         QVERIFY(text.contains("Block #0\tbyteNo =x70E\r\nxF00\t"));
         QVERIFY(text.contains("\r\nxFF0\t"));
@@ -60,7 +62,8 @@ private slots:
         const QByteArray& verify = rig.panes.LogText_Verify.text();
         QCOMPARE(verify.count("CheckSum GOOD = "), 8);
         QVERIFY(verify.startsWith("Block #0\tbyteNo =x0\r\nx800\t05\t"));
-        QVERIFY(verify.contains("CheckSum BYTE = 5  READ BLKno Byte =0 BLKno address =257\r\nCheckSum GOOD = 5\r\n\r\n"));
+        QVERIFY(
+            verify.contains("CheckSum BYTE = 5  READ BLKno Byte =0 BLKno address =257\r\nCheckSum GOOD = 5\r\n\r\n"));
         QVERIFY(verify.contains("Block #7\tbyteNo =x70E\r\nxF00\t"));
     }
 
@@ -142,7 +145,9 @@ private slots:
     {
         QTest::addColumn<int>("command");
         QTest::addColumn<QByteArray>("sent");
-        QTest::newRow("16 bytes") << 1 << QByteArray("\xF9" "1234567890123456\x01\x14\xC6");
+        QTest::newRow("16 bytes") << 1
+                                  << QByteArray("\xF9"
+                                                "1234567890123456\x01\x14\xC6");
         QTest::newRow("4 bytes") << 2 << QByteArray("\xFA\x01\x14\x1F\x20\xC7");
         QTest::newRow("Setup BLK address") << 3 << QByteArray("\xFA\xC0\x00\x1F\x20", 5);
         QTest::newRow("dec Epage") << 4 << QByteArray("\xEF");
@@ -157,9 +162,14 @@ private slots:
         rig.panes.Text1.set("old");
         rig.panes.setText1Colour(ProgPanes::Colour::Red);
         rig.app.prog.LinkFail = true;
-        bool (ServiceCommands::*commands[])() = {nullptr, &ServiceCommands::Command1, &ServiceCommands::Command2,
-                                                 &ServiceCommands::Command3, &ServiceCommands::Command4,
-                                                 &ServiceCommands::Command5, nullptr, nullptr,
+        bool (ServiceCommands::*commands[])() = {nullptr,
+                                                 &ServiceCommands::Command1,
+                                                 &ServiceCommands::Command2,
+                                                 &ServiceCommands::Command3,
+                                                 &ServiceCommands::Command4,
+                                                 &ServiceCommands::Command5,
+                                                 nullptr,
+                                                 nullptr,
                                                  &ServiceCommands::Command8};
         QVERIFY((rig.service.*commands[command])());
         QCOMPARE(rig.port.written(), sent);
@@ -194,7 +204,8 @@ private slots:
         QCOMPARE(rig.panes.Text1.text().count(" <-----> PASS. "), 3);
         rig.service.Command8();
         QCOMPARE(rig.ecu().mapBlock(4), QByteArray(256, '\xFF'));
-        QVERIFY(rig.panes.Text1.text().endsWith("EEprom_CMD to ECU=195 <-----> PASS. \r\nCMD back from ECU= 195 nTimer= 1\r\n\r\n"));
+        QVERIFY(rig.panes.Text1.text().endsWith(
+            "EEprom_CMD to ECU=195 <-----> PASS. \r\nCMD back from ECU= 195 nTimer= 1\r\n\r\n"));
     }
 
     void ramReadAndRawBlockRead()

@@ -1,8 +1,8 @@
-#include "support/LogText.h"
 #include "core/logs/ChannelScaling.h"
 #include "core/logs/LogDecoder.h"
 #include "core/logs/LogSeries.h"
 #include "core/logs/NumberReading.h"
+#include "support/LogText.h"
 #include <QTest>
 #include <cmath>
 #include <limits>
@@ -93,9 +93,28 @@ private slots:
     void fieldsReadLikeNumbers_data()
     {
         QTest::addColumn<QByteArray>("field");
-        for (const char* f : {"12", "-12.5", "0.1", "0.85", "13.8", " 7", "7 ", "1 2", "1e3", "x", "", "-", "-0", ".",
-                              "5.", "+4", "00012.50", "123456789012345678", "1234567890123456789",
-                              "9007199254740993", "0.000000000000000000000001", "1e999"})
+        for (const char* f : {"12",
+                              "-12.5",
+                              "0.1",
+                              "0.85",
+                              "13.8",
+                              " 7",
+                              "7 ",
+                              "1 2",
+                              "1e3",
+                              "x",
+                              "",
+                              "-",
+                              "-0",
+                              ".",
+                              "5.",
+                              "+4",
+                              "00012.50",
+                              "123456789012345678",
+                              "1234567890123456789",
+                              "9007199254740993",
+                              "0.000000000000000000000001",
+                              "1e999"})
             QTest::newRow(f) << QByteArray(f);
     }
     void fieldsReadLikeNumbers()
@@ -242,17 +261,17 @@ private slots:
         QTest::addColumn<QByteArray>("press");
         QTest::addColumn<QByteArray>("mode");
         QTest::addColumn<double>("pressure"); // chart value of a type-12 raw 3
-        QTest::addColumn<double>("time");     // chart value of a type-64 raw 1234
+        QTest::addColumn<double>("time"); // chart value of a type-64 raw 1234
         QTest::newRow("bar, lap mode") << QByteArray("QL1Cb2xyz") << QByteArray("C") << QByteArray("b")
                                        << QByteArray("2") << 30.0 << 123.4;
-        QTest::newRow("psi, drag mode") << QByteArray("QL1Fp1") << QByteArray("F") << QByteArray("p")
-                                        << QByteArray("1") << 3.0 << 12.34;
-        QTest::newRow("no mode character") << QByteArray("QL1Cb") << QByteArray("C") << QByteArray("b")
-                                           << QByteArray() << 30.0 << 12.34;
+        QTest::newRow("psi, drag mode") << QByteArray("QL1Fp1") << QByteArray("F") << QByteArray("p") << QByteArray("1")
+                                        << 3.0 << 12.34;
+        QTest::newRow("no mode character")
+            << QByteArray("QL1Cb") << QByteArray("C") << QByteArray("b") << QByteArray() << 30.0 << 12.34;
         QTest::newRow("short field") << QByteArray("QL") << QByteArray() << QByteArray() << QByteArray() << 3.0
                                      << 12.34;
-        QTest::newRow("blank mode reads 0") << QByteArray("QL1Cb ") << QByteArray("C") << QByteArray("b")
-                                            << QByteArray(" ") << 30.0 << 12.34;
+        QTest::newRow("blank mode reads 0")
+            << QByteArray("QL1Cb ") << QByteArray("C") << QByteArray("b") << QByteArray(" ") << 30.0 << 12.34;
     }
     void identificationField()
     {
@@ -375,19 +394,20 @@ private slots:
         QTest::addColumn<QByteArray>("log");
         QTest::addColumn<int>("fault");
         QTest::addColumn<QByteArray>("press"); // PressUnit afterwards (was "old")
-        QTest::addColumn<int>("type0");        // ChannelType[0] afterwards (was 7)
+        QTest::addColumn<int>("type0"); // ChannelType[0] afterwards (was 7)
         QTest::addColumn<bool>("captions");
 
         QList<ByteText> outOfRange = same("1");
         outOfRange[20] = "40000";
         const ByteText ident = identification("QL1Cb1");
         const ByteText recs = record(0, same("1"));
-        QTest::newRow("FS without TAB") << ByteText(FS + ByteText("QL1Cb1\r\n") + GS + "Type 1 2\r\n" + RS + "0 1 2\r\n")
+        QTest::newRow("FS without TAB") << ByteText(FS + ByteText("QL1Cb1\r\n") + GS + "Type 1 2\r\n" + RS +
+                                                    "0 1 2\r\n")
                                         << int(LogFault::IdentificationWithoutTab) << QByteArray("old") << 7 << false;
         QTest::newRow("type code out of range") << ByteText(ident + types(outOfRange) + names(numbered()) + recs)
                                                 << int(LogFault::TypeCodeOutOfRange) << QByteArray("b") << 7 << false;
-        QTest::newRow("type line without CR") << ByteText(ident + GS + "Type\t1\t2\t")
-                                              << int(LogFault::LineWithoutEnd) << QByteArray("b") << 7 << false;
+        QTest::newRow("type line without CR")
+            << ByteText(ident + GS + "Type\t1\t2\t") << int(LogFault::LineWithoutEnd) << QByteArray("b") << 7 << false;
         QTest::newRow("type line short") << ByteText(ident + types(same("1", 32)) + recs) << int(LogFault::TooFewTabs)
                                          << QByteArray("b") << 7 << false;
         QTest::newRow("name line short") << ByteText(ident + types(same("1")) + names(same("n", 32)) + recs)
@@ -422,8 +442,8 @@ private slots:
     // The third line needs only the 33 tabs that its fields 1..32 take.
     void thirdLineReadsThirtyTwoFields()
     {
-        const ByteText log = identification("QL1Cb1") + types(same("1")) + names(numbered())
-                             + line(GS, "Unit", same("u", 32)) + record(0, same("1"));
+        const ByteText log = identification("QL1Cb1") + types(same("1")) + names(numbered()) +
+                             line(GS, "Unit", same("u", 32)) + record(0, same("1"));
         LogHeaderState state;
         LogSeries chart;
         QVERIFY(decodeLog(log, state, chart).status.ok());
@@ -434,9 +454,10 @@ private slots:
     {
         QTest::addColumn<QByteArray>("tail"); // after two good records
         QTest::addColumn<int>("fault");
-        QTest::newRow("no CR at the end") << ByteText(RS + ByteText("2\t") + same("1").join('\t') + '\t')
-                                          << int(LogFault::LineWithoutEnd);
-        QTest::newRow("value too large") << record(2, QList<ByteText>(32, "1") << "1e999") << int(LogFault::NumberTooLarge);
+        QTest::newRow("no CR at the end")
+            << ByteText(RS + ByteText("2\t") + same("1").join('\t') + '\t') << int(LogFault::LineWithoutEnd);
+        QTest::newRow("value too large") << record(2, QList<ByteText>(32, "1") << "1e999")
+                                         << int(LogFault::NumberTooLarge);
         QTest::newRow("LF only") << ByteText(RS + ByteText("2\t") + same("1").join('\t') + "\t\n")
                                  << int(LogFault::LineWithoutEnd);
     }

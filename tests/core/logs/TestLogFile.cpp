@@ -1,10 +1,10 @@
-#include "support/LogFixtures.h"
 #include "core/base/FileFilter.h"
 #include "core/logs/LogDecoder.h"
 #include "core/logs/LogFile.h"
 #include "core/logs/LogHeader.h"
 #include "core/logs/LogSeries.h"
 #include "sim/LogGenerator.h"
+#include "support/LogFixtures.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,10 +12,7 @@
 
 namespace {
 
-QString fixture(const char* name)
-{
-    return QDir(qEnvironmentVariable("DASH_FIXTURES")).filePath(QLatin1String(name));
-}
+QString fixture(const char* name) { return QDir(qEnvironmentVariable("DASH_FIXTURES")).filePath(QLatin1String(name)); }
 
 ByteText fileBytes(const QString& path)
 {
@@ -139,16 +136,26 @@ private slots:
         const QString log = QStringLiteral("LOG files (*.KXL)|*.KXL|Text files (*.txt)|*.txt");
         const QString config = QStringLiteral("Config files (*.KXC)|*.KXC");
         const QString map = QStringLiteral("Map files (*.KXM)|*.KXM");
-        QTest::newRow("log") << log << 0 << "/pit/run" << "/pit/run.KXL";
-        QTest::newRow("log as text") << log << 1 << "/pit/run" << "/pit/run.txt";
-        QTest::newRow("log with its own extension") << log << 0 << "/pit/run.kxl" << "/pit/run.kxl";
-        QTest::newRow("other extension kept") << log << 0 << "/pit/run.log" << "/pit/run.log";
-        QTest::newRow("trailing dot") << log << 0 << "/pit/run." << "/pit/run.KXL";
-        QTest::newRow("dotted folder") << log << 0 << "/pit.2026/run" << "/pit.2026/run.KXL";
-        QTest::newRow("config") << config << 0 << "/pit/car7" << "/pit/car7.KXC";
-        QTest::newRow("map") << map << 0 << "/pit/fuel" << "/pit/fuel.KXM";
-        QTest::newRow("cancelled") << map << 0 << "" << "";
-        QTest::newRow("no such kind") << map << 3 << "/pit/fuel" << "/pit/fuel";
+        QTest::newRow("log") << log << 0 << "/pit/run"
+                             << "/pit/run.KXL";
+        QTest::newRow("log as text") << log << 1 << "/pit/run"
+                                     << "/pit/run.txt";
+        QTest::newRow("log with its own extension") << log << 0 << "/pit/run.kxl"
+                                                    << "/pit/run.kxl";
+        QTest::newRow("other extension kept") << log << 0 << "/pit/run.log"
+                                              << "/pit/run.log";
+        QTest::newRow("trailing dot") << log << 0 << "/pit/run."
+                                      << "/pit/run.KXL";
+        QTest::newRow("dotted folder") << log << 0 << "/pit.2026/run"
+                                       << "/pit.2026/run.KXL";
+        QTest::newRow("config") << config << 0 << "/pit/car7"
+                                << "/pit/car7.KXC";
+        QTest::newRow("map") << map << 0 << "/pit/fuel"
+                             << "/pit/fuel.KXM";
+        QTest::newRow("cancelled") << map << 0 << ""
+                                   << "";
+        QTest::newRow("no such kind") << map << 3 << "/pit/fuel"
+                                      << "/pit/fuel";
     }
     void saveNameGetsTheExtension()
     {

@@ -19,10 +19,12 @@ private slots:
         QTest::addColumn<QDateTime>("start");
         QTest::addColumn<QString>("tag");
         QTest::addColumn<QString>("name");
-        QTest::newRow("morning, all") << kStart << "all" << "2026-03-04_09-05-07_all.KXL";
+        QTest::newRow("morning, all") << kStart << "all"
+                                      << "2026-03-04_09-05-07_all.KXL";
         QTest::newRow("afternoon, last") << QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)) << "last"
                                          << "2026-12-31_23-59-59_last.KXL";
-        QTest::newRow("partial") << kStart << "partial" << "2026-03-04_09-05-07_partial.KXL";
+        QTest::newRow("partial") << kStart << "partial"
+                                 << "2026-03-04_09-05-07_partial.KXL";
     }
     void datedNames()
     {
@@ -37,10 +39,14 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("partial");
-        QTest::newRow("with .KXL") << "run.KXL" << "run.partial.KXL";
-        QTest::newRow("lower case") << "run.kxl" << "run.partial.KXL";
-        QTest::newRow("bare") << "run" << "run.partial.KXL";
-        QTest::newRow("other extension") << "run.txt" << "run.txt.partial.KXL";
+        QTest::newRow("with .KXL") << "run.KXL"
+                                   << "run.partial.KXL";
+        QTest::newRow("lower case") << "run.kxl"
+                                    << "run.partial.KXL";
+        QTest::newRow("bare") << "run"
+                              << "run.partial.KXL";
+        QTest::newRow("other extension") << "run.txt"
+                                         << "run.txt.partial.KXL";
     }
     void namedFile()
     {
@@ -59,7 +65,8 @@ private slots:
         QCOMPARE(kept.path, dir.filePath(partial));
         QCOMPARE(readLogFile(kept.path).dataLog, ByteText("three pages"));
         QCOMPARE(kept.message, QStringLiteral("Upload cut off after 3 pages: the cable was pulled. The 3 pages were "
-                                              "saved to %1.").arg(kept.path));
+                                              "saved to %1.")
+                                   .arg(kept.path));
     }
 
     // [Logs] Folder= of the settings, else Documents/Quarvelin Logs; the folder is made when
@@ -69,7 +76,8 @@ private slots:
         QTemporaryDir dir;
         QSettings settings(dir.filePath(QStringLiteral("DashEditor.ini")), QSettings::IniFormat);
         QCOMPARE(LogKeeper::storedFolder(settings),
-                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Quarvelin Logs"));
+                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+                     QStringLiteral("/Quarvelin Logs"));
         const QString chosen = dir.filePath(QStringLiteral("pit/logs"));
         LogKeeper::storeFolder(settings, chosen);
         QCOMPARE(LogKeeper::storedFolder(settings), chosen);
@@ -82,7 +90,8 @@ private slots:
     void quoteIsRefusedWithItsReason()
     {
         QTemporaryDir dir;
-        const KeptLog kept = LogKeeper::inFolder([&] { return dir.path(); }).keepComplete("a \"quoted\" log", kStart, true);
+        const KeptLog kept =
+            LogKeeper::inFolder([&] { return dir.path(); }).keepComplete("a \"quoted\" log", kStart, true);
         QCOMPARE(kept.outcome, KeptLog::Outcome::Failed);
         QVERIFY(kept.message.contains(QStringLiteral("double quote")));
         QVERIFY(kept.message.contains(kept.path));

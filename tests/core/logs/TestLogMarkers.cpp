@@ -9,7 +9,10 @@ class TestLogMarkers : public QObject {
         QStringList out;
         for (int i = 0; i < values.size(); ++i)
             if (auto m = markerStep(values[i], last, lap))
-                out << QStringLiteral("%1:%2@%3").arg(i).arg(QString::fromLatin1(m->text.value_or("-"))).arg(m->textHeight);
+                out << QStringLiteral("%1:%2@%3")
+                           .arg(i)
+                           .arg(QString::fromLatin1(m->text.value_or("-")))
+                           .arg(m->textHeight);
         return out;
     }
 

@@ -13,8 +13,9 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("afternoon") << QDateTime(QDate(2026, 6, 14), QTime(14, 32, 7))
                                    << QByteArray("DataLOG STATISTICS - \t02:32:07 pm   Sunday, June 14, 2026\r\n\r\n");
-        QTest::newRow("just after midnight") << QDateTime(QDate(2026, 1, 1), QTime(0, 5, 9))
-                                             << QByteArray("DataLOG STATISTICS - \t12:05:09 am   Thursday, January 1, 2026\r\n\r\n");
+        QTest::newRow("just after midnight")
+            << QDateTime(QDate(2026, 1, 1), QTime(0, 5, 9))
+            << QByteArray("DataLOG STATISTICS - \t12:05:09 am   Thursday, January 1, 2026\r\n\r\n");
     }
     void header()
     {
@@ -31,16 +32,16 @@ private slots:
         QTest::addColumn<double>("avg");
         QTest::addColumn<bool>("lap");
         QTest::addColumn<QByteArray>("figures");
-        QTest::newRow("engine speed x100") << 1 << 65.43 << 8.97 << 30.0 << false
-                                           << QByteArray("Max 6543\t\tMin 897\t\tAvg 3000");
+        QTest::newRow("engine speed x100")
+            << 1 << 65.43 << 8.97 << 30.0 << false << QByteArray("Max 6543\t\tMin 897\t\tAvg 3000");
         QTest::newRow("type 26 / 50") << 26 << 150.0 << 0.0 << 75.0 << false
                                       << QByteArray("Max 3.00\t\tMin 0.00\t\tAvg 1.50");
         QTest::newRow("type 0 plain") << 0 << 12.34 << -1.0 << 5.56 << false
                                       << QByteArray("Max 12.3\t\tMin -1.0\t\tAvg 5.6");
         QTest::newRow("type 64 lap") << 64 << 12.3456 << 0.0 << 1.0 << true
                                      << QByteArray("Max 12.346\t\tMin 0.000\t\tAvg 1.000");
-        QTest::newRow("type 64 drag strip") << 64 << 12.3456 << 0.0 << 1.0 << false
-                                            << QByteArray("Max 1.235\t\tMin 0.000\t\tAvg 0.100");
+        QTest::newRow("type 64 drag strip")
+            << 64 << 12.3456 << 0.0 << 1.0 << false << QByteArray("Max 1.235\t\tMin 0.000\t\tAvg 0.100");
     }
     void lineConvertsByType()
     {

@@ -15,7 +15,8 @@ class TestAdapterWatcher : public QObject {
         ScriptedPort port;
         bool free = true;
         int reconnects = 0, announcements = 0;
-        AdapterWatcher watcher{port, devices, {[this] { return free; }, [this] { ++reconnects; }, [this] { ++announcements; }}};
+        AdapterWatcher watcher{
+            port, devices, {[this] { return free; }, [this] { ++reconnects; }, [this] { ++announcements; }}};
     };
 
 private slots:

@@ -46,20 +46,23 @@ private slots:
         QTest::addColumn<QStringList>("listed");
         const QString ftdi = QStringLiteral("0403:6001");
         QTest::newRow("adapter on ttyUSB1")
-            << QStringList{"/dev/ttyS0", "/dev/ttyUSB1 " + ftdi + ":A10K3XYZ"} << QStringList{"1=usb:0403:6001:A10K3XYZ"}
-            << QStringList{"1=/dev/ttyUSB1", "2=/dev/ttyS0", "3="} << QStringList{"/dev/ttyUSB1=1", "/dev/ttyS0=2"};
+            << QStringList{"/dev/ttyS0", "/dev/ttyUSB1 " + ftdi + ":A10K3XYZ"}
+            << QStringList{"1=usb:0403:6001:A10K3XYZ"} << QStringList{"1=/dev/ttyUSB1", "2=/dev/ttyS0", "3="}
+            << QStringList{"/dev/ttyUSB1=1", "/dev/ttyS0=2"};
         QTest::newRow("the same adapter back as ttyUSB0")
-            << QStringList{"/dev/ttyS0", "/dev/ttyUSB0 " + ftdi + ":A10K3XYZ"} << QStringList{"1=usb:0403:6001:A10K3XYZ"}
-            << QStringList{"1=/dev/ttyUSB0", "2=/dev/ttyS0"} << QStringList{"/dev/ttyUSB0=1", "/dev/ttyS0=2"};
+            << QStringList{"/dev/ttyS0", "/dev/ttyUSB0 " + ftdi + ":A10K3XYZ"}
+            << QStringList{"1=usb:0403:6001:A10K3XYZ"} << QStringList{"1=/dev/ttyUSB0", "2=/dev/ttyS0"}
+            << QStringList{"/dev/ttyUSB0=1", "/dev/ttyS0=2"};
         QTest::newRow("two identical adapters told apart by serial number")
             << QStringList{"/dev/ttyUSB0 " + ftdi + ":AAA1", "/dev/ttyUSB1 " + ftdi + ":BBB2"}
-            << QStringList{"1=usb:0403:6001:BBB2", "2=USB:0403:6001:AAA1"} << QStringList{"1=/dev/ttyUSB1", "2=/dev/ttyUSB0"}
-            << QStringList{"/dev/ttyUSB0=2", "/dev/ttyUSB1=1"};
+            << QStringList{"1=usb:0403:6001:BBB2", "2=USB:0403:6001:AAA1"}
+            << QStringList{"1=/dev/ttyUSB1", "2=/dev/ttyUSB0"} << QStringList{"/dev/ttyUSB0=2", "/dev/ttyUSB1=1"};
         QTest::newRow("identity without serial takes the first such adapter")
             << QStringList{"/dev/ttyUSB1 " + ftdi, "/dev/ttyACM0 2341:0043:X"} << QStringList{"2=usb:0403:6001"}
             << QStringList{"1=/dev/ttyUSB1", "2=/dev/ttyUSB1"} << QStringList{"/dev/ttyUSB1=1,2", "/dev/ttyACM0="};
         QTest::newRow("path-only entries keep working")
-            << QStringList{"/dev/ttyUSB0 " + ftdi + ":A10K3XYZ", "/dev/ttyS0"} << QStringList{"3=/dev/ttyS0", "4=/tmp/dash"}
+            << QStringList{"/dev/ttyUSB0 " + ftdi + ":A10K3XYZ", "/dev/ttyS0"}
+            << QStringList{"3=/dev/ttyS0", "4=/tmp/dash"}
             << QStringList{"1=/dev/ttyUSB0", "2=/dev/ttyS0", "3=/dev/ttyS0", "4=/tmp/dash"}
             << QStringList{"/dev/ttyUSB0=1", "/dev/ttyS0=2,3"};
         QTest::newRow("no devices") << QStringList{} << QStringList{"1=usb:0403:6001:A10K3XYZ", "2=usb:zz:6001"}

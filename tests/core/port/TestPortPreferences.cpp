@@ -1,6 +1,6 @@
-#include "support/RecordingPrompts.h"
 #include "core/port/PortPreferences.h"
 #include "core/port/ScriptedPort.h"
+#include "support/RecordingPrompts.h"
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -9,13 +9,13 @@ using namespace PortPreferences;
 class TestPortPreferences : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
-    std::unique_ptr<QSettings> store() { return std::make_unique<QSettings>(m_dir.filePath(QStringLiteral("s.ini")), QSettings::IniFormat); }
+    std::unique_ptr<QSettings> store()
+    {
+        return std::make_unique<QSettings>(m_dir.filePath(QStringLiteral("s.ini")), QSettings::IniFormat);
+    }
 
 private slots:
-    void init()
-    {
-        store()->clear();
-    }
+    void init() { store()->clear(); }
 
     // What the dialog selects for the port's settings string; -1 is no selection.
     void selection_data()
@@ -103,7 +103,13 @@ private slots:
         ScriptedPort port;
         AppState state;
         RecordingPrompts prompts;
-        const Choices c{.port = 1, .speed = speed, .parity = parity, .dataBits = dataBits, .stopBits = stopBits, .flow = 0, .echo = true};
+        const Choices c{.port = 1,
+                        .speed = speed,
+                        .parity = parity,
+                        .dataBits = dataBits,
+                        .stopBits = stopBits,
+                        .flow = 0,
+                        .echo = true};
         QVERIFY(!applyChoices(c, *store(), port, state, prompts));
         QCOMPARE(prompts.boxes.size(), 1);
         QCOMPARE(prompts.boxes[0].icon, BoxIcon::Exclamation);
@@ -147,10 +153,18 @@ private slots:
         QTest::addColumn<QByteArray>("portSettings");
         QTest::addColumn<int>("portNumber");
         QTest::newRow("nothing stored") << QString() << QString() << QString() << 0 << QByteArray("500000,n,8,1") << 1;
-        QTest::newRow("all good") << "38400,o,7,2" << "4" << "1" << 0 << QByteArray("38400,o,7,2") << 4;
-        QTest::newRow("bad settings stop the rest") << "38400,x,7,2" << "4" << "1" << 1 << QByteArray("500000,n,8,1") << 1;
-        QTest::newRow("port number not a number") << "38400,o,7,2" << "four" << "1" << 1 << QByteArray("38400,o,7,2") << 1;
-        QTest::newRow("port number out of range") << "" << "17" << "9" << 2 << QByteArray("500000,n,8,1") << 1;
+        QTest::newRow("all good") << "38400,o,7,2"
+                                  << "4"
+                                  << "1" << 0 << QByteArray("38400,o,7,2") << 4;
+        QTest::newRow("bad settings stop the rest") << "38400,x,7,2"
+                                                    << "4"
+                                                    << "1" << 1 << QByteArray("500000,n,8,1") << 1;
+        QTest::newRow("port number not a number") << "38400,o,7,2"
+                                                  << "four"
+                                                  << "1" << 1 << QByteArray("38400,o,7,2") << 1;
+        QTest::newRow("port number out of range") << ""
+                                                  << "17"
+                                                  << "9" << 2 << QByteArray("500000,n,8,1") << 1;
     }
     void storedValuesAtLoad()
     {

@@ -67,8 +67,12 @@ private slots:
         port.setReceiveThreshold(1);
         QByteArray got;
         connect(&port, &SerialPort::received, this, [&] { got += port.input(); });
-        port.arrive(QByteArray("\x02" "AB\x03", 4));
-        QCOMPARE(got, QByteArray("\x02" "AB\x03", 4));
+        port.arrive(QByteArray("\x02"
+                               "AB\x03",
+                               4));
+        QCOMPARE(got, QByteArray("\x02"
+                                 "AB\x03",
+                                 4));
         QCOMPARE(port.inBufferCount(), 0);
     }
 

@@ -1,20 +1,20 @@
 // The programmer window against the simulated dash on a pseudo-terminal, through QSerialPort.
-#include "support/FakeHandBack.h"
-#include "support/RecordingPrompts.h"
-#include "support/RecordingReviewer.h"
 #include "core/config/ConfigImage.h"
-#include "ui/widgets/BurnReviewDialog.h"
 #include "core/port/DeviceMap.h"
 #include "core/port/QtSerialPort.h"
-#include "ui/programmer/ConfigProgrammer.h"
 #include "sim/ConfigMemory.h"
 #include "sim/DashSimulator.h"
 #include "sim/SimulatedCom1.h"
+#include "support/FakeHandBack.h"
+#include "support/RecordingPrompts.h"
+#include "support/RecordingReviewer.h"
+#include "ui/programmer/ConfigProgrammer.h"
+#include "ui/widgets/BurnReviewDialog.h"
+#include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
-#include <QApplication>
-#include <QDir>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -54,7 +54,10 @@ struct Bench {
         return true;
     }
     ~Bench() { delete window.data(); }
-    void click(const char* name) { QTest::mouseClick(window->findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton); }
+    void click(const char* name)
+    {
+        QTest::mouseClick(window->findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
+    }
     const QByteArray& message() { return window->panes().message(); }
     ConfigMemory& memory(SimDash& d) { return *d.handler<ConfigMemory>(); }
     QByteArray memoryImage()
@@ -96,7 +99,7 @@ QByteArray imageBlocks(const QString& path)
 
 // Answers the review dialog when it shows: what it listed, then a click on Burn or Cancel.
 struct DialogAnswer {
-    explicit DialogAnswer(bool burnIt) : burn(burnIt) {}
+    explicit DialogAnswer(bool burnIt) : burn(burnIt) { }
     bool burn;
     int rows = -1;
     QStringList firstRow;
@@ -118,7 +121,8 @@ struct DialogAnswer {
         rows = table->rowCount();
         for (int c = 0; c < 4 && rows > 0; ++c)
             firstRow.append(table->item(0, c)->text());
-        QTest::mouseClick(dialog->findChild<QPushButton*>(QLatin1String(burn ? "reviewBurn" : "reviewCancel")), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QLatin1String(burn ? "reviewBurn" : "reviewCancel")),
+                          Qt::LeftButton);
     }
 };
 
@@ -227,7 +231,8 @@ private slots:
             b.memory(d).faults.wrongDataByte = 200;
         });
         b.click("SENDecu_FILE");
-        QCOMPARE(b.message(), QByteArray("Programming FAIL !!!! Block 5 may be half written: burn the backup to restore it"));
+        QCOMPARE(b.message(),
+                 QByteArray("Programming FAIL !!!! Block 5 may be half written: burn the backup to restore it"));
         QCOMPARE(b.window->panes().messageColour(), ProgPanes::Colour::Red);
         QCOMPARE(b.window->panes().bar(), 0);
         QVERIFY(b.window->panes().Text1.text().contains("FAIL: block 5: data byte 200 came back wrong"));

@@ -1,17 +1,17 @@
 // The programmer window offscreen, on a scripted port answered by the simulated dash.
+#include "core/config/ConfigImage.h"
+#include "sim/SimDash.h"
 #include "support/FakeHandBack.h"
 #include "support/ProgRig.h"
 #include "support/RecordingPrompts.h"
-#include "ui/widgets/BarIndicator.h"
-#include "ui/widgets/ClickLabel.h"
 #include "ui/programmer/ConfigProgrammer.h"
+#include "ui/widgets/BarIndicator.h"
 #include "ui/widgets/BurnReviewDialog.h"
-#include "core/config/ConfigImage.h"
-#include "sim/SimDash.h"
+#include "ui/widgets/ClickLabel.h"
 #include <QApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -84,7 +84,8 @@ private slots:
         QVERIFY(dialog.reviewIdWarning->isVisible());
         QVERIFY(dialog.reviewIdWarning->text().contains(QStringLiteral("QD4-2026-000099")));
         QVERIFY(dialog.reviewIdWarning->styleSheet().contains(QStringLiteral("#d00000")));
-        QCOMPARE(dialog.reviewWarnings->text(), QStringLiteral("section 3 was edited or damaged: stated 019, data 037"));
+        QCOMPARE(dialog.reviewWarnings->text(),
+                 QStringLiteral("section 3 was edited or damaged: stated 019, data 037"));
         QCOMPARE(dialog.reviewChanges->rowCount(), 2);
         QCOMPARE(dialog.reviewChanges->item(1, 1)->text(), QStringLiteral("255"));
         QCOMPARE(dialog.reviewChanges->item(0, 3)->text(), QStringLiteral("187"));

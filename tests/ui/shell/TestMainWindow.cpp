@@ -1,9 +1,9 @@
+#include "core/port/DeviceMap.h"
+#include "core/port/ScriptedPort.h"
 #include "support/RecordingPrompts.h"
-#include "ui/shell/MainWindow.h"
 #include "ui/shell/DashFace.h"
 #include "ui/shell/HelpPanel.h"
-#include "core/port/ScriptedPort.h"
-#include "core/port/DeviceMap.h"
+#include "ui/shell/MainWindow.h"
 #include "ui/widgets/ShapeWidget.h"
 #include <QAction>
 #include <QApplication>
@@ -114,7 +114,8 @@ private slots:
         f.w->connectDash();
         QCOMPARE(f.prompts.boxes.size(), 1);
         QCOMPARE(f.prompts.boxes[0].icon, BoxIcon::Stop);
-        QCOMPARE(f.prompts.boxes[0].text, QStringLiteral(" COM Port not Avaiable \r\n Setup com # port in Properties screen"));
+        QCOMPARE(f.prompts.boxes[0].text,
+                 QStringLiteral(" COM Port not Avaiable \r\n Setup com # port in Properties screen"));
         QVERIFY(f.prompts.boxes[0].detail.contains(QStringLiteral("dialout")));
         QCOMPARE(f.prompts.beeps, 1);
         QVERIFY(!f.state.Connected);
@@ -189,24 +190,29 @@ private slots:
 
     void helpTexts()
     {
-        QCOMPARE(HelpPanel::functionKeyHelp(),
-                 QByteArray("- Function keys -\r\n  (Ctrl + C) or (Space Bar) - Connect to Quarvelin Dash \r\n"
-                            "  (Ctrl + P)  - Setup Comm Port properties \r\n  (Ctrl + Q) or (Q) - Disconnect Quarvelin Dash \r\n"
-                            "\r\n  (Ctrl + F4) - EXIT Program"));
-        QCOMPARE(HelpPanel::connectedHelp1(),
-                 QByteArray("- Programmer Navigation Keys -\r\n  ARROW KEYS   - Scroll between FUNCTION & Adjust points \r\n"
-                            "\t  (P) OR (M)   - Switches between VIEW & PROG modes\r\n"
-                            "\t  (PgUP) & (PgDn)  - Scroll between pages while in PROG mode\r\n"
-                            "\t  (<) & (>)  - Scroll between pages while in PROG mode"));
-        QCOMPARE(HelpPanel::connectedHelp2(),
-                 QByteArray("- Short Cut PROG Keys -\r\n  (C)- COPY Data from last cell  (Del)- Clear Data cell\r\n"
-                            "\t  (+)- Fast PROG Increment  (-)  Fast PROG Decrement\r\n"
-                            "\t  (INS)- Insert Current Data cell for Copying \r\n"
-                            "\t  (HOME) or (Enter) - Start up Screen  (S)- Save Dash Config\r\n\r\n- Dash Navigation Keys -\r\n"
-                            "\t  (1)- Data screen 1, (2)- Data screen 2, (3)- Data screen 3\r\n"
-                            "\t  (4)- Data screen 4, (5)- Timing screen, (H)- Handset screen\r\n"
-                            "\t  (I)- Info screens ( [- Info pageUP, ] - Info page down )\r\n"
-                            "\t  (L)- UpLoad ALL LOGs  (K)- UpLoad last LOG (V)- View DaTaLog"));
+        QCOMPARE(
+            HelpPanel::functionKeyHelp(),
+            QByteArray(
+                "- Function keys -\r\n  (Ctrl + C) or (Space Bar) - Connect to Quarvelin Dash \r\n"
+                "  (Ctrl + P)  - Setup Comm Port properties \r\n  (Ctrl + Q) or (Q) - Disconnect Quarvelin Dash \r\n"
+                "\r\n  (Ctrl + F4) - EXIT Program"));
+        QCOMPARE(
+            HelpPanel::connectedHelp1(),
+            QByteArray("- Programmer Navigation Keys -\r\n  ARROW KEYS   - Scroll between FUNCTION & Adjust points \r\n"
+                       "\t  (P) OR (M)   - Switches between VIEW & PROG modes\r\n"
+                       "\t  (PgUP) & (PgDn)  - Scroll between pages while in PROG mode\r\n"
+                       "\t  (<) & (>)  - Scroll between pages while in PROG mode"));
+        QCOMPARE(
+            HelpPanel::connectedHelp2(),
+            QByteArray(
+                "- Short Cut PROG Keys -\r\n  (C)- COPY Data from last cell  (Del)- Clear Data cell\r\n"
+                "\t  (+)- Fast PROG Increment  (-)  Fast PROG Decrement\r\n"
+                "\t  (INS)- Insert Current Data cell for Copying \r\n"
+                "\t  (HOME) or (Enter) - Start up Screen  (S)- Save Dash Config\r\n\r\n- Dash Navigation Keys -\r\n"
+                "\t  (1)- Data screen 1, (2)- Data screen 2, (3)- Data screen 3\r\n"
+                "\t  (4)- Data screen 4, (5)- Timing screen, (H)- Handset screen\r\n"
+                "\t  (I)- Info screens ( [- Info pageUP, ] - Info page down )\r\n"
+                "\t  (L)- UpLoad ALL LOGs  (K)- UpLoad last LOG (V)- View DaTaLog"));
         const QByteArray quick = HelpPanel::quickKeysText();
         const QList<QByteArray> lines = quick.split('\n');
         QCOMPARE(lines.size(), 24);
@@ -253,7 +259,8 @@ private slots:
         QVERIFY(!f.w->UpDATE_Timer->isActive());
         f.port.clearWritten();
         f.w->updaterExit();
-        QCOMPARE(f.port.written(), QByteArray("\xFC" "d"));
+        QCOMPARE(f.port.written(), QByteArray("\xFC"
+                                              "d"));
         QVERIFY(!f.state.PollPaused);
         QCOMPARE(f.w->UpDATE_Timer->interval(), 2000);
         QVERIFY(f.w->UpDATE_Timer->isActive());

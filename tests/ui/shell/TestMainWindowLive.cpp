@@ -1,9 +1,9 @@
 // The main window's live side against a scripted port: replies drawn, keys sent, time-out.
-#include "support/RecordingPrompts.h"
-#include "ui/shell/MainWindow.h"
-#include "ui/shell/DashFace.h"
-#include "core/port/ScriptedPort.h"
 #include "core/port/DeviceMap.h"
+#include "core/port/ScriptedPort.h"
+#include "support/RecordingPrompts.h"
+#include "ui/shell/DashFace.h"
+#include "ui/shell/MainWindow.h"
 #include "ui/widgets/ClickLabel.h"
 #include "ui/widgets/KeyCaptureBox.h"
 #include "ui/widgets/ShapeWidget.h"
@@ -43,9 +43,9 @@ struct Fixture {
         state.MSComm1 = &port;
         w = std::make_unique<MainWindow>(state, prompts, devices);
         w->setWindowOpener([this](BorrowingWindow which) -> QWidget* {
-            opened << (which == BorrowingWindow::Viewer ? QStringLiteral("viewer") : which == BorrowingWindow::Programmer
-                                                                                         ? QStringLiteral("programmer")
-                                                                                         : QStringLiteral("updater"));
+            opened << (which == BorrowingWindow::Viewer       ? QStringLiteral("viewer")
+                       : which == BorrowingWindow::Programmer ? QStringLiteral("programmer")
+                                                              : QStringLiteral("updater"));
             return nullptr;
         });
         w->load();
@@ -84,7 +84,8 @@ private slots:
         f.w->togglePanel(); // data panel: dump, raw reply and summary are shown
         f.w->PollTransaction();
         QCOMPARE(f.port.written(), QByteArray("&"));
-        QCOMPARE(f.lcd(), (QStringList{"RPM    7250     ", "WATER  88 C     ", "OIL P  4.2 bar  ", "GEAR 4 142 km/h "}));
+        QCOMPARE(f.lcd(),
+                 (QStringList{"RPM    7250     ", "WATER  88 C     ", "OIL P  4.2 bar  ", "GEAR 4 142 km/h "}));
         QCOMPARE(f.w->face->led1->colour(), QColor(Qt::red));
         QCOMPARE(f.w->face->led2->colour(), QColor(Qt::green));
         QVERIFY(f.w->BuFFer_Out->text().startsWith(QStringLiteral("  n=3 Chk=")));
@@ -230,7 +231,8 @@ private slots:
         QTest::newRow("1") << int(Qt::Key_1) << 0 << QByteArray("1") << QStringLiteral("49");
         QTest::newRow("P") << int(Qt::Key_P) << 0 << QByteArray("p") << QStringLiteral("80");
         QTest::newRow("Up") << int(Qt::Key_Up) << 0 << QByteArray("A") << QStringLiteral("38");
-        QTest::newRow("Shift+equals") << int(Qt::Key_Plus) << int(Qt::ShiftModifier) << QByteArray("=") << QStringLiteral("187");
+        QTest::newRow("Shift+equals") << int(Qt::Key_Plus) << int(Qt::ShiftModifier) << QByteArray("=")
+                                      << QStringLiteral("187");
         QTest::newRow("Insert") << int(Qt::Key_Insert) << 0 << QByteArray("+") << QStringLiteral("45");
         QTest::newRow("Delete") << int(Qt::Key_Delete) << 0 << QByteArray("\x7f") << QStringLiteral("46");
         QTest::newRow("Tab") << int(Qt::Key_Tab) << 0 << QByteArray("\t") << QStringLiteral("9");

@@ -1,10 +1,9 @@
 #include "core/base/AppSettings.h"
+#include "core/port/DeviceMap.h"
+#include "core/port/ScriptedPort.h"
+#include "support/FakeSerialDevices.h"
 #include "support/RecordingPrompts.h"
 #include "ui/shell/PortDialog.h"
-#include "core/port/ScriptedPort.h"
-#include "core/port/DeviceMap.h"
-#include "support/FakeSerialDevices.h"
-#include <QTreeWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -12,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTreeWidget>
 
 class TestPortDialog : public QObject {
     Q_OBJECT
@@ -105,7 +105,8 @@ private slots:
         QTest::qWait(0);
         QVERIFY(d.isNull());
         QCOMPARE(openAppSettings()->value("Properties/Device2").toString(), QStringLiteral("usb:0403:6001:A10K3XYZ"));
-        QCOMPARE(openAppSettings()->value("Properties/AutoReconnect").toString(), QStringLiteral("True")); // the default
+        QCOMPARE(openAppSettings()->value("Properties/AutoReconnect").toString(),
+                 QStringLiteral("True")); // the default
 
         // The adapter comes back as ttyUSB0: Com2 follows it.
         system.set({"/dev/ttyS0", "/dev/ttyUSB0 0403:6001:A10K3XYZ"});

@@ -1,12 +1,12 @@
 #include "ui/shell/SplashWindow.h"
 #include "ui/widgets/ClickLabel.h"
 #include "ui/widgets/SoundPlayer.h"
-#include <QLabel>
 #include <QAudioDevice>
+#include <QEventLoop>
+#include <QLabel>
 #include <QMediaDevices>
 #include <QPointer>
 #include <QPushButton>
-#include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 
@@ -14,7 +14,7 @@ namespace {
 // Records the order of events instead of playing.
 struct FakeSound : SoundPlayer {
     QStringList* log;
-    explicit FakeSound(QStringList* l) : log(l) {}
+    explicit FakeSound(QStringList* l) : log(l) { }
     bool playToEnd(const QString& path) override
     {
         log->append(QStringLiteral("sound ") + QFileInfo(path).fileName());
@@ -49,7 +49,8 @@ private slots:
         AppState state;
         QStringList log;
         FakeSound sound(&log);
-        QPointer<SplashWindow> s = new SplashWindow(state, sound, [&] { log << "load main"; }, [&] { log << "show main"; });
+        QPointer<SplashWindow> s = new SplashWindow(
+            state, sound, [&] { log << "load main"; }, [&] { log << "show main"; });
         s->run();
         QCOMPARE(log, (QStringList{"load main", "sound driveby.wav", "show main"}));
         QTest::qWait(0);

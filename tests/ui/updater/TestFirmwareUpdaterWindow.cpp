@@ -1,12 +1,12 @@
 // The updater window offscreen: its elements, its opening state, and how it closes and hands the
 // port back to the real main window.
+#include "core/port/DeviceMap.h"
 #include "support/HandBackRecorder.h"
 #include "support/UpdaterRig.h"
 #include "ui/shell/MainWindow.h"
+#include "ui/updater/FirmwareUpdater.h"
 #include "ui/widgets/BarIndicator.h"
 #include "ui/widgets/ClickLabel.h"
-#include "core/port/DeviceMap.h"
-#include "ui/updater/FirmwareUpdater.h"
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -31,17 +31,28 @@ private slots:
         const struct {
             const char* name;
             const char* caption;
-        } buttons[] = {{"READflash_ECU", "READflash_ECU"},     {"READecu_EEPROM", "READ E.C.U. MAP"},
-                       {"SENDecu_FILE", "BURN File to E.C.U."}, {"save", "&Save MAP to File"},
-                       {"open", "&Open File MAP"},             {"Note", "Insert &Notes to MAP"},
-                       {"EXIT", "E&xit"},                      {"Command1", "16 bytes"},
-                       {"Command2", "4 bytes"},                {"Command3", "Setup BLK address"},
-                       {"Command4", "dec Epage"},              {"Command5", "inc Epage"},
-                       {"Command6", "Read ECU Ram"},           {"Command7", "Block Read CMD"},
-                       {"Command8", "MASS Erase"},             {"Command10", "incN =254"},
-                       {"Command11", "incN"},                  {"RESET", "RESET"},
-                       {"READ_Buffer", "Read_Buffer no#"},     {"READ_ECUscreens", "Read Screens"},
-                       {"DeCode_ARRAY", "DeCode_ARRAY"},       {"Write_ARRAY", "Write_ARRAY"}};
+        } buttons[] = {{"READflash_ECU", "READflash_ECU"},
+                       {"READecu_EEPROM", "READ E.C.U. MAP"},
+                       {"SENDecu_FILE", "BURN File to E.C.U."},
+                       {"save", "&Save MAP to File"},
+                       {"open", "&Open File MAP"},
+                       {"Note", "Insert &Notes to MAP"},
+                       {"EXIT", "E&xit"},
+                       {"Command1", "16 bytes"},
+                       {"Command2", "4 bytes"},
+                       {"Command3", "Setup BLK address"},
+                       {"Command4", "dec Epage"},
+                       {"Command5", "inc Epage"},
+                       {"Command6", "Read ECU Ram"},
+                       {"Command7", "Block Read CMD"},
+                       {"Command8", "MASS Erase"},
+                       {"Command10", "incN =254"},
+                       {"Command11", "incN"},
+                       {"RESET", "RESET"},
+                       {"READ_Buffer", "Read_Buffer no#"},
+                       {"READ_ECUscreens", "Read Screens"},
+                       {"DeCode_ARRAY", "DeCode_ARRAY"},
+                       {"Write_ARRAY", "Write_ARRAY"}};
         for (const auto& b : buttons) {
             auto* button = w->findChild<QPushButton*>(QLatin1String(b.name));
             QVERIFY2(button, b.name);
@@ -94,8 +105,8 @@ private slots:
                 return;
             tried = true;
             QVERIFY(!w->EXIT->isEnabled());
-            QVERIFY(!w->close());      // the close box is refused while the read waits
-            w->EXIT->click();          // and Exit is disabled
+            QVERIFY(!w->close()); // the close box is refused while the read waits
+            w->EXIT->click(); // and Exit is disabled
         });
         w->READflash_ECU->click();
         QVERIFY(tried);
@@ -218,7 +229,9 @@ private slots:
 
         updater->findChild<QPushButton*>(QStringLiteral("EXIT"))->click();
         QVERIFY(main.isVisible());
-        QCOMPARE(port.written(), connected ? QByteArray("\xFC" "d") : QByteArray());
+        QCOMPARE(port.written(), connected ? QByteArray("\xFC"
+                                                        "d")
+                                           : QByteArray());
         QVERIFY(!state.PollPaused);
         QCOMPARE(main.UpDATE_Timer->interval(), 2000);
         QVERIFY(main.UpDATE_Timer->isActive());
@@ -238,7 +251,8 @@ private slots:
         MainWindow main(state, prompts, devices);
         main.load();
         QPointer<QWidget> updater;
-        main.setWindowOpener([&](BorrowingWindow) -> QWidget* { return updater = new FirmwareUpdater(state, prompts, main); });
+        main.setWindowOpener(
+            [&](BorrowingWindow) -> QWidget* { return updater = new FirmwareUpdater(state, prompts, main); });
         main.show();
         main.connectDash();
         main.Flash->click();

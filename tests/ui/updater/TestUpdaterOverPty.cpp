@@ -1,15 +1,15 @@
 // The updater window against the simulated dash on a pseudo-terminal, through QSerialPort:
 // flash read, map read, map file, burn and verify.
-#include "support/HandBackRecorder.h"
-#include "support/RecordingPrompts.h"
-#include "support/RecordingReviewer.h"
-#include "ui/widgets/BarIndicator.h"
 #include "core/port/DeviceMap.h"
 #include "core/port/QtSerialPort.h"
 #include "sim/DashSimulator.h"
 #include "sim/EcuMemory.h"
 #include "sim/SimulatedCom1.h"
+#include "support/HandBackRecorder.h"
+#include "support/RecordingPrompts.h"
+#include "support/RecordingReviewer.h"
 #include "ui/updater/FirmwareUpdater.h"
+#include "ui/widgets/BarIndicator.h"
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -118,12 +118,13 @@ private slots:
         // The backup holds the unit's map as it was before the burn, byte for byte.
         const QString backup = reviewer.reviews.value(0).backup;
         QCOMPARE(fileBytes(backup).left(2048), other);
-        QCOMPARE(reviewer.reviews.value(0).changes.size(), 2048 - [&] {
-            int same = 0;
-            for (int i = 0; i < 2048; ++i)
-                same += other[i] == map[i];
-            return same;
-        }());
+        QCOMPARE(
+            reviewer.reviews.value(0).changes.size(), 2048 - [&] {
+                int same = 0;
+                for (int i = 0; i < 2048; ++i)
+                    same += other[i] == map[i];
+                return same;
+            }());
 
         // A wrong data echo stops the burn in red; Restore Backup puts the backup back.
         sim.withDash([](SimDash& d) { d.handler<EcuMemory>()->faults.wrongDataByte = 99; });

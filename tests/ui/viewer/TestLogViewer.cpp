@@ -1,12 +1,12 @@
 #include "core/base/AppState.h"
-#include "support/RecordingPrompts.h"
 #include "core/dash/MainHandBack.h"
 #include "core/logs/LogFile.h"
 #include "core/logs/LogSeries.h"
-#include "ui/widgets/ClickLabel.h"
-#include "ui/widgets/ShapeWidget.h"
+#include "support/RecordingPrompts.h"
 #include "ui/viewer/LogViewer.h"
 #include "ui/viewer/StripChart.h"
+#include "ui/widgets/ClickLabel.h"
+#include "ui/widgets/ShapeWidget.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -116,12 +116,22 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
         const char* const rows[][2] = {
-            {"SaveLog", "&Save Log"},           {"OPenLOG", "&Open Log"},         {"PrintChart", "&Print Chart"},
-            {"EXITlog", "Exit"},                {"Channel0", "Channel_0"},        {"Channel24", "Channel_24"},
-            {"LogVisibleMax", "Log Visible Max"}, {"LogVisibleMin", "Log Visible Min"},
-            {"LogVisibleAvg", "Log Visible Avg"}, {"LOGinfo", "Log &Info"},       {"RotateChart", "&Rotate Chart"},
-            {"Notes_Ins", "Insert &Notes"},     {"Insert_Stats", "Insert &Statistics"},
-            {"ReLoad_LOG", "ReLoad Log File"},  {"ClearLOGfile", "Clear Log File"}, {"Quick_Keys", "Help"},
+            {"SaveLog", "&Save Log"},
+            {"OPenLOG", "&Open Log"},
+            {"PrintChart", "&Print Chart"},
+            {"EXITlog", "Exit"},
+            {"Channel0", "Channel_0"},
+            {"Channel24", "Channel_24"},
+            {"LogVisibleMax", "Log Visible Max"},
+            {"LogVisibleMin", "Log Visible Min"},
+            {"LogVisibleAvg", "Log Visible Avg"},
+            {"LOGinfo", "Log &Info"},
+            {"RotateChart", "&Rotate Chart"},
+            {"Notes_Ins", "Insert &Notes"},
+            {"Insert_Stats", "Insert &Statistics"},
+            {"ReLoad_LOG", "ReLoad Log File"},
+            {"ClearLOGfile", "Clear Log File"},
+            {"Quick_Keys", "Help"},
         };
         for (const auto& row : rows)
             QTest::newRow(row[0]) << QString::fromLatin1(row[0]) << QString::fromLatin1(row[1]);
@@ -147,8 +157,11 @@ private slots:
     void menuTitles()
     {
         open();
-        const char* const menus[][2] = {{"File", "&File"}, {"EditGraph", "&Edit"}, {"VariableFill", "&Variable Fill"},
-                                        {"View", "&View"}, {"Tools", "&Tools"}};
+        const char* const menus[][2] = {{"File", "&File"},
+                                        {"EditGraph", "&Edit"},
+                                        {"VariableFill", "&Variable Fill"},
+                                        {"View", "&View"},
+                                        {"Tools", "&Tools"}};
         for (const auto& m : menus)
             QCOMPARE(find<QMenu>(QLatin1String(m[0]))->title(), QLatin1String(m[1]));
     }
@@ -270,7 +283,9 @@ private slots:
         QCOMPARE(chart()->captionText(6), QStringLiteral("* LOADED O.K. *"));
         QCOMPARE(viewer->windowTitle(), QStringLiteral("Quarvelin LOGGER  - ") + path);
         QCOMPARE(find<QPushButton>(QStringLiteral("BUFFERload"))->text(), QStringLiteral("&View Info"));
-        QVERIFY(find<QPlainTextEdit>(QStringLiteral("LogText"))->toPlainText().startsWith(QStringLiteral("Quarvelin Dash Log")));
+        QVERIFY(find<QPlainTextEdit>(QStringLiteral("LogText"))
+                    ->toPlainText()
+                    .startsWith(QStringLiteral("Quarvelin Dash Log")));
         QVERIFY(find<QPushButton>(QStringLiteral("BufferOPEN"))->isEnabled());
         QCOMPARE(chart()->backColour(), QColor(0xC0C0C0)); // the read-out turned it back
         QVERIFY(!viewer->loading().LogLoaded);
@@ -354,8 +369,10 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::addColumn<QStringList>("calls");
         QTest::newRow("close box") << QStringLiteral("close") << QStringList{QStringLiteral("show")};
-        QTest::newRow("Exit button") << QStringLiteral("Quit") << QStringList{QStringLiteral("show"), QStringLiteral("viewerQuit")};
-        QTest::newRow("Exit menu item") << QStringLiteral("EXITlog") << QStringList{QStringLiteral("show"), QStringLiteral("viewerQuit")};
+        QTest::newRow("Exit button") << QStringLiteral("Quit")
+                                     << QStringList{QStringLiteral("show"), QStringLiteral("viewerQuit")};
+        QTest::newRow("Exit menu item") << QStringLiteral("EXITlog")
+                                        << QStringList{QStringLiteral("show"), QStringLiteral("viewerQuit")};
     }
     void closing()
     {

@@ -200,7 +200,7 @@ private slots:
         QVERIFY(left > 0);
         QVERIFY(shown.size() > 20);
         const StripChart::Mark& hidden = *std::find_if(labels.marks().begin(), labels.marks().end(),
-                                                      [](const StripChart::Mark& m) { return !m.shown; });
+                                                       [](const StripChart::Mark& m) { return !m.shown; });
         QCOMPARE(labels.labelsNear(QPointF(pixelOf(labels, hidden.x, 0))), hidden.text);
 
         // Zoomed in, every label finds room.
@@ -323,9 +323,9 @@ private slots:
         };
         const QColor back(0xC0, 0xC0, 0xC0);
         QVERIFY2(at(63).blue() > at(63).red() + 40, qPrintable(at(63).name())); // filled: bluish
-        QCOMPARE(at(117.3), back);                                               // above: background
-        QCOMPARE(at(-11.7), back);                                               // below zero: background
-        QCOMPARE(at(100), QColor(0, 0, 255));                                    // the line itself
+        QCOMPARE(at(117.3), back); // above: background
+        QCOMPARE(at(-11.7), back); // below zero: background
+        QCOMPARE(at(100), QColor(0, 0, 255)); // the line itself
     }
 
     void printsOnAnImage()
@@ -336,9 +336,9 @@ private slots:
         page.setDotsPerMeterX(3937); // 100 dpi
         page.setDotsPerMeterY(3937);
         QVERIFY(chart->printTo(page, QRectF(1.5, 1.5, 5.0, 3.0)));
-        QCOMPARE(page.pixelColor(100, 100), QColor(Qt::white));                 // outside the chart
-        QCOMPARE(page.pixelColor(160, 160), QColor(0xC0, 0xC0, 0xC0));          // chart background
-        QCOMPARE(page.pixelColor(660, 460), QColor(Qt::white));                 // past its far corner
+        QCOMPARE(page.pixelColor(100, 100), QColor(Qt::white)); // outside the chart
+        QCOMPARE(page.pixelColor(160, 160), QColor(0xC0, 0xC0, 0xC0)); // chart background
+        QCOMPARE(page.pixelColor(660, 460), QColor(Qt::white)); // past its far corner
         QVERIFY(!chart->printTo(page, QRectF(0, 0, 0, 3)));
     }
 };

@@ -1,14 +1,14 @@
-#include "core/base/AppState.h"
-#include "support/RecordingPrompts.h"
-#include "core/dash/MainHandBack.h"
 #include "core/base/AppSettings.h"
+#include "core/base/AppState.h"
+#include "core/chart/QuickKeys.h"
+#include "core/dash/MainHandBack.h"
 #include "core/logs/LogFile.h"
 #include "core/logs/LogKeeper.h"
-#include "ui/widgets/ClickLabel.h"
 #include "support/LogText.h"
+#include "support/RecordingPrompts.h"
 #include "ui/viewer/LogViewer.h"
-#include "core/chart/QuickKeys.h"
 #include "ui/viewer/StripChart.h"
+#include "ui/widgets/ClickLabel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,10 +24,10 @@
 namespace {
 
 struct QuietMain : MainHandBack {
-    void showMainWindow() override {}
-    void programmerExit() override {}
-    void viewerQuit() override {}
-    void updaterExit() override {}
+    void showMainWindow() override { }
+    void programmerExit() override { }
+    void viewerQuit() override { }
+    void updaterExit() override { }
 };
 
 // A log of `records` samples, every channel of type 0 (chart value = logged value): channel 0
@@ -130,7 +130,8 @@ private slots:
         QTest::newRow("comma") << int(Qt::Key_Comma) << 0 << int(QuickKey::StepBackTenth);
         QTest::newRow("shifted comma") << int(Qt::Key_Less) << int(Qt::ShiftModifier) << int(QuickKey::StepBackTenth);
         QTest::newRow("equals") << int(Qt::Key_Equal) << 0 << int(QuickKey::StepForwardHundredth);
-        QTest::newRow("shifted equals") << int(Qt::Key_Plus) << int(Qt::ShiftModifier) << int(QuickKey::StepForwardHundredth);
+        QTest::newRow("shifted equals") << int(Qt::Key_Plus) << int(Qt::ShiftModifier)
+                                        << int(QuickKey::StepForwardHundredth);
         QTest::newRow("keypad plus") << int(Qt::Key_Plus) << int(Qt::KeypadModifier) << int(QuickKey::None);
         QTest::newRow("keypad 1") << int(Qt::Key_1) << int(Qt::KeypadModifier) << int(QuickKey::None);
         QTest::newRow("shifted 2") << int(Qt::Key_At) << int(Qt::ShiftModifier) << int(QuickKey::TimePoint2);
@@ -153,31 +154,31 @@ private slots:
         QTest::addColumn<QList<double>>("before"); // left, right, cursor
         QTest::addColumn<int>("key");
         QTest::addColumn<QList<double>>("after");
-        QTest::newRow("page back from 30") << 1000 << QList<double>{30, 80, 40} << int(Qt::Key_PageDown)
-                                           << QList<double>{0, 50, 49};
-        QTest::newRow("page back from 300") << 1000 << QList<double>{300, 350, 320} << int(Qt::Key_Down)
-                                            << QList<double>{250, 300, 299};
-        QTest::newRow("page forward from 980") << 1000 << QList<double>{930, 980, 940} << int(Qt::Key_PageUp)
-                                               << QList<double>{950, 1000, 999};
-        QTest::newRow("page forward from 100") << 1000 << QList<double>{50, 100, 60} << int(Qt::Key_Up)
-                                               << QList<double>{100, 150, 101};
-        QTest::newRow("right arrow at the last point") << 1000 << QList<double>{950, 1000, 1000} << int(Qt::Key_Right)
-                                                       << QList<double>{950, 1000, 1000};
-        QTest::newRow("right arrow over the page edge") << 1000 << QList<double>{100, 150, 149.5}
-                                                        << int(Qt::Key_Right) << QList<double>{150, 200, 151};
+        QTest::newRow("page back from 30")
+            << 1000 << QList<double>{30, 80, 40} << int(Qt::Key_PageDown) << QList<double>{0, 50, 49};
+        QTest::newRow("page back from 300")
+            << 1000 << QList<double>{300, 350, 320} << int(Qt::Key_Down) << QList<double>{250, 300, 299};
+        QTest::newRow("page forward from 980")
+            << 1000 << QList<double>{930, 980, 940} << int(Qt::Key_PageUp) << QList<double>{950, 1000, 999};
+        QTest::newRow("page forward from 100")
+            << 1000 << QList<double>{50, 100, 60} << int(Qt::Key_Up) << QList<double>{100, 150, 101};
+        QTest::newRow("right arrow at the last point")
+            << 1000 << QList<double>{950, 1000, 1000} << int(Qt::Key_Right) << QList<double>{950, 1000, 1000};
+        QTest::newRow("right arrow over the page edge")
+            << 1000 << QList<double>{100, 150, 149.5} << int(Qt::Key_Right) << QList<double>{150, 200, 151};
         QTest::newRow("left arrow at 1") << 1000 << QList<double>{0, 50, 1} << int(Qt::Key_Left)
                                          << QList<double>{0, 50, 1};
         QTest::newRow("fine step back") << 1000 << QList<double>{0, 50, 10} << int(Qt::Key_Comma)
                                         << QList<double>{0, 50, 9.9};
-        QTest::newRow("extra fine step forward") << 1000 << QList<double>{0, 50, 10} << int(Qt::Key_Equal)
-                                                 << QList<double>{0, 50, 10.01};
+        QTest::newRow("extra fine step forward")
+            << 1000 << QList<double>{0, 50, 10} << int(Qt::Key_Equal) << QList<double>{0, 50, 10.01};
         QTest::newRow("end") << 1000 << QList<double>{0, 50, 10} << int(Qt::Key_E) << QList<double>{950, 1000, 999};
         QTest::newRow("home") << 1000 << QList<double>{500, 550, 510} << int(Qt::Key_Home) << QList<double>{0, 50, 1};
         QTest::newRow("redraw") << 1000 << QList<double>{500, 550, 510} << int(Qt::Key_R) << QList<double>{0, 1000, 1};
-        QTest::newRow("short log: paging leaves the window") << 40 << QList<double>{5, 30, 12} << int(Qt::Key_PageUp)
-                                                             << QList<double>{5, 30, 12};
-        QTest::newRow("short log: end leaves the window") << 40 << QList<double>{5, 30, 12} << int(Qt::Key_End)
-                                                          << QList<double>{5, 30, 12};
+        QTest::newRow("short log: paging leaves the window")
+            << 40 << QList<double>{5, 30, 12} << int(Qt::Key_PageUp) << QList<double>{5, 30, 12};
+        QTest::newRow("short log: end leaves the window")
+            << 40 << QList<double>{5, 30, 12} << int(Qt::Key_End) << QList<double>{5, 30, 12};
         QTest::newRow("space zoom") << 1000 << QList<double>{0, 1000, 400} << int(Qt::Key_Space)
                                     << QList<double>{375, 425, 400};
     }
@@ -210,12 +211,18 @@ private slots:
         QTest::addColumn<QString>("seconds");
         QTest::addColumn<QString>("fromZero");
         QTest::addColumn<QString>("channel0");
-        QTest::newRow("123.4") << 122.4 << int(Qt::Key_Right) << "Mins 0:12" << "Secs 12.340" << "(Zero) + Secs 2.340"
+        QTest::newRow("123.4") << 122.4 << int(Qt::Key_Right) << "Mins 0:12"
+                               << "Secs 12.340"
+                               << "(Zero) + Secs 2.340"
                                << "123.4";
-        QTest::newRow("1250") << 1249.0 << int(Qt::Key_Right) << "Mins 2:05" << "Secs 125.000"
-                              << "(Zero) + Secs 115.000" << "1250.0";
-        QTest::newRow("before the zero") << 51.0 << int(Qt::Key_Left) << "Mins 0:05" << "Secs 5.000"
-                                         << "(Zero) + Secs -5.000" << "50.0";
+        QTest::newRow("1250") << 1249.0 << int(Qt::Key_Right) << "Mins 2:05"
+                              << "Secs 125.000"
+                              << "(Zero) + Secs 115.000"
+                              << "1250.0";
+        QTest::newRow("before the zero") << 51.0 << int(Qt::Key_Left) << "Mins 0:05"
+                                         << "Secs 5.000"
+                                         << "(Zero) + Secs -5.000"
+                                         << "50.0";
     }
     void readout()
     {
@@ -359,9 +366,12 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("channel1");
-        QTest::newRow("max") << int(Qt::Key_M) << "(MAX)" << "1490.0";
-        QTest::newRow("min") << int(Qt::Key_N) << "(MIN)" << "1000.0";
-        QTest::newRow("avg") << int(Qt::Key_A) << "(AVG)" << "1245.0";
+        QTest::newRow("max") << int(Qt::Key_M) << "(MAX)"
+                             << "1490.0";
+        QTest::newRow("min") << int(Qt::Key_N) << "(MIN)"
+                             << "1000.0";
+        QTest::newRow("avg") << int(Qt::Key_A) << "(AVG)"
+                             << "1245.0";
     }
     void visibleStatistics()
     {
@@ -413,7 +423,7 @@ private slots:
     {
         QTest::addColumn<bool>("lap");
         QTest::addColumn<QList<double>>("markers");
-        QTest::addColumn<QList<double>>("markedAt");   // sample of each mark
+        QTest::addColumn<QList<double>>("markedAt"); // sample of each mark
         QTest::addColumn<QStringList>("labels");
         QTest::addColumn<QList<double>>("heights");
         QTest::addColumn<QStringList>("secondLoadTexts"); // the texts of a second load of the same log
@@ -421,9 +431,9 @@ private slots:
                                     << QStringList{"Start", "60 ft", "330 ft", "1320 ft"}
                                     << QList<double>{-2, -6, -2, -6}
                                     << QStringList{"Start", "60 ft", "330 ft", "1320 ft"};
-        QTest::newRow("drag strip, 2.5 unlabelled") << false << QList<double>{0, 2.5, 1} << QList<double>{1, 2}
-                                                    << QStringList{"Start"} << QList<double>{-2}
-                                                    << QStringList{"Start"};
+        QTest::newRow("drag strip, 2.5 unlabelled")
+            << false << QList<double>{0, 2.5, 1} << QList<double>{1, 2} << QStringList{"Start"} << QList<double>{-2}
+            << QStringList{"Start"};
         QTest::newRow("lap") << true << QList<double>{0, 1, 1, 2} << QList<double>{1, 3}
                              << QStringList{"Lap 1", "Lap 2"} << QList<double>{-6, -6}
                              << QStringList{"Lap 0", "Lap 1", "Lap 2"};
@@ -640,7 +650,8 @@ private slots:
         trigger("Notes_Ins");
         prompts.saveNames = {dir.filePath(QStringLiteral("noted.KXL"))};
         trigger("SaveLog");
-        QCOMPARE(viewer->windowTitle(), QStringLiteral("Quarvelin LOGGER  - ") + dir.filePath(QStringLiteral("noted.KXL")));
+        QCOMPARE(viewer->windowTitle(),
+                 QStringLiteral("Quarvelin LOGGER  - ") + dir.filePath(QStringLiteral("noted.KXL")));
         QVERIFY(viewer->close());
         QVERIFY(prompts.boxes.isEmpty());
     }
@@ -772,22 +783,21 @@ private slots:
         open();
         trigger("Quick_Keys");
         QCOMPARE(prompts.boxes.size(), 1);
-        const QString expected = QStringLiteral(
-            "- LOG Viewer Navigation Quick Keys -\r\n"
-            "\t  ARROW KEYS   - Move Cursor forward & back\r\n"
-            "\t  (<) - Fine Cursor Decrement  (>) - Fine Cursor Increment\r\n"
-            "\t  (-) - Extra Fine Decrement    (+) - Extra Fine Increment\r\n"
-            "\t  (PgUP) &  (PgDn)  - Move Cursor between LOG pages\r\n"
-            "\t  (R) - ReDraw Full LOG,  (B) - Go to beginning of LOG\r\n"
-            "\t  (E) - Go to end of LOG, (Space Bar) to zoom\r\n"
-            "\r\n"
-            "\t  (S) - Mark start of LOG & (F) - Mark Finish of LOG to view\r\n"
-            "\t  (V) - View Marked LOG\r\n"
-            "\r\n"
-            "- Short Cut Calculation Keys -\r\n"
-            "\t  (1)- Insert time point 1  (2)- Insert point 2 & Calculate\r\n"
-            "\t  (0)- Insert ZERO time marker \r\n"
-            "\t");
+        const QString expected = QStringLiteral("- LOG Viewer Navigation Quick Keys -\r\n"
+                                                "\t  ARROW KEYS   - Move Cursor forward & back\r\n"
+                                                "\t  (<) - Fine Cursor Decrement  (>) - Fine Cursor Increment\r\n"
+                                                "\t  (-) - Extra Fine Decrement    (+) - Extra Fine Increment\r\n"
+                                                "\t  (PgUP) &  (PgDn)  - Move Cursor between LOG pages\r\n"
+                                                "\t  (R) - ReDraw Full LOG,  (B) - Go to beginning of LOG\r\n"
+                                                "\t  (E) - Go to end of LOG, (Space Bar) to zoom\r\n"
+                                                "\r\n"
+                                                "\t  (S) - Mark start of LOG & (F) - Mark Finish of LOG to view\r\n"
+                                                "\t  (V) - View Marked LOG\r\n"
+                                                "\r\n"
+                                                "- Short Cut Calculation Keys -\r\n"
+                                                "\t  (1)- Insert time point 1  (2)- Insert point 2 & Calculate\r\n"
+                                                "\t  (0)- Insert ZERO time marker \r\n"
+                                                "\t");
         QCOMPARE(prompts.boxes[0].text, expected);
     }
 

@@ -35,9 +35,12 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("name");
-        QTest::newRow("log") << 0 << "run" << "run.KXL";
-        QTest::newRow("text") << 1 << "run" << "run.txt";
-        QTest::newRow("own extension") << 0 << "run.kxl" << "run.kxl";
+        QTest::newRow("log") << 0 << "run"
+                             << "run.KXL";
+        QTest::newRow("text") << 1 << "run"
+                              << "run.txt";
+        QTest::newRow("own extension") << 0 << "run.kxl"
+                                       << "run.kxl";
     }
     void saveNameGetsTheExtension()
     {
