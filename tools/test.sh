@@ -8,6 +8,8 @@ jobs=$(nproc)
 
 # Dependencies run one way (app -> ui -> core): a wrong-way include fails before anything builds.
 tools/check-layers.sh
+# One style (.clang-format): a file that drifted fails here; tools/format.sh FILE mends it.
+tools/format.sh --check
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDASH_SANITIZE=ON -DDASH_BENCH=ON
 cmake --build build-asan -j "$jobs"
