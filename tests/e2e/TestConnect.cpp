@@ -36,7 +36,8 @@ private slots:
         editor.main->disconnectDash();
         QVERIFY(!editor.port->portOpen());
         QVERIFY(!editor.state.Connected);
-        QVERIFY(editor.simulator->received().endsWith('q'));
+        // The simulated dash reads on its own thread: the goodbye may arrive a moment later.
+        QTRY_VERIFY_WITH_TIMEOUT(editor.simulator->received().endsWith('q'), 2000);
         QCOMPARE(editor.main->face->LCD[3]->text(), QStringLiteral("Not Connected"));
 
         // And again: the pty takes a second connection.
