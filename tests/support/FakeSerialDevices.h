@@ -7,14 +7,14 @@ struct FakeSerialDevices : SerialDeviceSource {
     QList<SerialDeviceInfo> devices() const override { return list; }
 
     // "path" or "path vid:pid[:serial]", e.g. "/dev/ttyUSB0 0403:6001:A10K3XYZ".
-    static SerialDeviceInfo device(const QString& spec)
+    static SerialDeviceInfo device(const QString& line)
     {
         SerialDeviceInfo d;
-        const QStringList parts = spec.split(QLatin1Char(' '));
-        d.path = parts[0];
+        const QStringList fields = line.split(QLatin1Char(' '));
+        d.path = fields[0];
         d.description = QStringLiteral("made-up device");
-        if (parts.size() > 1) {
-            const QStringList ids = parts[1].split(QLatin1Char(':'));
+        if (fields.size() > 1) {
+            const QStringList ids = fields[1].split(QLatin1Char(':'));
             d.hasIds = true;
             d.vendorId = quint16(ids.value(0).toUInt(nullptr, 16));
             d.productId = quint16(ids.value(1).toUInt(nullptr, 16));
