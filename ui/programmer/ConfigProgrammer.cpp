@@ -1,4 +1,5 @@
 #include "ui/programmer/ConfigProgrammer.h"
+#include "ui/widgets/WindowPlacement.h"
 
 #include "ui/widgets/BarIndicator.h"
 #include "ui/widgets/BurnReviewDialog.h"
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -223,24 +223,7 @@ void ConfigProgrammer::showButtons()
     SENDecu_FILE->setStyleSheet(buttonStyle(strong ? "#ff4040" : "#ffc0c0"));
 }
 
-void ConfigProgrammer::place()
-{
-    resize(1120, 720);
-    QScreen* screen = this->screen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const double twips = screen->geometry().width() * 1440.0 / std::max(1.0, screen->logicalDotsPerInchX());
-    if (twips > 12000) {
-        resize(std::min(width(), area.width()), std::min(height(), area.height()));
-        move(area.center() - rect().center());
-    } else if (twips > 9600) {
-        resize(std::min(width(), area.width()), std::min(height(), area.height()));
-        move(area.left() + (area.width() - width()) / 2, area.top() + int(50 * screen->logicalDotsPerInchY() / 1440.0));
-    } else {
-        setWindowState(windowState() | Qt::WindowMaximized);
-    }
-}
+void ConfigProgrammer::place() { WindowPlacement::placeSized(this, QSize(1120, 720), {12000, 9600, 50}); }
 
 void ConfigProgrammer::toggleSummary()
 {

@@ -6,10 +6,10 @@
 #include "ui/shell/DashFace.h"
 #include "ui/shell/HelpPanel.h"
 #include "ui/shell/PortDialog.h"
-#include "ui/shell/WindowPlacement.h"
 #include "ui/widgets/ClickLabel.h"
 #include "ui/widgets/KeyCaptureBox.h"
 #include "ui/widgets/KeyPreview.h"
+#include "ui/widgets/WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "ui/shell/MainMenus.h"
 #include "ui/shell/SidePanel.h"
 #include "ui/shell/UploadScreen.h"
-#include "ui/shell/WindowPlacement.h"
+#include "ui/widgets/WindowPlacement.h"
 #include <QMainWindow>
 #include <functional>
 

@@ -1,4 +1,5 @@
 #include "ui/updater/FirmwareUpdater.h"
+#include "ui/widgets/WindowPlacement.h"
 
 #include "ui/widgets/BarIndicator.h"
 #include "ui/widgets/BurnReviewDialog.h"
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -301,24 +301,7 @@ void FirmwareUpdater::showButtons()
         Command[size_t(n)]->setEnabled(idle);
 }
 
-void FirmwareUpdater::place()
-{
-    resize(1240, 760);
-    QScreen* screen = this->screen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const double twips = screen->geometry().width() * 1440.0 / std::max(1.0, screen->logicalDotsPerInchX());
-    if (twips > 12000) {
-        resize(std::min(width(), area.width()), std::min(height(), area.height()));
-        move(area.center() - rect().center());
-    } else if (twips > 9600) {
-        resize(std::min(width(), area.width()), std::min(height(), area.height()));
-        move(area.left() + (area.width() - width()) / 2, area.top() + int(50 * screen->logicalDotsPerInchY() / 1440.0));
-    } else {
-        setWindowState(windowState() | Qt::WindowMaximized);
-    }
-}
+void FirmwareUpdater::place() { WindowPlacement::placeSized(this, QSize(1240, 760), {12000, 9600, 50}); }
 
 void FirmwareUpdater::toggleDescription()
 {

@@ -1,8 +1,8 @@
 #include "ui/viewer/LogViewer.h"
+#include "ui/widgets/WindowPlacement.h"
 
 #include "core/chart/ChannelTable.h"
 #include "core/logs/FormatReading.h"
-#include "ui/shell/MainWindow.h"
 #include "ui/viewer/StripChart.h"
 #include "ui/widgets/ClickLabel.h"
 #include "ui/widgets/ShapeWidget.h"
@@ -20,7 +20,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -321,21 +320,7 @@ void LogViewer::bind()
     bindCommands();
 }
 
-void LogViewer::place()
-{
-    resize(1260, 780);
-    QScreen* screen = this->screen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    resize(std::min(width(), area.width()), std::min(height(), area.height()));
-    switch (
-        MainWindow::placementFor(MainWindow::screenTwips(screen->geometry().width(), screen->logicalDotsPerInchX()))) {
-    case MainWindow::Placement::Centre: move(area.center() - QPoint(width() / 2, height() / 2)); break;
-    case MainWindow::Placement::TopCentre: move(area.center().x() - width() / 2, area.top()); break;
-    case MainWindow::Placement::Maximise: setWindowState(windowState() | Qt::WindowMaximized); break;
-    }
-}
+void LogViewer::place() { WindowPlacement::placeSized(this, QSize(1260, 780), {}); }
 
 void LogViewer::formLoad()
 {
