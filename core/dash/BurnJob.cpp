@@ -60,10 +60,7 @@ QString BurnJob::saveBackup(const Backup& backup, QString* path)
         ByteText text = ConfigImage::header(now()) + ConfigImage::identityLines(m_app.prog);
         for (int n = 1; n <= 8; ++n) {
             const ByteText& reply = backup.replies[n - 1];
-            std::int32_t sum = 0;
-            for (int i = 0; i < 256; ++i)
-                sum += std::uint8_t(reply[i]);
-            text += blockSection(reply, sum, startMarker(n), endMarker(n)) + TAB + "<CheckSum GOOD>" + CRLF;
+            text += blockSection(reply, blockSum(reply), startMarker(n), endMarker(n)) + TAB + "<CheckSum GOOD>" + CRLF;
         }
         return ConfigImage::writeFile(*path, text).error;
     }

@@ -27,6 +27,14 @@ WaitResult poll(SerialPort& port, int n)
 ByteText startMarker(int n) { return "START~" + number(n); }
 ByteText endMarker(int n) { return "END~" + number(n); }
 
+std::int32_t blockSum(const ByteText& reply)
+{
+    std::int32_t sum = 0;
+    for (int i = 0; i < 256; ++i)
+        sum += std::uint8_t(reply[i]);
+    return sum;
+}
+
 ByteText blockSection(const ByteText& reply, std::int32_t chkSum, const ByteText& start, const ByteText& end)
 {
     ByteText s;
@@ -186,9 +194,7 @@ BlockResult ProgrammingLink::readBlock(std::uint8_t cmd, const ByteText& start, 
         r.reply.clear();
         return r;
     }
-    std::int32_t sum = 0;
-    for (int i = 0; i < 256; ++i)
-        sum += std::uint8_t(r.reply[i]);
+    const std::int32_t sum = blockSum(r.reply);
     m_app.prog.ChkSum = sum;
     const int pcSum = sum % 256;
     const int dashSum = std::uint8_t(r.reply[256]);

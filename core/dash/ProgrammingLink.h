@@ -82,5 +82,7 @@ private:
     ProgPanes& m_panes;
 };
 
+// The sum of a block's 256 data bytes (the dash compares its low byte).
+std::int32_t blockSum(const ByteText& reply);
 // Formats of the block sections, shared with the verify and the file.
 ByteText blockSection(const ByteText& reply, std::int32_t chkSum, const ByteText& start, const ByteText& end);
