@@ -1,20 +1,13 @@
 #include "ui/viewer/TraceImage.h"
 
+#include "core/chart/FillStack.h"
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
 namespace {
-
-// dst over by a premultiplied source whose alpha leaves inverse (0..255) of the destination.
-inline quint32 blendOver(quint32 dst, quint32 src, quint32 inverse)
-{
-    quint32 rb = (dst & 0x00ff00ffu) * inverse;
-    quint32 ag = ((dst >> 8) & 0x00ff00ffu) * inverse;
-    rb = ((rb + ((rb >> 8) & 0x00ff00ffu) + 0x00800080u) >> 8) & 0x00ff00ffu;
-    ag = (ag + ((ag >> 8) & 0x00ff00ffu) + 0x00800080u) & 0xff00ff00u;
-    return src + (rb | ag);
-}
 
 // A pixel position along the value direction, kept to the span -1..limit so that it converts
 // safely to int whatever the value.
@@ -108,6 +101,10 @@ void TraceImage::render(const Signature& sig)
     const int zero = pixelIndex(valueOffset, valuePixels);
 
     // Fills first, all of them, so that every line lies on top of every fill.
+    static_assert(ChartData::Channels <= MaxFillSpans);
+    std::array<int, ChartData::Channels> fillChannels;
+    std::array<quint32, ChartData::Channels> fillColours;
+    int filled = 0;
     for (int pass = 0; pass < 2; ++pass) {
         const bool fillPass = pass == 0;
         if (!fillPass && m_reference && linesFromImage(m_keyAxis, m_reference->pointCount(), m_referenceShift)) {
@@ -152,23 +149,12 @@ void TraceImage::render(const Signature& sig)
             anything = true;
 
             if (fillPass) {
-                const quint32 alpha = FillAlpha;
                 const QColor c = style.colour;
-                const quint32 src = (alpha << 24) | (quint32(c.red()) * alpha / 255 << 16) |
-                                    (quint32(c.green()) * alpha / 255 << 8) | (quint32(c.blue()) * alpha / 255);
-                const quint32 inverse = 255 - alpha;
-                for (int k = 0; k < keyPixels; ++k) {
-                    const ColumnExtent e = extents[size_t(k)];
-                    if (e.empty())
-                        continue;
-                    const int a = pixelIndex(valueOffset + e.lo * valueStep, valuePixels);
-                    const int b = pixelIndex(valueOffset + e.hi * valueStep, valuePixels);
-                    const int from = std::max(std::min({a, b, zero}), 0);
-                    const int to = std::min(std::max({a, b, zero}), valuePixels - 1);
-                    quint32* column = m_buffer.data() + size_t(k) * size_t(valuePixels);
-                    for (int v = from; v <= to; ++v)
-                        column[v] = blendOver(column[v], src, inverse);
-                }
+                constexpr quint32 alpha = FillAlpha;
+                fillColours[size_t(filled)] = (alpha << 24) | (quint32(c.red()) * alpha / 255 << 16) |
+                                              (quint32(c.green()) * alpha / 255 << 8) |
+                                              (quint32(c.blue()) * alpha / 255);
+                fillChannels[size_t(filled++)] = ch;
             } else {
                 const quint32 src = 0xff000000u | (style.colour.rgb() & 0x00ffffffu);
                 const int extra = style.width > 1 ? 1 : 0;
@@ -186,6 +172,23 @@ void TraceImage::render(const Signature& sig)
                             column[v] = src;
                     }
                 }
+            }
+        }
+        if (fillPass && filled > 0) {
+            // Every fill reaches from its trace to the zero line; the stack blends them in channel order.
+            std::array<FillSpan, ChartData::Channels> spans;
+            for (int k = 0; k < keyPixels; ++k) {
+                int count = 0;
+                for (int f = 0; f < filled; ++f) {
+                    const ColumnExtent e = m_extents[size_t(fillChannels[size_t(f)])][size_t(k)];
+                    if (e.empty())
+                        continue;
+                    const int a = pixelIndex(valueOffset + e.lo * valueStep, valuePixels);
+                    const int b = pixelIndex(valueOffset + e.hi * valueStep, valuePixels);
+                    spans[size_t(count++)] = {std::min({a, b, zero}), std::max({a, b, zero}), fillColours[size_t(f)]};
+                }
+                stackFills(m_buffer.data() + size_t(k) * size_t(valuePixels), valuePixels, spans.data(), count,
+                           FillAlpha);
             }
         }
     }
