@@ -6,7 +6,7 @@
 
 struct FillSpan {
     int from; // first pixel, inclusive
-    int to;   // last pixel, inclusive (to < from: nothing)
+    int to; // last pixel, inclusive (to < from: nothing)
     quint32 colour; // premultiplied ARGB, with the stack's alpha
 };
 

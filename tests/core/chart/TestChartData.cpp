@@ -3,6 +3,7 @@
 
 #include <QTest>
 #include <cmath>
+#include <random>
 
 class TestChartData : public QObject {
     Q_OBJECT
@@ -144,6 +145,42 @@ private slots:
                 QCOMPARE(dashed[size_t(c)].lo, solid[size_t(c)].lo);
                 QCOMPARE(dashed[size_t(c)].hi, solid[size_t(c)].hi);
             }
+        }
+    }
+    // Many samples a column, in runs of every length: each column holds the lowest and highest of
+    // its own samples and of the line where it crosses the column's edges.
+    void columnExtentsManyPerColumn()
+    {
+        std::mt19937 random(11);
+        std::uniform_real_distribution<double> value(-50, 150);
+        std::vector<double> v(1000);
+        for (double& x : v)
+            x = value(random);
+        const double offset = 0.37, step = 1 / 7.3;
+        std::vector<ColumnExtent> out;
+        traceColumnExtents(v.data(), v.size(), offset, step, 140, out);
+        auto lineAt = [&](double x) {
+            const double s = (x - offset) / step;
+            const auto i = std::min(std::size_t(s), v.size() - 2);
+            return v[i] + (v[i + 1] - v[i]) * (s - double(i));
+        };
+        const double end = offset + double(v.size() - 1) * step;
+        for (int c = 0; c < 140; ++c) {
+            const double x0 = std::max(double(c), offset), x1 = std::min(c + 1.0, end);
+            if (x0 > x1) {
+                QVERIFY(out[size_t(c)].empty());
+                continue;
+            }
+            double lo = std::min(lineAt(x0), lineAt(x1)), hi = std::max(lineAt(x0), lineAt(x1));
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                const double x = offset + double(i) * step;
+                if (x >= x0 && x <= x1) {
+                    lo = std::min(lo, v[i]);
+                    hi = std::max(hi, v[i]);
+                }
+            }
+            QVERIFY2(std::abs(out[size_t(c)].lo - lo) < 1e-9 && std::abs(out[size_t(c)].hi - hi) < 1e-9,
+                     qPrintable(QStringLiteral("column %1").arg(c)));
         }
     }
     void columnExtentsSparseInterpolates()
