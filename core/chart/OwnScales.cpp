@@ -16,6 +16,13 @@ double Band::toAxis(double value) const
     return bottom + (value - min) / (max - min) * (top - bottom);
 }
 
+double Band::fillBase() const
+{
+    if (min <= 0 && 0 <= max)
+        return toAxis(0);
+    return 0 < min ? bottom : top;
+}
+
 double Band::fromAxis(double axis) const
 {
     if (max <= min || top <= bottom)

@@ -18,6 +18,9 @@ struct Band {
     // middle of its band.
     double toAxis(double value) const;
     double fromAxis(double axis) const;
+    // Where the channel's fill ends, so that it stays in its band: its zero, or the band's edge
+    // on zero's side when zero lies outside min..max.
+    double fillBase() const;
 };
 
 // Bands for the channels in the order given, from the top of lower..upper down.

@@ -39,6 +39,7 @@ void StripChart::setOwnScales(bool on)
         m_bands.clear();
         m_shown.clear();
         m_referenceShown.clear();
+        m_traces->setFillBases({});
         if (m_hasReference)
             loadReferenceGraphs();
     }
@@ -80,6 +81,10 @@ void StripChart::rebuildScales()
         loadReferenceGraphs();
     if (!OwnScales::bandOf(m_bands, m_scaleChannel) && !m_bands.empty())
         m_scaleChannel = m_bands.front().channel;
+    std::array<double, Channels> bases{}; // a fill stays in its band
+    for (const OwnScales::Band& band : m_bands)
+        bases[size_t(band.channel)] = band.fillBase();
+    m_traces->setFillBases(bases);
     m_graphPoints.fill(-1);
     m_traces->setData(m_shown);
     applyValueTicker();

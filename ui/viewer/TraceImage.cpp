@@ -98,12 +98,12 @@ void TraceImage::render(const Signature& sig)
 
     m_buffer.assign(size_t(keyPixels) * size_t(valuePixels), 0u);
     bool anything = false;
-    const int zero = pixelIndex(valueOffset, valuePixels);
 
     // Fills first, all of them, so that every line lies on top of every fill.
     static_assert(ChartData::Channels <= MaxFillSpans);
     std::array<int, ChartData::Channels> fillChannels;
     std::array<quint32, ChartData::Channels> fillColours;
+    std::array<int, ChartData::Channels> fillBases; // pixel
     int filled = 0;
     for (int pass = 0; pass < 2; ++pass) {
         const bool fillPass = pass == 0;
@@ -154,6 +154,7 @@ void TraceImage::render(const Signature& sig)
                 fillColours[size_t(filled)] = (alpha << 24) | (quint32(c.red()) * alpha / 255 << 16) |
                                               (quint32(c.green()) * alpha / 255 << 8) |
                                               (quint32(c.blue()) * alpha / 255);
+                fillBases[size_t(filled)] = pixelIndex(valueOffset + m_fillBases[size_t(ch)] * valueStep, valuePixels);
                 fillChannels[size_t(filled++)] = ch;
             } else {
                 const quint32 src = 0xff000000u | (style.colour.rgb() & 0x00ffffffu);
@@ -175,7 +176,7 @@ void TraceImage::render(const Signature& sig)
             }
         }
         if (fillPass && filled > 0) {
-            // Every fill reaches from its trace to the zero line; the stack blends them in channel order.
+            // Every fill reaches from its trace to its base; the stack blends them in channel order.
             std::array<FillSpan, ChartData::Channels> spans;
             for (int k = 0; k < keyPixels; ++k) {
                 int count = 0;
@@ -185,7 +186,8 @@ void TraceImage::render(const Signature& sig)
                         continue;
                     const int a = pixelIndex(valueOffset + e.lo * valueStep, valuePixels);
                     const int b = pixelIndex(valueOffset + e.hi * valueStep, valuePixels);
-                    spans[size_t(count++)] = {std::min({a, b, zero}), std::max({a, b, zero}), fillColours[size_t(f)]};
+                    const int base = fillBases[size_t(f)];
+                    spans[size_t(count++)] = {std::min({a, b, base}), std::max({a, b, base}), fillColours[size_t(f)]};
                 }
                 stackFills(m_buffer.data() + size_t(k) * size_t(valuePixels), valuePixels, spans.data(), count,
                            FillAlpha);

@@ -33,6 +33,12 @@ public:
         m_referenceShift = shift;
         invalidate();
     }
+    // Where each trace's fill ends on the value axis (0 unless set: the fill reaches to zero).
+    void setFillBases(const std::array<double, ChartData::Channels>& bases)
+    {
+        m_fillBases = bases;
+        invalidate();
+    }
     // Any change of samples or styles: the next draw computes the image again.
     void invalidate() { ++m_version; }
 
@@ -68,6 +74,7 @@ private:
     double m_referenceShift = 0;
     std::vector<ColumnExtent> m_referenceExtents;
     const Styles& m_styles;
+    std::array<double, ChartData::Channels> m_fillBases{};
     quint64 m_version = 1;
     Signature m_drawn;
     QImage m_image;

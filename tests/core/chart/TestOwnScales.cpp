@@ -58,6 +58,30 @@ private slots:
         QCOMPARE(OwnScales::ticks(bands[0], 4), (std::vector<double>{80, 85, 90, 95, 100}));
         QCOMPARE(OwnScales::ticks(OwnScales::layout({8}, data, 0, 100)[0], 4), std::vector<double>{13.9});
     }
+
+    // A fill stays in its band: to the channel's zero when its range holds zero, else to the
+    // band's edge on zero's side (not to the shared axis's zero, through the other bands).
+    void fillsEndInTheirBand_data()
+    {
+        QTest::addColumn<std::vector<double>>("samples");
+        QTest::addColumn<double>("base"); // 0 = bottom, 1 = top, between: that share of the band
+        QTest::newRow("all above zero") << std::vector<double>{9.02, 30, 65} << 0.0;
+        QTest::newRow("all below zero") << std::vector<double>{-40, -10} << 1.0;
+        QTest::newRow("across zero") << std::vector<double>{-10, 30} << 0.25;
+        QTest::newRow("starting at zero") << std::vector<double>{0, 30} << 0.0;
+        QTest::newRow("flat above zero") << std::vector<double>{13.9, 13.9} << 0.0;
+        QTest::newRow("flat below zero") << std::vector<double>{-2, -2} << 1.0;
+        QTest::newRow("flat at zero: the line itself") << std::vector<double>{0, 0} << 0.5;
+    }
+    void fillsEndInTheirBand()
+    {
+        QFETCH(std::vector<double>, samples);
+        QFETCH(double, base);
+        ChartData one;
+        one.setChannel(5, samples);
+        const OwnScales::Band band = OwnScales::layout({5}, one, 0, 100)[0];
+        QCOMPARE(band.fillBase(), band.bottom + base * (band.top - band.bottom));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestOwnScales)

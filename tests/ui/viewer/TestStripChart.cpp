@@ -328,6 +328,39 @@ private slots:
         QCOMPARE(at(100), QColor(0, 0, 255)); // the line itself
     }
 
+    // Own scales: a fill stays in its channel's band instead of reaching down through the bands
+    // under it to the shared axis's zero.
+    void ownScalesFillStaysInItsBand()
+    {
+        StripChart chart;
+        chart.resize(600, 400);
+        chart.show();
+        for (int ch = 0; ch < StripChart::Channels; ++ch) {
+            chart.setSelectedChannel(ch);
+            chart.setChannelVisible(ch == 1 || ch == 2);
+        }
+        chart.setSelectedChannel(1);
+        chart.setChannelColour(QColor(0, 0, 255));
+        chart.setChannelFill(true);
+        std::vector<double> ramp(5000);
+        for (size_t i = 0; i < ramp.size(); ++i)
+            ramp[i] = 50 + 50.0 * double(i) / double(ramp.size());
+        chart.loadChannel(1, ramp);
+        chart.loadChannel(2, std::vector<double>(ramp.size(), 10.0));
+        chart.setOwnScales(true);
+        chart.refresh();
+        const auto& bands = chart.bands();
+        QCOMPARE(bands.size(), size_t(2));
+        const QImage image = chart.plot()->toPixmap().toImage();
+        auto at = [&](const OwnScales::Band& band, double share) {
+            return image.pixelColor(pixelOf(chart, 5000 * 0.8, band.bottom + share * (band.top - band.bottom)));
+        };
+        const QColor back(0xC0, 0xC0, 0xC0);
+        QVERIFY2(at(bands[0], 0.3).blue() > at(bands[0], 0.3).red() + 40, qPrintable(at(bands[0], 0.3).name()));
+        QCOMPARE(at(bands[1], 0.8), back); // the band under it, away from its flat line
+        QCOMPARE(at(bands[1], 0.2), back);
+    }
+
     void printsOnAnImage()
     {
         auto chart = shownChart(300);
