@@ -39,76 +39,61 @@ void ServiceCommands::raw(const ByteText& bytes)
         m_app.MSComm1->output(bytes);
 }
 
-bool ServiceCommands::Command1()
+template <class Body> bool ServiceCommands::serviceStep(Needs needs, Body body)
 {
     if (m_updating.refuseWhileBusy())
         return false;
-    if (noPort())
+    if (needs == Needs::Port && noPort())
         return true;
     BusyScope busy(m_panes);
-    clearAndArm();
-    m_link.eepromCMD(0xF9);
-    raw(ByteText("1234567890123456") + '\x01' + '\x14');
-    m_link.eepromCMD(0xC6);
+    body();
     return true;
+}
+
+bool ServiceCommands::Command1()
+{
+    return serviceStep(Needs::Port, [this] {
+        clearAndArm();
+        m_link.eepromCMD(0xF9);
+        raw(ByteText("1234567890123456") + '\x01' + '\x14');
+        m_link.eepromCMD(0xC6);
+    });
 }
 
 bool ServiceCommands::Command2()
 {
-    if (m_updating.refuseWhileBusy())
-        return false;
-    if (noPort())
-        return true;
-    BusyScope busy(m_panes);
-    clearAndArm();
-    for (std::uint8_t b : {0xFA, 0x01, 0x14, 0x1F, 0x20, 0xC7})
-        m_link.eepromCMD(b);
-    return true;
+    return serviceStep(Needs::Port, [this] {
+        clearAndArm();
+        for (std::uint8_t b : {0xFA, 0x01, 0x14, 0x1F, 0x20, 0xC7})
+            m_link.eepromCMD(b);
+    });
 }
 
 bool ServiceCommands::Command3()
 {
-    if (m_updating.refuseWhileBusy())
-        return false;
-    if (noPort())
-        return true;
-    BusyScope busy(m_panes);
-    clearAndArm();
-    m_link.blockAddressSetup(0xC0);
-    return true;
+    return serviceStep(Needs::Port, [this] {
+        clearAndArm();
+        m_link.blockAddressSetup(0xC0);
+    });
 }
 
 bool ServiceCommands::Command4()
 {
-    if (m_updating.refuseWhileBusy())
-        return false;
-    if (noPort())
-        return true;
-    BusyScope busy(m_panes);
-    m_link.eepromCMD(0xEF);
-    return true;
+    return serviceStep(Needs::Port, [this] { m_link.eepromCMD(0xEF); });
 }
 
 bool ServiceCommands::Command5()
 {
-    if (m_updating.refuseWhileBusy())
-        return false;
-    if (noPort())
-        return true;
-    BusyScope busy(m_panes);
-    m_link.eepromCMD(0xED);
-    return true;
+    return serviceStep(Needs::Port, [this] { m_link.eepromCMD(0xED); });
 }
 
 bool ServiceCommands::Command6()
 {
-    if (m_updating.refuseWhileBusy())
-        return false;
-    BusyScope busy(m_panes);
-    m_panes.Text1.clear();
-    m_panes.LogText_Verify.clear();
-    m_link.VERifYeeprom_ECU_msComm(0xC4, startMarker(1), endMarker(1));
-    return true;
+    return serviceStep(Needs::NoPort, [this] {
+        m_panes.Text1.clear();
+        m_panes.LogText_Verify.clear();
+        m_link.VERifYeeprom_ECU_msComm(0xC4, startMarker(1), endMarker(1));
+    });
 }
 
 bool ServiceCommands::Command7()
@@ -121,15 +106,11 @@ bool ServiceCommands::Command7()
 
 bool ServiceCommands::Command8()
 {
-    if (m_updating.refuseWhileBusy())
-        return false;
-    if (noPort())
-        return true;
-    BusyScope busy(m_panes);
-    m_panes.Text1.clear();
-    m_link.eepromCMD(0xC1);
-    m_link.eepromCMD(0xC3);
-    return true;
+    return serviceStep(Needs::Port, [this] {
+        m_panes.Text1.clear();
+        m_link.eepromCMD(0xC1);
+        m_link.eepromCMD(0xC3);
+    });
 }
 
 void ServiceCommands::Command10() { m_app.updater.incN = 254; }
@@ -223,22 +204,20 @@ void ServiceCommands::framedBlockRead(std::uint8_t cmd, int rowAddress, int repl
 
 bool ServiceCommands::DeCode_ARRAY()
 {
-    if (m_updating.refuseWhileBusy())
-        return false;
-    BusyScope busy(m_panes);
-    m_app.prog.LinkFail = false;
-    m_panes.LogText.clear();
-    m_panes.Text1.clear();
-    m_panes.setText1Colour(Colour::Blue);
-    int rowAddress = FirstRowAddress;
-    m_app.updater.byteNo = 0;
-    for (int i = 0; i < 8; ++i) {
-        framedBlockRead(std::uint8_t(0xE1 + i), rowAddress, FrameSize, 0);
-        rowAddress += 256;
-    }
-    const int byteNo = m_app.updater.byteNo;
-    m_panes.Text1.append("DeCode HEX byteNo= " + hex(byteNo) + " ASC byteNo= " + number(byteNo) + CRLF + CRLF);
-    return true;
+    return serviceStep(Needs::NoPort, [this] {
+        m_app.prog.LinkFail = false;
+        m_panes.LogText.clear();
+        m_panes.Text1.clear();
+        m_panes.setText1Colour(Colour::Blue);
+        int rowAddress = FirstRowAddress;
+        m_app.updater.byteNo = 0;
+        for (int i = 0; i < 8; ++i) {
+            framedBlockRead(std::uint8_t(0xE1 + i), rowAddress, FrameSize, 0);
+            rowAddress += 256;
+        }
+        const int byteNo = m_app.updater.byteNo;
+        m_panes.Text1.append("DeCode HEX byteNo= " + hex(byteNo) + " ASC byteNo= " + number(byteNo) + CRLF + CRLF);
+    });
 }
 
 bool ServiceCommands::Write_ARRAY()

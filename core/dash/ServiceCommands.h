@@ -40,6 +40,10 @@ private:
     void raw(const ByteText& bytes);
     // With the port closed: says so in Text1 (true), and the command sends nothing.
     bool noPort();
+    enum class Needs { Port, NoPort };
+    // The one way a service button runs: refused (false) while another command waits on the dash;
+    // with the port closed (unless Needs::NoPort) only that is said; else body runs busy.
+    template <class Body> bool serviceStep(Needs needs, Body body);
     // One framed block read (passes 0..blockNumber) into IO_Buf from byteNo on.
     void framedBlockRead(std::uint8_t cmd, int rowAddress, int replyLength, int blockNumber);
 
