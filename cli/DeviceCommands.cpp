@@ -7,6 +7,7 @@
 #include "core/config/ConfigProgramming.h"
 #include "core/config/MapFile.h"
 #include "core/config/MapUpdating.h"
+#include "core/dash/LinkBytes.h"
 #include "core/dash/LogUpload.h"
 #include "core/dash/ProgrammingLink.h"
 #include "core/logs/LogFile.h"
@@ -25,16 +26,24 @@ namespace DeviceCommands {
 namespace {
 
 // The port, the program state and the prompts one command needs.
-struct DashSession {
+struct CommandLink {
     DeviceMap devices;
     QtSerialPort port{devices};
     AppState state;
     CliPrompts prompts;
 
-    ~DashSession()
+    void send(char byte) { port.output(ByteText(1, byte)); }
+    // Back from the engine-control side, as the firmware updater's exit leaves it.
+    void backFromEngineSide()
+    {
+        send(LinkBytes::LiveLink);
+        send(LinkBytes::BackFromEngineSide);
+    }
+
+    ~CommandLink()
     {
         if (port.portOpen()) {
-            port.output("q");
+            send(LinkBytes::Goodbye);
             port.setPortOpen(false);
         }
     }
@@ -87,7 +96,7 @@ bool require(const QCommandLineParser& p, const QString& option, const QString& 
 }
 
 // Opens the dash's port as the main window's connect does, and sets it to byte input.
-bool openDash(DashSession& s, const QString& portArg, const QString& settingsArg, int* status)
+bool openDash(CommandLink& s, const QString& portArg, const QString& settingsArg, int* status)
 {
     auto store = openAppSettings();
     s.devices.load(*store);
@@ -172,11 +181,11 @@ int upload(const QStringList& args)
         !require(p, QStringLiteral("port"), QStringLiteral("upload"), &status) ||
         !require(p, QStringLiteral("output"), QStringLiteral("upload"), &status))
         return status;
-    DashSession s;
+    CommandLink s;
     if (!openDash(s, p.value(QStringLiteral("port")), p.value(QStringLiteral("settings")), &status))
         return status;
-    s.port.output("*");
-    s.port.output(ByteText(1, char(252)));
+    s.send(LinkBytes::Hello);
+    s.send(LinkBytes::LiveLink);
 
     const QString out = p.value(QStringLiteral("output"));
     UploadProgress view;
@@ -208,7 +217,7 @@ namespace {
 
 // Drops what an earlier session left on the line (the answer to its last command, a block the
 // dash was still echoing), so that the backup read meets only its own reply.
-void settle(DashSession& s)
+void settle(CommandLink& s)
 {
     QEventLoop pause;
     QTimer::singleShot(120, &pause, &QEventLoop::quit);
@@ -228,7 +237,7 @@ int configRead(const QStringList& args)
         !require(p, QStringLiteral("port"), QStringLiteral("config read"), &status) ||
         !require(p, QStringLiteral("output"), QStringLiteral("config read"), &status))
         return status;
-    DashSession s;
+    CommandLink s;
     if (!openDash(s, p.value(QStringLiteral("port")), p.value(QStringLiteral("settings")), &status))
         return status;
     settle(s);
@@ -345,7 +354,7 @@ int burnImageFile(const QString& path, const QCommandLineParser& p)
     if (!readBlocks(path, blocks))
         return Exit::Failed;
     const ConfigImage::FileResult f = ConfigImage::readFile(path);
-    DashSession s;
+    CommandLink s;
     int status = Exit::Ok;
     if (!openDash(s, p.value(QStringLiteral("port")), p.value(QStringLiteral("settings")), &status))
         return status;
@@ -476,10 +485,10 @@ int mapBurn(const QStringList& args)
                                   : QStringLiteral("%1 holds %2 bytes: a map needs 2048").arg(path).arg(file.fileSize));
         return Exit::Failed;
     }
-    DashSession s;
+    CommandLink s;
     if (!openDash(s, p.value(QStringLiteral("port")), p.value(QStringLiteral("settings")), &status))
         return status;
-    s.port.output(ByteText(1, char(253))); // over to the engine-control side
+    s.send(LinkBytes::EngineSide);
     settle(s);
     UpdaterPanes panes;
     MapUpdating updating(s.state, panes, s.prompts);
@@ -489,8 +498,7 @@ int mapBurn(const QStringList& args)
                      [](int v) { CliOutput::progress(QStringLiteral("burn %1/32").arg(v)); });
     updating.burnMapFile(path);
     CliOutput::endProgress();
-    s.port.output(ByteText(1, char(252)));
-    s.port.output("d");
+    s.backFromEngineSide();
     return burnReport(updating.lastBurn(), panes, "dashctl map burn");
 }
 
@@ -548,16 +556,15 @@ int map(const QStringList& args)
         !require(p, QStringLiteral("port"), QStringLiteral("map read"), &status) ||
         !require(p, QStringLiteral("output"), QStringLiteral("map read"), &status))
         return status;
-    DashSession s;
+    CommandLink s;
     if (!openDash(s, p.value(QStringLiteral("port")), p.value(QStringLiteral("settings")), &status))
         return status;
-    s.port.output(ByteText(1, char(253))); // over to the engine-control side
+    s.send(LinkBytes::EngineSide);
     settle(s);
     UpdaterPanes panes;
     MapUpdating updating(s.state, panes, s.prompts);
     updating.readMap();
-    s.port.output(ByteText(1, char(252)));
-    s.port.output("d");
+    s.backFromEngineSide();
     if (panes.message() != "<- Read Dash MAP O.K. ->") {
         CliOutput::error(QStringLiteral("the map read failed: %1").arg(toDisplay(panes.message())));
         return Exit::Failed;
