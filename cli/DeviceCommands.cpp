@@ -1,6 +1,7 @@
 #include "cli/DeviceCommands.h"
 #include "cli/CliOutput.h"
 #include "cli/CliPrompts.h"
+#include "cli/CommandArgs.h"
 #include "core/base/AppSettings.h"
 #include "core/config/BackupFolder.h"
 #include "core/config/ConfigImage.h"
@@ -67,32 +68,6 @@ QCommandLineOption settingsOption()
 QCommandLineOption outputOption(const QString& what)
 {
     return QCommandLineOption(QStringList{QStringLiteral("o"), QStringLiteral("output")}, what, QStringLiteral("FILE"));
-}
-
-// Parses the arguments of one command; returns false with the exit status in *status.
-bool parse(QCommandLineParser& p, const QString& name, const QStringList& args, int* status)
-{
-    p.addHelpOption();
-    if (!p.parse(QStringList{QStringLiteral("dashctl ") + name} + args)) {
-        CliOutput::error(p.errorText());
-        *status = Exit::Usage;
-        return false;
-    }
-    if (p.isSet(QStringLiteral("help"))) {
-        CliOutput::out(p.helpText().toLocal8Bit());
-        *status = Exit::Ok;
-        return false;
-    }
-    return true;
-}
-
-bool require(const QCommandLineParser& p, const QString& option, const QString& command, int* status)
-{
-    if (!p.value(option).isEmpty())
-        return true;
-    CliOutput::error(QStringLiteral("%1 needs --%2 (see dashctl %1 --help)").arg(command, option));
-    *status = Exit::Usage;
-    return false;
 }
 
 // Opens the dash's port as the main window's connect does, and sets it to byte input.
@@ -177,9 +152,8 @@ int upload(const QStringList& args)
     p.addOption(outputOption(QStringLiteral("The log file to write (*.KXL). An upload cut off early keeps the pages it "
                                             "received in NAME.partial.KXL (NAME without its .KXL) and exits with 1.")));
     int status = Exit::Ok;
-    if (!parse(p, QStringLiteral("upload"), args, &status) ||
-        !require(p, QStringLiteral("port"), QStringLiteral("upload"), &status) ||
-        !require(p, QStringLiteral("output"), QStringLiteral("upload"), &status))
+    if (!CommandArgs::parse(p, QStringLiteral("upload"), args, &status,
+                            {QStringLiteral("port"), QStringLiteral("output")}))
         return status;
     CommandLink s;
     if (!openDash(s, p.value(QStringLiteral("port")), p.value(QStringLiteral("settings")), &status))
@@ -233,9 +207,8 @@ int configRead(const QStringList& args)
     p.addOption(settingsOption());
     p.addOption(outputOption(QStringLiteral("The configuration file to write (*.KXC).")));
     int status = Exit::Ok;
-    if (!parse(p, QStringLiteral("config read"), args, &status) ||
-        !require(p, QStringLiteral("port"), QStringLiteral("config read"), &status) ||
-        !require(p, QStringLiteral("output"), QStringLiteral("config read"), &status))
+    if (!CommandArgs::parse(p, QStringLiteral("config read"), args, &status,
+                            {QStringLiteral("port"), QStringLiteral("output")}))
         return status;
     CommandLink s;
     if (!openDash(s, p.value(QStringLiteral("port")), p.value(QStringLiteral("settings")), &status))
@@ -389,13 +362,10 @@ int configBurn(const QStringList& args)
     addBurnOptions(p);
     p.addPositionalArgument(QStringLiteral("FILE.KXC"), QStringLiteral("The configuration file."));
     int status = Exit::Ok;
-    if (!parse(p, QStringLiteral("config burn"), args, &status) ||
-        !require(p, QStringLiteral("port"), QStringLiteral("config burn"), &status))
+    if (!CommandArgs::parse(p, QStringLiteral("config burn"), args, &status, {QStringLiteral("port")}))
         return status;
-    if (p.positionalArguments().size() != 1) {
-        CliOutput::error(QStringLiteral("config burn takes one configuration file"));
-        return Exit::Usage;
-    }
+    if (!CommandArgs::positionals(p, 1, 1, QStringLiteral("config burn takes one configuration file"), &status))
+        return status;
     return burnImageFile(p.positionalArguments().first(), p);
 }
 
@@ -409,13 +379,10 @@ int configRestore(const QStringList& args)
     p.addPositionalArgument(QStringLiteral("[BACKUP]"),
                             QStringLiteral("A backup file (a path, or a name in the backups folder)."));
     int status = Exit::Ok;
-    if (!parse(p, QStringLiteral("config restore"), args, &status) ||
-        !require(p, QStringLiteral("port"), QStringLiteral("config restore"), &status))
+    if (!CommandArgs::parse(p, QStringLiteral("config restore"), args, &status, {QStringLiteral("port")}))
         return status;
-    if (p.positionalArguments().size() > 1) {
-        CliOutput::error(QStringLiteral("config restore takes at most one backup"));
-        return Exit::Usage;
-    }
+    if (!CommandArgs::positionals(p, 0, 1, QStringLiteral("config restore takes at most one backup"), &status))
+        return status;
     const BackupFolder folder(p.value(QStringLiteral("backups")));
     QString backup = p.positionalArguments().value(0);
     if (backup.isEmpty()) {
@@ -441,12 +408,10 @@ int configDiff(const QStringList& args)
     p.addPositionalArgument(QStringLiteral("A.KXC"), QStringLiteral("The old file."));
     p.addPositionalArgument(QStringLiteral("B.KXC"), QStringLiteral("The new file."));
     int status = Exit::Ok;
-    if (!parse(p, QStringLiteral("config diff"), args, &status))
+    if (!CommandArgs::parse(p, QStringLiteral("config diff"), args, &status))
         return status;
-    if (p.positionalArguments().size() != 2) {
-        CliOutput::error(QStringLiteral("config diff takes two configuration files"));
-        return Exit::Usage;
-    }
+    if (!CommandArgs::positionals(p, 2, 2, QStringLiteral("config diff takes two configuration files"), &status))
+        return status;
     ConfigImage::Blocks a, b;
     if (!readBlocks(p.positionalArguments()[0], a) || !readBlocks(p.positionalArguments()[1], b))
         return Exit::Failed;
@@ -471,13 +436,10 @@ int mapBurn(const QStringList& args)
     addBurnOptions(p);
     p.addPositionalArgument(QStringLiteral("FILE.KXM"), QStringLiteral("The map file."));
     int status = Exit::Ok;
-    if (!parse(p, QStringLiteral("map burn"), args, &status) ||
-        !require(p, QStringLiteral("port"), QStringLiteral("map burn"), &status))
+    if (!CommandArgs::parse(p, QStringLiteral("map burn"), args, &status, {QStringLiteral("port")}))
         return status;
-    if (p.positionalArguments().size() != 1) {
-        CliOutput::error(QStringLiteral("map burn takes one map file"));
-        return Exit::Usage;
-    }
+    if (!CommandArgs::positionals(p, 1, 1, QStringLiteral("map burn takes one map file"), &status))
+        return status;
     const QString path = QFileInfo(p.positionalArguments().first()).absoluteFilePath();
     const MapFile::Result file = MapFile::read(path);
     if (!file.ok || file.fileSize < 2048) {
@@ -552,9 +514,8 @@ int map(const QStringList& args)
     p.addOption(settingsOption());
     p.addOption(outputOption(QStringLiteral("The map file to write (*.KXM).")));
     int status = Exit::Ok;
-    if (!parse(p, QStringLiteral("map read"), args.mid(1), &status) ||
-        !require(p, QStringLiteral("port"), QStringLiteral("map read"), &status) ||
-        !require(p, QStringLiteral("output"), QStringLiteral("map read"), &status))
+    if (!CommandArgs::parse(p, QStringLiteral("map read"), args.mid(1), &status,
+                            {QStringLiteral("port"), QStringLiteral("output")}))
         return status;
     CommandLink s;
     if (!openDash(s, p.value(QStringLiteral("port")), p.value(QStringLiteral("settings")), &status))

@@ -1,5 +1,6 @@
 #include "cli/LogCommands.h"
 #include "cli/CliOutput.h"
+#include "cli/CommandArgs.h"
 #include "cli/ReportCommand.h"
 #include "core/base/TextFormat.h"
 #include "core/chart/ChartData.h"
@@ -167,7 +168,6 @@ int run(const QStringList& args)
     if (sub == QLatin1String("report"))
         return ReportCommand::run(args.mid(1));
     QCommandLineParser p;
-    p.addHelpOption();
     QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")},
                               QStringLiteral("Write the CSV to <file> instead of standard output."),
                               QStringLiteral("file"));
@@ -191,18 +191,10 @@ int run(const QStringList& args)
         return Exit::Usage;
     }
     p.addPositionalArgument(QStringLiteral("FILE.KXL"), QStringLiteral("The log file."));
-    if (!p.parse(QStringList{QStringLiteral("dashctl log ") + sub} + args.mid(1))) {
-        CliOutput::error(p.errorText());
-        return Exit::Usage;
-    }
-    if (p.isSet(QStringLiteral("help"))) {
-        CliOutput::out(p.helpText().toLocal8Bit());
-        return Exit::Ok;
-    }
-    if (p.positionalArguments().size() != 1) {
-        CliOutput::error(QStringLiteral("log %1 takes one log file").arg(sub));
-        return Exit::Usage;
-    }
+    int status = Exit::Ok;
+    if (!CommandArgs::parse(p, QStringLiteral("log ") + sub, args.mid(1), &status) ||
+        !CommandArgs::positionals(p, 1, 1, QStringLiteral("log %1 takes one log file").arg(sub), &status))
+        return status;
     const QString path = p.positionalArguments().first();
     if (sub == QLatin1String("info"))
         return info(path);

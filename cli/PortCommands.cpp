@@ -1,5 +1,6 @@
 #include "cli/PortCommands.h"
 #include "cli/CliOutput.h"
+#include "cli/CommandArgs.h"
 #include "core/base/AppSettings.h"
 #include "core/port/DeviceMap.h"
 
@@ -66,19 +67,11 @@ int ports(const QStringList& args)
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("The serial devices found and the Com number each stands for (as the "
                                                "editor maps them, from its stored settings)."));
-    p.addHelpOption();
-    if (!p.parse(QStringList{QStringLiteral("dashctl ports")} + args)) {
-        CliOutput::error(p.errorText());
-        return Exit::Usage;
-    }
-    if (p.isSet(QStringLiteral("help"))) {
-        CliOutput::out(p.helpText().toLocal8Bit());
-        return Exit::Ok;
-    }
-    if (!p.positionalArguments().isEmpty()) {
-        CliOutput::error(QStringLiteral("ports takes no arguments (see dashctl ports --help)"));
-        return Exit::Usage;
-    }
+    int status = Exit::Ok;
+    if (!CommandArgs::parse(p, QStringLiteral("ports"), args, &status) ||
+        !CommandArgs::positionals(p, 0, 0, QStringLiteral("ports takes no arguments (see dashctl ports --help)"),
+                                  &status))
+        return status;
     DeviceMap devices;
     devices.load(*openAppSettings());
     CliOutput::out(listing(devices));

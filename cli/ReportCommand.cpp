@@ -1,6 +1,7 @@
 #include "cli/ReportCommand.h"
 
 #include "cli/CliOutput.h"
+#include "cli/CommandArgs.h"
 #include "core/logs/LogFile.h"
 #include "ui/viewer/RunReportPage.h"
 
@@ -14,20 +15,15 @@ int run(const QStringList& args)
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("The one-page run report (A4 landscape PDF): the chart, the drag-strip "
                                                "times or laps, the statistics, the notes and the header."));
-    p.addHelpOption();
     QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")},
                               QStringLiteral("The PDF file to write."), QStringLiteral("file"));
     p.addOption(output);
     p.addPositionalArgument(QStringLiteral("FILE.KXL"), QStringLiteral("The log file."));
-    if (!p.parse(QStringList{QStringLiteral("dashctl log report")} + args)) {
-        CliOutput::error(p.errorText());
-        return Exit::Usage;
-    }
-    if (p.isSet(QStringLiteral("help"))) {
-        CliOutput::out(p.helpText().toLocal8Bit());
-        return Exit::Ok;
-    }
-    if (p.positionalArguments().size() != 1 || p.value(output).isEmpty()) {
+    int status = Exit::Ok;
+    if (!CommandArgs::parse(p, QStringLiteral("log report"), args, &status) ||
+        !CommandArgs::positionals(p, 1, 1, QStringLiteral("log report takes one log file and -o FILE.pdf"), &status))
+        return status;
+    if (p.value(output).isEmpty()) {
         CliOutput::error(QStringLiteral("log report takes one log file and -o FILE.pdf"));
         return Exit::Usage;
     }
