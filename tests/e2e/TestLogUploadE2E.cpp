@@ -111,6 +111,7 @@ private slots:
         const int pages = int(LogGenerator::pages(content).size());
 
         d.state().DataLog = "previous log";
+        const QSize size = d.w().size();
         d.w().LoadlastLOG->trigger(); // Ctrl+K
         QVERIFY(d.state().UploadActive || d.state().ViewPending);
         QTRY_VERIFY_WITH_TIMEOUT(d.state().ViewPending, 30000);
@@ -123,6 +124,8 @@ private slots:
         QCOMPARE(d.line(4), QStringLiteral("<--%1 Pages-->").arg(pages));
         QCOMPARE(d.w().Key_Pressed->text(), QString::number(d.state().DataLog.size()));
         QVERIFY(d.w().CAPTure_Label->text().startsWith(QStringLiteral("Load Time - \t0:0:")));
+        QCoreApplication::processEvents(); // the layout takes the new caption in
+        QCOMPARE(d.w().size(), size); // the load time and the saved line fit: the window does not grow
         QVERIFY(d.w().BuFFer_Text->toPlainText().contains(QStringLiteral("Time Taken - ")));
         QVERIFY(d.w().ECUlogger->isEnabled());
         QVERIFY(d.w().DashFunctions->isEnabled());
@@ -141,6 +144,7 @@ private slots:
         QVERIFY(values.count() > 100);
         QVERIFY(values.channels == decoded(content).channels);
         QCOMPARE(d.w().statusBar()->currentMessage(), QStringLiteral("Log saved to ") + path);
+        QCOMPARE(d.w().size(), size);
 
         // The first key after the upload is for the viewer.
         d.key(Qt::Key_Right);

@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 
 MainWindow::MainWindow(AppState& state, UserPrompts& prompts, DeviceMap& devices, QWidget* parent)
@@ -52,6 +53,7 @@ MainWindow::MainWindow(AppState& state, UserPrompts& prompts, DeviceMap& devices
     top->addWidget(face, 0);
     top->addWidget(setupSidePanel(central), 1);
     setCentralWidget(central);
+    statusBar(); // there from the start: the first saved log's line does not make the window grow
     connect(Programmer, &ClickLabel::doubleClicked, this, &MainWindow::togglePanel);
     connect(pause, &QPushButton::clicked, this, [this] { openProgrammer(true); });
     connect(PauseOFF, &QPushButton::clicked, this, &MainWindow::resume);

@@ -57,6 +57,12 @@ QWidget* SidePanel::setupSidePanel(QWidget* parent)
     Key_Pressed = named(new KeyCaptureBox(panel), QStringLiteral("Key_Pressed"));
     Key_Pressed->setFixedWidth(60);
     CAPTure_Label = named(new QLabel(panel), QStringLiteral("CAPTure_Label"));
+    // Room for an upload's load time from the start, so that the window does not widen (past
+    // the screen's edge on a small one) when the first upload ends.
+    CAPTure_Label->setText(QStringLiteral("Load Time - \t0:00:00 Secs"));
+    CAPTure_Label->setMinimumWidth(CAPTure_Label->sizeHint().width());
+    CAPTure_Label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    CAPTure_Label->clear();
     pause = named(new QPushButton(QStringLiteral("Pause"), panel), QStringLiteral("pause"));
     PauseOFF = named(new QPushButton(QStringLiteral("Resume"), panel), QStringLiteral("PauseOFF"));
     Flash = named(new QPushButton(QStringLiteral("F"), panel), QStringLiteral("Flash"));
