@@ -4,10 +4,9 @@
 #include "ui/widgets/BarIndicator.h"
 #include "ui/widgets/BurnReviewDialog.h"
 #include "ui/widgets/ClickLabel.h"
+#include "ui/widgets/DialogFolder.h"
+#include "ui/widgets/PaneView.h"
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGridLayout>
@@ -15,9 +14,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QSplitter>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 using Button = ProgPanes::Button;
@@ -45,33 +42,12 @@ QPushButton* button(const char* name, const QString& caption, QWidget* parent)
     return b;
 }
 
-// A pane shows the model's byte text; CR LF pairs become the widget's line breaks.
-void showText(QPlainTextEdit* view, const ByteText& text, bool followEnd)
-{
-    ByteText shown = text;
-    shown.replace("\r\n", "\n");
-    view->setPlainText(toDisplay(shown));
-    if (followEnd)
-        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
-}
-
 QString buttonStyle(const char* background)
 {
     return QStringLiteral("QPushButton { background-color: %1; color: black; border: 1px solid #707070; "
                           "border-radius: 3px; padding: 4px 10px; }"
                           "QPushButton:disabled { color: #8a8a8a; background-color: #e6e6e6; }")
         .arg(QLatin1String(background));
-}
-
-// The folder the file dialogs start in: the program's own when it may be written, else the
-// user's documents.
-QString startFolder()
-{
-    const QString own = QCoreApplication::applicationDirPath();
-    if (QFileInfo(own).isWritable())
-        return own;
-    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return docs.isEmpty() ? QDir::homePath() : docs;
 }
 
 } // namespace
@@ -82,7 +58,7 @@ ConfigProgrammer::ConfigProgrammer(AppState& app, UserPrompts& prompts, MainHand
 {
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
-    m_logic.setStartFolder(startFolder());
+    m_logic.setStartFolder(dialogStartFolder());
     m_reviewer = std::make_unique<DialogReviewer>(this);
     m_logic.burnOptions().reviewer = m_reviewer.get();
     build();
@@ -185,16 +161,11 @@ void ConfigProgrammer::bind()
                  {&m_panes.LogText_Verify, LogText_Verify, false},
                  {&m_panes.Text1, Text1, true},
                  {&m_panes.Text_ID, Text_ID, false}};
-    for (const auto& p : panes) {
-        showText(p.view, p.model->text(), p.followEnd);
-        connect(p.model, &ByteTextModel::changed, p.view,
-                [model = p.model, view = p.view, follow = p.followEnd] { showText(view, model->text(), follow); });
-    }
+    for (const auto& p : panes)
+        new PaneView(*p.model, p.view, p.followEnd);
     auto message = [this] {
         Label_Message->setText(toDisplay(m_panes.message()));
-        Label_Message->setStyleSheet(m_panes.messageColour() == ProgPanes::Colour::Red
-                                         ? QStringLiteral("color: #d00000;")
-                                         : QStringLiteral("color: #0000d0;"));
+        Label_Message->setStyleSheet(PaneView::colourStyle(m_panes.messageColour()));
     };
     message();
     connect(&m_panes, &ProgPanes::messageChanged, this, message);

@@ -4,10 +4,9 @@
 #include "ui/widgets/BarIndicator.h"
 #include "ui/widgets/BurnReviewDialog.h"
 #include "ui/widgets/ClickLabel.h"
+#include "ui/widgets/DialogFolder.h"
+#include "ui/widgets/PaneView.h"
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,10 +14,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QSplitter>
-#include <QStandardPaths>
-#include <QTextCursor>
 #include <QVBoxLayout>
 
 using Button = ProgPanes::Button;
@@ -56,64 +52,6 @@ QPushButton* button(const char* name, const QString& caption, QWidget* parent, i
     return b;
 }
 
-ByteText forWidget(ByteText text)
-{
-    text.replace("\r\n", "\n");
-    return text;
-}
-
-// Shows a pane's model. A read appends block after block to a text of up to a few hundred
-// kilobytes: only the new tail goes into the widget then, not the whole text again.
-class PaneView : public QObject {
-public:
-    PaneView(ByteTextModel& model, QPlainTextEdit* view, bool followEnd)
-        : QObject(view), m_model(model), m_view(view), m_follow(followEnd)
-    {
-        show();
-        connect(&model, &ByteTextModel::changed, this, &PaneView::show);
-    }
-
-private:
-    void show()
-    {
-        const ByteText& text = m_model.text();
-        // A CR LF split across the old end and the tail would show as two line breaks.
-        const bool grows =
-            !m_shown.isEmpty() && text.size() > m_shown.size() && text.startsWith(m_shown) && !m_shown.endsWith('\r');
-        if (grows) {
-            QTextCursor c(m_view->document());
-            c.movePosition(QTextCursor::End);
-            c.insertText(toDisplay(forWidget(text.mid(m_shown.size()))));
-        } else {
-            m_view->setPlainText(toDisplay(forWidget(text)));
-        }
-        m_shown = text;
-        if (m_follow)
-            m_view->verticalScrollBar()->setValue(m_view->verticalScrollBar()->maximum());
-    }
-
-    ByteTextModel& m_model;
-    QPlainTextEdit* m_view;
-    bool m_follow;
-    ByteText m_shown;
-};
-
-// The folder the file dialogs start in: the program's own when it may be written, else the
-// user's documents.
-QString startFolder()
-{
-    const QString own = QCoreApplication::applicationDirPath();
-    if (QFileInfo(own).isWritable())
-        return own;
-    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return docs.isEmpty() ? QDir::homePath() : docs;
-}
-
-QString colourStyle(Colour c)
-{
-    return c == Colour::Red ? QStringLiteral("color: #d00000;") : QStringLiteral("color: #0000d0;");
-}
-
 } // namespace
 
 FirmwareUpdater::FirmwareUpdater(AppState& app, UserPrompts& prompts, MainHandBack& main, QWidget* parent)
@@ -122,7 +60,7 @@ FirmwareUpdater::FirmwareUpdater(AppState& app, UserPrompts& prompts, MainHandBa
 {
     setObjectName(QStringLiteral("Form7"));
     setAttribute(Qt::WA_DeleteOnClose);
-    m_logic.setStartFolder(startFolder());
+    m_logic.setStartFolder(dialogStartFolder());
     m_reviewer = std::make_unique<DialogReviewer>(this);
     m_logic.burnOptions().reviewer = m_reviewer.get();
     build();
@@ -259,7 +197,7 @@ void FirmwareUpdater::bind()
     new PaneView(m_panes.Text_ID, Text_ID, false);
     auto message = [this] {
         Label_Message->setText(toDisplay(m_panes.message()));
-        Label_Message->setStyleSheet(colourStyle(m_panes.messageColour()));
+        Label_Message->setStyleSheet(PaneView::colourStyle(m_panes.messageColour()));
     };
     message();
     connect(&m_panes, &ProgPanes::messageChanged, this, message);
@@ -282,7 +220,7 @@ void FirmwareUpdater::bind()
 
 void FirmwareUpdater::showText1Colour()
 {
-    Text1->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 }").arg(colourStyle(m_panes.text1Colour())));
+    Text1->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 }").arg(PaneView::colourStyle(m_panes.text1Colour())));
 }
 
 void FirmwareUpdater::showButtons()

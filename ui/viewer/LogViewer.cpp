@@ -5,14 +5,12 @@
 #include "core/logs/FormatReading.h"
 #include "ui/viewer/StripChart.h"
 #include "ui/widgets/ClickLabel.h"
+#include "ui/widgets/DialogFolder.h"
 #include "ui/widgets/ShapeWidget.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,7 +18,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -28,17 +25,6 @@ namespace {
 
 constexpr QRgb PromptRed = 0xFF0000;
 constexpr QRgb PromptYellow = 0xFFFF00;
-
-// The folder the file dialogs start in: the program's own when it may be written, else the
-// user's documents.
-QString startFolder()
-{
-    const QString own = QCoreApplication::applicationDirPath();
-    if (QFileInfo(own).isWritable())
-        return own;
-    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return docs.isEmpty() ? QDir::homePath() : docs;
-}
 
 QPushButton* button(const char* name, const QString& caption, QWidget* parent)
 {
@@ -89,7 +75,7 @@ QString plainCaption(const ByteText& caption)
 
 LogViewer::LogViewer(AppState& app, ViewerState& viewer, UserPrompts& prompts, MainHandBack& main, QWidget* parent)
     : QMainWindow(parent), m_app(app), m_viewer(viewer), m_prompts(prompts), m_main(main),
-      m_loading(app, viewer, prompts, *this, m_information, startFolder())
+      m_loading(app, viewer, prompts, *this, m_information, dialogStartFolder())
 {
     setObjectName(QStringLiteral("Form4"));
     setAttribute(Qt::WA_DeleteOnClose);
