@@ -79,6 +79,9 @@ BurnReviewDialog::BurnReviewDialog(const BurnReview& review, QWidget* parent) : 
     reviewCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     reviewCancel->setObjectName(QStringLiteral("reviewCancel"));
     reviewCancel->setDefault(true);
+    // Return and Space burn only once the user has tabbed to Burn: the focus starts on Cancel
+    // (it went to Burn, the first button made, so a hurried Return burned).
+    reviewCancel->setFocus();
     connect(reviewBurn, &QPushButton::clicked, this, &QDialog::accept);
     connect(reviewCancel, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -103,6 +103,45 @@ private slots:
         QCOMPARE(same.reviewBurn->text(), QStringLiteral("Burn &anyway"));
     }
 
+    // The keys a hurried user presses in the review (Return, Space, Escape) never burn: the focus
+    // starts on Cancel; Burn takes them only once tabbed to.
+    void reviewKeysCancel_data()
+    {
+        QTest::addColumn<bool>("changes");
+        QTest::addColumn<int>("key");
+        for (bool changes : {true, false}) {
+            const char* what = changes ? "bytes change" : "nothing differs";
+            QTest::addRow("%s, Return", what) << changes << int(Qt::Key_Return);
+            QTest::addRow("%s, Space", what) << changes << int(Qt::Key_Space);
+            QTest::addRow("%s, Escape", what) << changes << int(Qt::Key_Escape);
+        }
+    }
+    void reviewKeysCancel()
+    {
+        QFETCH(bool, changes);
+        QFETCH(int, key);
+        BurnReview review;
+        review.source = QStringLiteral("/cars/7/race.KXC");
+        review.dashId = "QD4-2026-000731";
+        if (changes)
+            review.changes = {{3, 17, 12, 187}};
+        BurnReviewDialog dialog(review);
+        dialog.open();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(dialog.focusWidget(), dialog.reviewCancel);
+        QTest::keyClick(dialog.focusWidget(), Qt::Key(key));
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+
+        if (key == Qt::Key_Escape)
+            return;
+        dialog.open();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.reviewBurn->setFocus(); // tabbed to
+        QTest::keyClick(dialog.reviewBurn, Qt::Key(key));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
     void readShowsSummaryAndDetails()
     {
         Rig rig;
