@@ -1,5 +1,6 @@
 // The Qt prompts offscreen: the save dialog gives a name typed without an extension the chosen
-// kind's, and the unsaved-work question answers Save, Discard or Cancel.
+// kind's, the unsaved-work question answers Save, Discard or Cancel, and a yes-or-no question
+// takes No from the keyboard.
 #include "ui/widgets/QtPrompts.h"
 #include <QAbstractButton>
 #include <QApplication>
@@ -76,6 +77,22 @@ private slots:
         QCOMPARE(int(prompts.message(BoxIcon::Question, QStringLiteral("Save it before closing?"),
                                      BoxButtons::SaveDiscardCancel)),
                  answer);
+    }
+
+    // A yes-or-no question replaces or erases something: Return and Escape answer No.
+    void yesOrNoDefaultsToNo_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+    }
+    void yesOrNoDefaultsToNo()
+    {
+        QFETCH(int, key);
+        whenShown<QMessageBox>([key](QMessageBox* box) { QTest::keyClick(box, Qt::Key(key)); });
+        QtPrompts prompts;
+        QCOMPARE(prompts.message(BoxIcon::Exclamation, QStringLiteral("Erase it now?"), BoxButtons::YesNo),
+                 BoxAnswer::No);
     }
 };
 
