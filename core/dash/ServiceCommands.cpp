@@ -108,6 +108,16 @@ bool ServiceCommands::Command8()
 {
     return serviceStep(Needs::Port, [this] {
         m_panes.Text1.clear();
+        // One click would leave the engine without a map: the user says so first.
+        const BoxAnswer erase = m_updating.prompts().message(
+            BoxIcon::Exclamation,
+            QStringLiteral("MASS Erase empties the whole map in the E.C.U.: the engine will not run until a map "
+                           "is burned again. Read and save the map first if it may be needed.\n\nErase it now?"),
+            BoxButtons::YesNo, QStringLiteral("MASS Erase"));
+        if (erase != BoxAnswer::Yes) {
+            m_panes.Text1.set(ByteText("MASS Erase cancelled: nothing was sent.") + CRLF);
+            return;
+        }
         m_link.eepromCMD(0xC1);
         m_link.eepromCMD(0xC3);
     });

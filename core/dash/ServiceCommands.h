@@ -21,7 +21,7 @@ public:
     bool Command5(); // "inc Epage"
     bool Command6(); // "Read ECU Ram"
     bool Command7(); // "Block Read CMD": the reply stays in the receive buffer
-    bool Command8(); // "MASS Erase"
+    bool Command8(); // "MASS Erase", after the user says yes
     void Command10(); // incN = 254
     void Command11(); // inspect incN, then the next index
     bool READ_Buffer();

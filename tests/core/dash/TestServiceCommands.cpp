@@ -202,7 +202,19 @@ private slots:
         rig.service.Command4();
         QCOMPARE(rig.ecu().epage(), 1);
         QCOMPARE(rig.panes.Text1.text().count(" <-----> PASS. "), 3);
+        // MASS Erase asks first: No sends nothing and leaves the map.
+        const QByteArray map = rig.ecu().mapBlock(4);
+        rig.port.clearWritten();
+        rig.prompts.answers = {BoxAnswer::No};
+        QVERIFY(rig.service.Command8());
+        QCOMPARE(rig.prompts.boxes.size(), 1);
+        QVERIFY(rig.prompts.boxes[0].text.contains(QStringLiteral("engine will not run")));
+        QCOMPARE(rig.port.written(), QByteArray());
+        QCOMPARE(rig.ecu().mapBlock(4), map);
+        QCOMPARE(rig.panes.Text1.text(), QByteArray("MASS Erase cancelled: nothing was sent.\r\n"));
+        // Yes erases.
         rig.service.Command8();
+        QCOMPARE(rig.prompts.boxes.size(), 2);
         QCOMPARE(rig.ecu().mapBlock(4), QByteArray(256, '\xFF'));
         QVERIFY(rig.panes.Text1.text().endsWith(
             "EEprom_CMD to ECU=195 <-----> PASS. \r\nCMD back from ECU= 195 nTimer= 1\r\n\r\n"));
