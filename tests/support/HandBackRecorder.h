@@ -2,10 +2,29 @@
 // A main window stand-in that records what the borrowing window asks of it.
 #include "core/dash/MainHandBack.h"
 
+#include <QStringList>
+
 struct HandBackRecorder : MainHandBack {
     int shown = 0, programmerExits = 0, viewerQuits = 0, updaterExits = 0;
-    void showMainWindow() override { ++shown; }
-    void programmerExit() override { ++programmerExits; }
-    void viewerQuit() override { ++viewerQuits; }
-    void updaterExit() override { ++updaterExits; }
+    QStringList calls; // in order: "show", "programmerExit", "viewerQuit", "updaterExit"
+    void showMainWindow() override
+    {
+        ++shown;
+        calls << QStringLiteral("show");
+    }
+    void programmerExit() override
+    {
+        ++programmerExits;
+        calls << QStringLiteral("programmerExit");
+    }
+    void viewerQuit() override
+    {
+        ++viewerQuits;
+        calls << QStringLiteral("viewerQuit");
+    }
+    void updaterExit() override
+    {
+        ++updaterExits;
+        calls << QStringLiteral("updaterExit");
+    }
 };

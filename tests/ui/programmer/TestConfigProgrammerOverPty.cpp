@@ -5,7 +5,7 @@
 #include "sim/ConfigMemory.h"
 #include "sim/DashSimulator.h"
 #include "sim/SimulatedCom1.h"
-#include "support/FakeHandBack.h"
+#include "support/HandBackRecorder.h"
 #include "support/RecordingPrompts.h"
 #include "support/RecordingReviewer.h"
 #include "ui/programmer/ConfigProgrammer.h"
@@ -30,7 +30,7 @@ struct Bench {
     AppState app;
     std::unique_ptr<QtSerialPort> port;
     RecordingPrompts prompts;
-    FakeHandBack main;
+    HandBackRecorder main;
     QPointer<ConfigProgrammer> window;
 
     bool start()

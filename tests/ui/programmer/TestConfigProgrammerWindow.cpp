@@ -1,7 +1,7 @@
 // The programmer window offscreen, on a scripted port answered by the simulated dash.
 #include "core/config/ConfigImage.h"
 #include "sim/SimDash.h"
-#include "support/FakeHandBack.h"
+#include "support/HandBackRecorder.h"
 #include "support/ProgRig.h"
 #include "support/RecordingPrompts.h"
 #include "ui/programmer/ConfigProgrammer.h"
@@ -23,7 +23,7 @@ namespace {
 struct Rig : ProgRig {
     SimDash dash;
     RecordingPrompts prompts;
-    FakeHandBack main;
+    HandBackRecorder main;
     QPointer<ConfigProgrammer> window;
 
     Rig()
@@ -270,7 +270,7 @@ private slots:
         QVERIFY(rig.window->close());
         QCOMPARE(rig.main.shown, 1);
         QCOMPARE(rig.main.programmerExits, 0);
-        QCOMPARE(rig.main.other, 0);
+        QCOMPARE(rig.main.calls, QStringList{QStringLiteral("show")});
         QTRY_VERIFY(!rig.window);
     }
 };

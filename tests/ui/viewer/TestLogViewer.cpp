@@ -1,8 +1,8 @@
 #include "core/base/AppState.h"
-#include "core/dash/MainHandBack.h"
 #include "core/logs/LogFile.h"
 #include "core/logs/LogSeries.h"
 #include "support/RecordingPrompts.h"
+#include "support/ViewerRig.h"
 #include "ui/viewer/LogViewer.h"
 #include "ui/viewer/StripChart.h"
 #include "ui/widgets/ClickLabel.h"
@@ -20,14 +20,6 @@
 
 namespace {
 
-struct RecordingMain : MainHandBack {
-    QStringList calls;
-    void showMainWindow() override { calls << QStringLiteral("show"); }
-    void programmerExit() override { calls << QStringLiteral("programmerExit"); }
-    void viewerQuit() override { calls << QStringLiteral("viewerQuit"); }
-    void updaterExit() override { calls << QStringLiteral("updaterExit"); }
-};
-
 QString fixture(const char* name)
 {
     return qEnvironmentVariable("DASH_FIXTURES") + QLatin1Char('/') + QLatin1String(name);
@@ -42,31 +34,12 @@ ByteText fixtureLog(const char* name)
 } // namespace
 
 // The viewer window found by object names, as a user meets it.
-class TestLogViewer : public QObject {
+class TestLogViewer : public QObject, public ViewerRig {
     Q_OBJECT
 
-    AppState app;
-    ViewerState viewerState;
-    RecordingPrompts prompts;
-    RecordingMain main;
-    QPointer<LogViewer> viewer;
-
-    template <typename T> T* find(const QString& name) const
-    {
-        T* w = viewer->findChild<T*>(name);
-        if (!w)
-            qFatal("no element %s", qPrintable(name));
-        return w;
-    }
     QCheckBox* box(int number) const { return find<QCheckBox>(QStringLiteral("Func_%1").arg(number)); }
-    StripChart* chart() const { return find<StripChart>(QStringLiteral("Strip1")); }
     QAction* menuItem(const char* name) const { return find<QAction>(QLatin1String(name)); }
     bool shown(int channel) const { return chart()->trace(channel).visible; }
-    void open()
-    {
-        viewer = new LogViewer(app, viewerState, prompts, main);
-        viewer->show();
-    }
 
 private slots:
     void init()

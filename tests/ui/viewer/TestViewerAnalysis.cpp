@@ -1,8 +1,8 @@
 #include "core/base/AppState.h"
-#include "core/dash/MainHandBack.h"
 #include "core/logs/LogFile.h"
 #include "support/LogText.h"
 #include "support/RecordingPrompts.h"
+#include "support/ViewerRig.h"
 #include "ui/viewer/BetweenPointsDock.h"
 #include "ui/viewer/ChartPlot.h"
 #include "ui/viewer/LogViewer.h"
@@ -21,13 +21,6 @@
 #include <QTest>
 
 namespace {
-
-struct QuietMain : MainHandBack {
-    void showMainWindow() override { }
-    void programmerExit() override { }
-    void viewerQuit() override { }
-    void updaterExit() override { }
-};
 
 // A log of `records` samples, every channel of type 0 (chart value = logged value): channel 0
 // counts the samples, channel 1 is 10 x the sample, channel 31 carries the markers given (the
@@ -51,34 +44,11 @@ ByteText makeLog(int records, const QList<double>& markers = {0}, bool lapMode =
 } // namespace
 
 // The viewer's analysis: the table between the time points.
-class TestViewerAnalysis : public QObject {
+class TestViewerAnalysis : public QObject, public ViewerRig {
     Q_OBJECT
 
-    AppState app;
-    ViewerState viewerState;
-    RecordingPrompts prompts;
-    QuietMain main;
-    QPointer<LogViewer> viewer;
-
-    template <typename T> T* find(const QString& name) const
-    {
-        T* w = viewer->findChild<T*>(name);
-        if (!w)
-            qFatal("no element %s", qPrintable(name));
-        return w;
-    }
-    StripChart* chart() const { return find<StripChart>(QStringLiteral("Strip1")); }
     QTableWidget* table() const { return find<QTableWidget>(QStringLiteral("BetweenTable")); }
     QString cell(int row, int column) const { return table()->item(row, column)->text(); }
-    void key(int k) { QTest::keyClick(viewer, Qt::Key(k)); }
-    void openGraph(const ByteText& log)
-    {
-        app.DataLog = log;
-        viewer = new LogViewer(app, viewerState, prompts, main);
-        viewer->show();
-        key(Qt::Key_Space);
-        key(Qt::Key_I);
-    }
     void pointAt(double cursor, int k)
     {
         chart()->setCursorPosition(cursor);

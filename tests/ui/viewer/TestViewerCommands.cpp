@@ -1,11 +1,11 @@
 #include "core/base/AppSettings.h"
 #include "core/base/AppState.h"
 #include "core/chart/QuickKeys.h"
-#include "core/dash/MainHandBack.h"
 #include "core/logs/LogFile.h"
 #include "core/logs/LogKeeper.h"
 #include "support/LogText.h"
 #include "support/RecordingPrompts.h"
+#include "support/ViewerRig.h"
 #include "ui/viewer/LogViewer.h"
 #include "ui/viewer/StripChart.h"
 #include "ui/widgets/ClickLabel.h"
@@ -22,13 +22,6 @@
 #include <QTest>
 
 namespace {
-
-struct QuietMain : MainHandBack {
-    void showMainWindow() override { }
-    void programmerExit() override { }
-    void viewerQuit() override { }
-    void updaterExit() override { }
-};
 
 // A log of `records` samples, every channel of type 0 (chart value = logged value): channel 0
 // counts the samples, channel 1 is 10 x the sample, channel 31 carries the marker values given
@@ -56,44 +49,15 @@ ByteText makeLog(int records, const QList<double>& markers = {0}, bool lapMode =
 
 // The viewer's cursor, pages, keys, marks, statistics, time points, notes, printing and clearing,
 // driven through the window's own keys and menus.
-class TestViewerCommands : public QObject {
+class TestViewerCommands : public QObject, public ViewerRig {
     Q_OBJECT
 
-    AppState app;
-    ViewerState viewerState;
-    RecordingPrompts prompts;
-    QuietMain main;
-    QPointer<LogViewer> viewer;
-
-    template <typename T> T* find(const QString& name) const
-    {
-        T* w = viewer->findChild<T*>(name);
-        if (!w)
-            qFatal("no element %s", qPrintable(name));
-        return w;
-    }
-    StripChart* chart() const { return find<StripChart>(QStringLiteral("Strip1")); }
     QString slot(int n) const { return chart()->captionText(n); }
     QString label(int number) const { return find<ClickLabel>(QStringLiteral("DaTa_%1").arg(number))->text(); }
     QPushButton* button(const char* name) const { return find<QPushButton>(QLatin1String(name)); }
     void trigger(const char* name) const { find<QAction>(QLatin1String(name))->trigger(); }
     QPlainTextEdit* info() const { return find<QPlainTextEdit>(QStringLiteral("LogText")); }
-    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(viewer, Qt::Key(k), mods); }
 
-    void open()
-    {
-        viewer = new LogViewer(app, viewerState, prompts, main);
-        viewer->show();
-    }
-    // Opens the viewer on a log, loads it with Space and turns to graph view with I.
-    void openGraph(const ByteText& log)
-    {
-        app.DataLog = log;
-        open();
-        key(Qt::Key_Space);
-        key(Qt::Key_I);
-        QCOMPARE(viewer->layout(), LogViewer::Layout::Graph);
-    }
     void setView(double left, double right, double cursor)
     {
         chart()->setViewLeft(left);
