@@ -4,6 +4,7 @@
 #include "support/HandBackRecorder.h"
 #include "support/ProgRig.h"
 #include "support/RecordingPrompts.h"
+#include "support/UnsavedWorkRows.h"
 #include "ui/programmer/ConfigProgrammer.h"
 #include "ui/widgets/BarIndicator.h"
 #include "ui/widgets/BurnReviewDialog.h"
@@ -189,18 +190,7 @@ private slots:
 
     // An image read (or noted) but not saved is asked about on closing or Exit: Save saves,
     // Discard closes, Cancel (or a cancelled save) keeps the window and its image.
-    void unsavedImageIsAskedAbout_data()
-    {
-        QTest::addColumn<int>("answer");
-        QTest::addColumn<bool>("chooseFile");
-        QTest::addColumn<bool>("byExit");
-        QTest::addColumn<bool>("closes");
-        QTest::newRow("Save") << int(BoxAnswer::Save) << true << false << true;
-        QTest::newRow("Save, by Exit") << int(BoxAnswer::Save) << true << true << true;
-        QTest::newRow("Save, dialog cancelled") << int(BoxAnswer::Save) << false << false << false;
-        QTest::newRow("Discard, by Exit") << int(BoxAnswer::Discard) << false << true << true;
-        QTest::newRow("Cancel") << int(BoxAnswer::Cancel) << false << false << false;
-    }
+    void unsavedImageIsAskedAbout_data() { unsavedWorkRows(); }
     void unsavedImageIsAskedAbout()
     {
         QFETCH(int, answer);

@@ -2,6 +2,7 @@
 // port back to the real main window.
 #include "core/port/DeviceMap.h"
 #include "support/HandBackRecorder.h"
+#include "support/UnsavedWorkRows.h"
 #include "support/UpdaterRig.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/updater/FirmwareUpdater.h"
@@ -122,18 +123,7 @@ private slots:
 
     // A map read but not saved is asked about on closing or Exit: Save saves (map and notes),
     // Discard closes, Cancel (or a cancelled save) keeps the window and its texts.
-    void unsavedMapIsAskedAbout_data()
-    {
-        QTest::addColumn<int>("answer");
-        QTest::addColumn<bool>("chooseFile");
-        QTest::addColumn<bool>("byExit");
-        QTest::addColumn<bool>("closes");
-        QTest::newRow("Save") << int(BoxAnswer::Save) << true << false << true;
-        QTest::newRow("Save, by Exit") << int(BoxAnswer::Save) << true << true << true;
-        QTest::newRow("Save, dialog cancelled") << int(BoxAnswer::Save) << false << true << false;
-        QTest::newRow("Discard") << int(BoxAnswer::Discard) << false << false << true;
-        QTest::newRow("Cancel, by Exit") << int(BoxAnswer::Cancel) << false << true << false;
-    }
+    void unsavedMapIsAskedAbout_data() { unsavedWorkRows(); }
     void unsavedMapIsAskedAbout()
     {
         QFETCH(int, answer);

@@ -5,6 +5,7 @@
 #include "core/logs/LogKeeper.h"
 #include "support/LogText.h"
 #include "support/RecordingPrompts.h"
+#include "support/UnsavedWorkRows.h"
 #include "support/ViewerRig.h"
 #include "ui/viewer/LogViewer.h"
 #include "ui/viewer/StripChart.h"
@@ -538,19 +539,7 @@ private slots:
 
     // Notes added since the log was saved are asked about on closing: Save saves, Discard
     // closes, Cancel (or a cancelled save) keeps the window and its log.
-    void unsavedNotesAreAskedAbout_data()
-    {
-        QTest::addColumn<int>("answer");
-        QTest::addColumn<bool>("chooseFile");
-        QTest::addColumn<bool>("byExit");
-        QTest::addColumn<bool>("closes");
-        QTest::newRow("Save") << int(BoxAnswer::Save) << true << false << true;
-        QTest::newRow("Save, by Exit") << int(BoxAnswer::Save) << true << true << true;
-        QTest::newRow("Save, dialog cancelled") << int(BoxAnswer::Save) << false << false << false;
-        QTest::newRow("Discard, by Exit") << int(BoxAnswer::Discard) << false << true << true;
-        QTest::newRow("Cancel") << int(BoxAnswer::Cancel) << false << false << false;
-        QTest::newRow("Cancel, by Exit") << int(BoxAnswer::Cancel) << false << true << false;
-    }
+    void unsavedNotesAreAskedAbout_data() { unsavedWorkRows(); }
     void unsavedNotesAreAskedAbout()
     {
         QFETCH(int, answer);
