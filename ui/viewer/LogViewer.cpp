@@ -31,6 +31,9 @@ QPushButton* button(const char* name, const QString& caption, QWidget* parent)
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
     b->setFocusPolicy(Qt::NoFocus); // the keys belong to the information box and the chart
+    // Its text and a little room is all a button needs: the row gives way to the reference's
+    // read-out column rather than push the window past the screen's edge.
+    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(QString(caption).remove(QLatin1Char('&'))) + 16);
     return b;
 }
 

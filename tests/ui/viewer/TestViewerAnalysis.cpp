@@ -172,6 +172,9 @@ private slots:
         key(Qt::Key_Right); // the read-out: sample 51 against the reference's sample 16
         QCOMPARE(find<QLabel>(QStringLiteral("RefData_1"))->text(), QStringLiteral("16.0 (35.0)"));
         QVERIFY(find<QLabel>(QStringLiteral("RefData_1"))->isVisible());
+        // With the read-out column the window still fits a screen 1280 pixels wide.
+        const int least = viewer->minimumSizeHint().width();
+        QVERIFY2(least <= 1280, qPrintable(QString::number(least)));
 
         QVERIFY(!chart()->hasDifferenceTrace());
         find<QAction>(QStringLiteral("TimeDifference"))->trigger();
