@@ -64,31 +64,38 @@ void UpdaterLink::storeAtByteNo(std::uint8_t value)
     ++u.byteNo;
 }
 
-BlockResult UpdaterLink::readFLASH_ECU_msComm(std::uint8_t cmd, int block)
+bool UpdaterLink::fetchBlock(std::uint8_t cmd, int replyLength, const char* timedOut, bool listWaiting, BlockResult& r)
 {
-    BlockResult r;
     AppState& a = app();
     a.prog.ChkSum = 0;
     if (a.prog.LinkFail)
-        return r;
+        return false;
     if (!portOpen()) {
         m_upanes.Text1.set("form1.MSComm1.PortOpen = False");
         m_upanes.LogText.clear();
         r.outcome = BlockResult::Outcome::PortClosed;
-        return r;
+        return false;
     }
-    const WaitResult w = request(ByteText(1, char(cmd)), FlashReply);
+    const WaitResult w = request(ByteText(1, char(cmd)), replyLength);
     if (w.complete())
         r.reply = port()->input();
-    if (r.reply.size() != FlashReply) {
-        failLine(ByteText("readFLASH_ECU_msComm = Timed out FAIL !!! 80000") + CRLF);
+    if (r.reply.size() == replyLength)
+        return true;
+    failLine(ByteText(timedOut) + " = Timed out FAIL !!! 80000" + CRLF);
+    if (listWaiting)
         timeOutLines(cmd, portOpen() ? port()->inBufferCount() : 0);
-        a.prog.LinkFail = true;
-        m_upanes.LogText.clear();
-        r.outcome = BlockResult::Outcome::TimedOut;
-        r.reply.clear();
+    a.prog.LinkFail = true;
+    m_upanes.LogText.clear();
+    r.outcome = BlockResult::Outcome::TimedOut;
+    r.reply.clear();
+    return false;
+}
+
+BlockResult UpdaterLink::readFLASH_ECU_msComm(std::uint8_t cmd, int block)
+{
+    BlockResult r;
+    if (!fetchBlock(cmd, FlashReply, "readFLASH_ECU_msComm", true, r))
         return r;
-    }
     const ByteText data = r.reply.left(FlashText::BlockSize);
     const BlockSum sum = sumBlock(r.reply, FlashText::BlockSize);
     r.outcome =
@@ -99,27 +106,8 @@ BlockResult UpdaterLink::readFLASH_ECU_msComm(std::uint8_t cmd, int block)
 BlockResult UpdaterLink::readMapBlock(std::uint8_t cmd, const ByteText& start, const ByteText& end)
 {
     BlockResult r;
-    AppState& a = app();
-    a.prog.ChkSum = 0;
-    if (a.prog.LinkFail)
+    if (!fetchBlock(cmd, 258, "READeeprom_ECU_msComm", false, r))
         return r;
-    if (!portOpen()) {
-        m_upanes.Text1.set("form1.MSComm1.PortOpen = False");
-        m_upanes.LogText.clear();
-        r.outcome = BlockResult::Outcome::PortClosed;
-        return r;
-    }
-    const WaitResult w = request(ByteText(1, char(cmd)), 258);
-    if (w.complete())
-        r.reply = port()->input();
-    if (r.reply.size() != 258) {
-        failLine(ByteText("READeeprom_ECU_msComm = Timed out FAIL !!! 80000") + CRLF);
-        a.prog.LinkFail = true;
-        m_upanes.LogText.clear();
-        r.outcome = BlockResult::Outcome::TimedOut;
-        r.reply.clear();
-        return r;
-    }
     // Captured before the checksum is judged: a bad block is kept too.
     for (int i = 0; i < 256; ++i)
         storeAtByteNo(std::uint8_t(r.reply[i]));

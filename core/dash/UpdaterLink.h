@@ -45,6 +45,10 @@ private:
         int pcSum() const { return int(sum % 256); }
         bool good() const { return pcSum() == dashSum; }
     };
+    // What both block reads do before judging a reply: nothing while LinkFail is set, the
+    // closed-port message, the request, and on a time-out the FAIL line named `timedOut` (with
+    // the waiting count when listWaiting) and LinkFail. True with the whole reply in r.reply.
+    bool fetchBlock(std::uint8_t cmd, int replyLength, const char* timedOut, bool listWaiting, BlockResult& r);
     // Sums the data bytes (ChkSum holds the sum afterwards).
     BlockSum sumBlock(const ByteText& reply, int dataBytes);
     // The verdict on a block, the same for every read: the section and its verdict line into
