@@ -20,6 +20,13 @@ inline quint32 blendOver(quint32 dst, quint32 src, quint32 inverse)
     return src + (rb | ag);
 }
 
+// An opaque 0xRRGGBB colour premultiplied by alpha (0..255), as a span's colour.
+inline quint32 premultiplied(quint32 rgb, quint32 alpha)
+{
+    auto part = [alpha](quint32 v) { return v * alpha / 255; };
+    return alpha << 24 | part(rgb >> 16 & 0xff) << 16 | part(rgb >> 8 & 0xff) << 8 | part(rgb & 0xff);
+}
+
 // Lays spans[0], spans[1], ... in that order over a transparent column of `length` pixels, each
 // with the given alpha: the pixels come out as blending the spans one after another would give
 // them. Pixels no span covers are left as they are. At most MaxFillSpans spans; the parts of a

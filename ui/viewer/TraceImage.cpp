@@ -101,9 +101,12 @@ void TraceImage::render(const Signature& sig)
 
     // Fills first, all of them, so that every line lies on top of every fill.
     static_assert(ChartData::Channels <= MaxFillSpans);
-    std::array<int, ChartData::Channels> fillChannels;
-    std::array<quint32, ChartData::Channels> fillColours;
-    std::array<int, ChartData::Channels> fillBases; // pixel
+    struct Fill {
+        int channel;
+        quint32 colour;
+        int base; // value pixel
+    };
+    std::array<Fill, ChartData::Channels> fills;
     int filled = 0;
     for (int pass = 0; pass < 2; ++pass) {
         const bool fillPass = pass == 0;
@@ -149,13 +152,8 @@ void TraceImage::render(const Signature& sig)
             anything = true;
 
             if (fillPass) {
-                const QColor c = style.colour;
-                constexpr quint32 alpha = FillAlpha;
-                fillColours[size_t(filled)] = (alpha << 24) | (quint32(c.red()) * alpha / 255 << 16) |
-                                              (quint32(c.green()) * alpha / 255 << 8) |
-                                              (quint32(c.blue()) * alpha / 255);
-                fillBases[size_t(filled)] = pixelIndex(valueOffset + m_fillBases[size_t(ch)] * valueStep, valuePixels);
-                fillChannels[size_t(filled++)] = ch;
+                fills[size_t(filled++)] = {ch, premultiplied(style.colour.rgb() & 0x00ffffffu, FillAlpha),
+                                           pixelIndex(valueOffset + m_fillBases[size_t(ch)] * valueStep, valuePixels)};
             } else {
                 const quint32 src = 0xff000000u | (style.colour.rgb() & 0x00ffffffu);
                 const int extra = style.width > 1 ? 1 : 0;
@@ -181,13 +179,13 @@ void TraceImage::render(const Signature& sig)
             for (int k = 0; k < keyPixels; ++k) {
                 int count = 0;
                 for (int f = 0; f < filled; ++f) {
-                    const ColumnExtent e = m_extents[size_t(fillChannels[size_t(f)])][size_t(k)];
+                    const Fill& fill = fills[size_t(f)];
+                    const ColumnExtent e = m_extents[size_t(fill.channel)][size_t(k)];
                     if (e.empty())
                         continue;
                     const int a = pixelIndex(valueOffset + e.lo * valueStep, valuePixels);
                     const int b = pixelIndex(valueOffset + e.hi * valueStep, valuePixels);
-                    const int base = fillBases[size_t(f)];
-                    spans[size_t(count++)] = {std::min({a, b, base}), std::max({a, b, base}), fillColours[size_t(f)]};
+                    spans[size_t(count++)] = {std::min({a, b, fill.base}), std::max({a, b, fill.base}), fill.colour};
                 }
                 stackFills(m_buffer.data() + size_t(k) * size_t(valuePixels), valuePixels, spans.data(), count,
                            FillAlpha);

@@ -11,12 +11,6 @@ namespace {
 
 constexpr quint32 Alpha = 110;
 
-quint32 premultiplied(quint32 rgb)
-{
-    auto part = [](quint32 v) { return v * Alpha / 255; };
-    return Alpha << 24 | part(rgb >> 16 & 0xff) << 16 | part(rgb >> 8 & 0xff) << 8 | part(rgb & 0xff);
-}
-
 // The plain way: every span blended into every pixel it covers, one span after another.
 std::vector<quint32> oneByOne(int length, const std::vector<FillSpan>& spans)
 {
@@ -36,7 +30,8 @@ private slots:
     void sameAsBlendingOneByOne_data()
     {
         QTest::addColumn<std::vector<FillSpan>>("spans");
-        const quint32 red = premultiplied(0xff0000), green = premultiplied(0x00ff00), blue = premultiplied(0x0000ff);
+        const quint32 red = premultiplied(0xff0000, Alpha), green = premultiplied(0x00ff00, Alpha),
+                      blue = premultiplied(0x0000ff, Alpha);
         QTest::newRow("none") << std::vector<FillSpan>{};
         QTest::newRow("one") << std::vector<FillSpan>{{3, 9, red}};
         QTest::newRow("nested, both orders")
@@ -51,7 +46,7 @@ private slots:
         std::vector<FillSpan> many;
         for (int i = 0; i < MaxFillSpans; ++i) {
             const int a = place(random), b = place(random);
-            many.push_back({std::min(a, b), std::max(a, b), premultiplied(rgb(random))});
+            many.push_back({std::min(a, b), std::max(a, b), premultiplied(rgb(random), Alpha)});
         }
         QTest::newRow("as many as it takes, at random") << many;
     }
@@ -67,7 +62,7 @@ private slots:
     void leavesUncoveredPixelsAlone()
     {
         std::vector<quint32> column(10, 0xdeadbeefu);
-        const FillSpan span{3, 4, premultiplied(0x123456)};
+        const FillSpan span{3, 4, premultiplied(0x123456, Alpha)};
         stackFills(column.data(), 10, &span, 1, Alpha);
         QCOMPARE(column[2], 0xdeadbeefu);
         QCOMPARE(column[3], span.colour);
