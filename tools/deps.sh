@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libqcustomplot-dev
+  qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libqcustomplot-dev libqt6sql6-sqlite
   libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   xvfb xauth imagemagick xdotool
