@@ -1,6 +1,7 @@
 // dashctl: the dash from the command line, and logs as CSV.
 #include "cli/CliOutput.h"
 #include "cli/DeviceCommands.h"
+#include "cli/LibraryCommands.h"
 #include "cli/LogCommands.h"
 #include "cli/PortCommands.h"
 #include "core/base/DashVersion.h"
@@ -10,27 +11,32 @@
 #include <memory>
 
 namespace {
-const char* const kUsage = "usage: dashctl COMMAND ...\n"
-                           "\n"
-                           "Logs\n"
-                           "  log info FILE.KXL                      header, notes, channels, markers\n"
-                           "  log csv FILE.KXL [-o OUT.csv] [--raw] [--from S] [--to S]\n"
-                           "                                         one row per sample (time_s and 33 channels)\n"
-                           "  log stats FILE.KXL                     maximum, minimum and average per channel\n"
-                           "  log report FILE.KXL -o FILE.pdf        the one-page run report\n"
-                           "The dash (PORT is a device path or a Com number; --settings 500000,n,8,1)\n"
-                           "  upload --port PORT [--last] -o FILE.KXL\n"
-                           "  config read --port PORT -o FILE.KXC\n"
-                           "  config burn FILE.KXC --port PORT [--dry-run] [--backups DIR]\n"
-                           "                                         backup, review, burn and verify\n"
-                           "  config restore [BACKUP] --port PORT    burn the newest backup (or BACKUP) back\n"
-                           "  config diff A.KXC B.KXC                status 1 when they differ\n"
-                           "  map read --port PORT -o FILE.KXM\n"
-                           "  map burn FILE.KXM --port PORT [--dry-run] [--backups DIR]\n"
-                           "  ports                                  the serial devices found and their Com numbers\n"
-                           "\n"
-                           "Every command has --help; dashctl --version prints the version.\n"
-                           "Exit status: 0 success, 1 the dash or a file failed, 2 bad usage.\n";
+const char* const kUsage =
+    "usage: dashctl COMMAND ...\n"
+    "\n"
+    "Logs\n"
+    "  log info FILE.KXL                      header, notes, channels, markers\n"
+    "  log csv FILE.KXL [-o OUT.csv] [--raw] [--from S] [--to S]\n"
+    "                                         one row per sample (time_s and 33 channels)\n"
+    "  log stats FILE.KXL                     maximum, minimum and average per channel\n"
+    "  log report FILE.KXL -o FILE.pdf        the one-page run report\n"
+    "  library scan [DIR...]                  index the log folders (or DIRs); --db FILE: another index\n"
+    "  library list [--json]                  every run: mode, length, laps, best lap, error\n"
+    "  library find TEXT [--json]             runs whose name, notes, tags or comment hold TEXT\n"
+    "  library best [--json]                  the best complete lap of the library\n"
+    "The dash (PORT is a device path or a Com number; --settings 500000,n,8,1)\n"
+    "  upload --port PORT [--last] -o FILE.KXL\n"
+    "  config read --port PORT -o FILE.KXC\n"
+    "  config burn FILE.KXC --port PORT [--dry-run] [--backups DIR]\n"
+    "                                         backup, review, burn and verify\n"
+    "  config restore [BACKUP] --port PORT    burn the newest backup (or BACKUP) back\n"
+    "  config diff A.KXC B.KXC                status 1 when they differ\n"
+    "  map read --port PORT -o FILE.KXM\n"
+    "  map burn FILE.KXM --port PORT [--dry-run] [--backups DIR]\n"
+    "  ports                                  the serial devices found and their Com numbers\n"
+    "\n"
+    "Every command has --help; dashctl --version prints the version.\n"
+    "Exit status: 0 success, 1 the dash or a file failed, 2 bad usage.\n";
 } // namespace
 
 int main(int argc, char** argv)
@@ -60,6 +66,8 @@ int main(int argc, char** argv)
     }
     if (command == QLatin1String("log"))
         return LogCommands::run(args.mid(1));
+    if (command == QLatin1String("library"))
+        return LibraryCommands::run(args.mid(1));
     if (command == QLatin1String("upload"))
         return DeviceCommands::upload(args.mid(1));
     if (command == QLatin1String("config"))

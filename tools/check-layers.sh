@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Layering check: dependencies run one way, app -> ui -> core.
-#   core/ may include only Qt Core and SerialPort, the standard library and core/ itself;
+#   core/ may include only Qt Core, SerialPort and Sql, the standard library and core/ itself;
 #   ui/ may include core/ and ui/, never app/, sim/ or cli/;
 #   sim/ may include core/ and itself; cli/, a program beside app/, core/, ui/ and itself.
 # Usage: tools/check-layers.sh [TREE]   (TREE defaults to the repository root)
