@@ -6,8 +6,10 @@
 #include "core/port/QtSerialPort.h"
 #include "sim/DashSimulator.h"
 #include "sim/SimulatedCom1.h"
+#include "ui/library/LibraryWindow.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/SplashWindow.h"
+#include "ui/viewer/LogViewer.h"
 #include "ui/widgets/QtPrompts.h"
 #include "ui/widgets/SoundPlayer.h"
 
@@ -34,7 +36,16 @@ Editor::Editor(Options options, UserPrompts* prompts, SoundPlayer* sound) : m_op
     port = std::make_unique<QtSerialPort>(*devices);
     state.MSComm1 = port.get();
     main = std::make_unique<MainWindow>(state, *m_prompts, *devices);
-    main->setWindowOpener(makeWindowOpener(state, viewer, *m_prompts, *main));
+    // The viewer it opens is remembered, so that the Library window can hand it runs.
+    main->setWindowOpener([this, open = makeWindowOpener(state, viewer, *m_prompts, *main)](BorrowingWindow which) {
+        QWidget* window = open(which);
+        if (auto* v = qobject_cast<LogViewer*>(window)) {
+            m_viewer = v;
+            v->setLibraryOpener([this] { openLibrary(); });
+        }
+        return window;
+    });
+    main->setLibraryOpener([this] { openLibrary(); });
     main->setExitSplash([this] { exitSplash(); });
     main->setAboutSplash([this] { aboutSplash(); });
     // Every upload is written to the logs folder the moment it ends.
@@ -64,6 +75,34 @@ void Editor::start()
                 main->connectDash();
         });
     splash->run();
+}
+
+void Editor::openLibrary()
+{
+    if (!m_library) {
+        m_library = new LibraryWindow(*m_prompts);
+        QObject::connect(m_library, &LibraryWindow::openRun, m_library, [this](const QString& run) { viewerFor(run); });
+        QObject::connect(m_library, &LibraryWindow::compareRuns, m_library,
+                         [this](const QString& run, const QString& reference) {
+                             if (LogViewer* v = viewerFor(run))
+                                 v->compareWithFile(reference);
+                         });
+    }
+    m_library->show();
+    m_library->raise();
+    m_library->activateWindow();
+}
+
+LogViewer* Editor::viewerFor(const QString& run)
+{
+    if (!m_viewer)
+        main->openViewer();
+    if (!m_viewer)
+        return nullptr;
+    m_viewer->show();
+    m_viewer->raise();
+    m_viewer->openRunFile(run);
+    return m_viewer;
 }
 
 void Editor::aboutSplash()

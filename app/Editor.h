@@ -8,6 +8,8 @@
 
 class DashSimulator;
 class DeviceMap;
+class LibraryWindow;
+class LogViewer;
 class MainWindow;
 class QtSerialPort;
 class SoundPlayer;
@@ -37,6 +39,11 @@ public:
 private:
     void exitSplash();
     void aboutSplash();
+    // The Library window: one at a time, raised when opened again.
+    void openLibrary();
+    // A run of the library in the viewer (opened first when it is not), and a second one laid
+    // over it.
+    LogViewer* viewerFor(const QString& run);
 
     Options m_options;
     std::unique_ptr<UserPrompts> m_ownPrompts;
@@ -44,4 +51,6 @@ private:
     UserPrompts* m_prompts;
     SoundPlayer* m_sound;
     QPointer<SplashWindow> m_about;
+    QPointer<LibraryWindow> m_library;
+    QPointer<LogViewer> m_viewer;
 };

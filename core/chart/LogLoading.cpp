@@ -53,6 +53,21 @@ void LogLoading::OpenLogFile()
         m_view.showMessage(NoDataMessage);
         return;
     }
+    readAndDecode(name);
+}
+
+void LogLoading::openFile(const QString& name)
+{
+    if (!settleUnsavedLog(QStringLiteral("opening another log")))
+        return;
+    m_view.focusInformation();
+    m_view.lightenChart();
+    m_view.showMessage(LoadingMessage);
+    readAndDecode(name);
+}
+
+void LogLoading::readAndDecode(const QString& name)
+{
     m_view.setFileBusy(true);
     const LogFileRead read = readLogFile(name);
     if (!read.result) {

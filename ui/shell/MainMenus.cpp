@@ -71,6 +71,7 @@ void MainMenus::setupMenus(QMenuBar* bar)
     separator(ECUlogger, QStringLiteral("test1"));
     ViewLog = menuItem(ECUlogger, QStringLiteral("ViewLog"), QStringLiteral("View Log"),
                        QKeySequence(QStringLiteral("Ctrl+V")));
+    LogLibrary = menuItem(ECUlogger, QStringLiteral("LogLibrary"), QStringLiteral("Log L&ibrary..."));
     separator(ECUlogger, QStringLiteral("Space7"));
     RECstartStop = menuItem(ECUlogger, QStringLiteral("RECstartStop"), QStringLiteral("'REC' Start/Stop"),
                             QKeySequence(QStringLiteral("Ctrl+R")));

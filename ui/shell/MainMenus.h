@@ -33,6 +33,7 @@ struct MainMenus {
     QAction* LoadLOG;
     QAction* LoadlastLOG;
     QAction* ViewLog;
+    QAction* LogLibrary; // every kept run in one table
     QAction* RECstartStop;
     QAction* hotkeys;
     QAction* About;

@@ -65,6 +65,10 @@ MainWindow::MainWindow(AppState& state, UserPrompts& prompts, DeviceMap& devices
     connect(properties, &QAction::triggered, this, &MainWindow::openPortDialog);
     connect(disconnect, &QAction::triggered, this, &MainWindow::disconnectDash);
     connect(ViewLog, &QAction::triggered, this, &MainWindow::openViewer);
+    connect(LogLibrary, &QAction::triggered, this, [this] {
+        if (m_libraryOpener)
+            m_libraryOpener();
+    });
     connect(hotkeys, &QAction::triggered, this, &MainWindow::showQuickKeys);
     connect(About, &QAction::triggered, this, [this] {
         m_state.SplashMode = true;

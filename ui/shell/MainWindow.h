@@ -31,6 +31,8 @@ public:
     ~MainWindow() override;
 
     void setWindowOpener(WindowOpener opener) { m_opener = std::move(opener); }
+    // Opens (or raises) the Library window; set by the program's owner.
+    void setLibraryOpener(std::function<void()> opener) { m_libraryOpener = std::move(opener); }
     // Shows the splash in exit mode and returns when its sound has ended.
     void setExitSplash(std::function<void()> splash) { m_exitSplash = std::move(splash); }
     // Shows the splash in about mode.
@@ -114,6 +116,7 @@ private:
     KeyPreview* m_keyPreview;
     bool m_closing = false;
     std::function<void(bool)> m_logUpload;
+    std::function<void()> m_libraryOpener;
     AdapterWatcher m_adapter;
     UploadScreen m_uploadScreen;
 };

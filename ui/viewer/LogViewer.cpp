@@ -235,6 +235,7 @@ void LogViewer::buildMenus()
     SaveLog = action(File, "SaveLog", QStringLiteral("&Save Log"));
     OPenLOG = action(File, "OPenLOG", QStringLiteral("&Open Log"));
     LogsFolder = action(File, "LogsFolder", QStringLiteral("Logs &Folder..."));
+    OpenLibrary = action(File, "OpenLibrary", QStringLiteral("Log L&ibrary..."));
     File->addSeparator();
     PrintChart = action(File, "PrintChart", QStringLiteral("&Print Chart"));
     File->addSeparator();
@@ -300,6 +301,10 @@ void LogViewer::bind()
     connect(BufferSave, &QPushButton::clicked, this, &LogViewer::SaveLogFile);
     connect(SaveLog, &QAction::triggered, this, &LogViewer::SaveLogFile);
     connect(LogsFolder, &QAction::triggered, this, [this] { m_loading.chooseLogsFolder(); });
+    connect(OpenLibrary, &QAction::triggered, this, [this] {
+        if (m_libraryOpener)
+            m_libraryOpener();
+    });
     connect(ReLoad_LOG, &QAction::triggered, this, &LogViewer::LoadFromMemory);
     connect(BUFFERload, &QPushButton::clicked, this, &LogViewer::loadButtonClicked);
     connect(LoadPrompt, &QTimer::timeout, this, &LogViewer::loadPromptTick);

@@ -82,6 +82,7 @@ public:
     QAction* SaveLog = nullptr;
     QAction* OPenLOG = nullptr;
     QAction* LogsFolder = nullptr; // where every upload is written at once
+    QAction* OpenLibrary = nullptr; // the Library window
     QAction* PrintChart = nullptr;
     QAction* EXITlog = nullptr;
     QMenu* EditGraph = nullptr;
@@ -136,6 +137,12 @@ public:
     // Whether a printer is installed (without one, "&Print Chart" offers a PDF file instead).
     void setPrinterCheck(std::function<bool()> installed) { m_printersInstalled = std::move(installed); }
 
+    // The Library window's hooks: its opener (for the File menu), a run to open, and a run to lay
+    // over the one shown (its best lap over this log's best lap, in lap mode).
+    void setLibraryOpener(std::function<void()> opener) { m_libraryOpener = std::move(opener); }
+    void openRunFile(const QString& path) { m_loading.openFile(path); }
+    void compareWithFile(const QString& path);
+
     // One quick key, as if pressed (false when the key is not one of the viewer's).
     bool quickKey(QuickKey key);
 
@@ -175,6 +182,8 @@ private:
     void runReport();
     void buildReference();
     void compareWith();
+    // Reads a log and lays it over this one as the reference; false (and said) when it cannot.
+    bool loadReference(const QString& path);
     void alignReference(bool ask);
     void clearReference();
     void showReferenceReadout();
@@ -241,6 +250,7 @@ private:
     PrinterChooser m_choosePrinter;
     std::function<bool()> m_printersInstalled;
     LapChooser m_chooseLaps;
+    std::function<void()> m_libraryOpener;
     QString m_referenceName;
     std::optional<std::pair<int, int>> m_referenceLaps;
     std::vector<double> m_difference;

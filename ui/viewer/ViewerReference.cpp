@@ -61,6 +61,26 @@ void LogViewer::compareWith()
     const QString path = m_prompts.openFileName(QStringLiteral("Compare With"), QStringLiteral("LOG files (*.KXL)"));
     if (path.isEmpty())
         return;
+    if (loadReference(path))
+        alignReference(true);
+}
+
+void LogViewer::compareWithFile(const QString& path)
+{
+    if (!loadReference(path))
+        return;
+    // From the library: the best lap of each run meet (the user can pick others with Align Laps).
+    if (m_viewer.header.lapMode()) {
+        const int run = RunAlignment::bestLap(RunAlignment::laps(Strip1->data().channel(kMarkerChannel)));
+        const int reference = RunAlignment::bestLap(RunAlignment::laps(Strip1->reference().channel(kMarkerChannel)));
+        if (run >= 0 && reference >= 0)
+            m_referenceLaps = std::make_pair(run, reference);
+    }
+    alignReference(false);
+}
+
+bool LogViewer::loadReference(const QString& path)
+{
     const LogFileRead read = readLogFile(path);
     LogHeaderState header;
     LogSeries series;
@@ -72,7 +92,7 @@ void LogViewer::compareWith()
             QStringLiteral("Compare With"),
             !read.result ? read.result.message
                          : (decoded.status.ok() ? QStringLiteral("It holds no samples.") : decoded.status.message));
-        return;
+        return false;
     }
     ChartData reference;
     for (int ch = 0; ch < Channels; ++ch)
@@ -84,7 +104,7 @@ void LogViewer::compareWith()
     AlignLaps->setEnabled(m_viewer.header.lapMode());
     for (int ch = 0; ch < Channels; ++ch)
         RefData[size_t(ch + 1)]->show();
-    alignReference(true);
+    return true;
 }
 
 // Lap mode: the laps the user picks meet; drag strip: the Start marks meet. ask: offer the lap
