@@ -108,7 +108,7 @@ QVariant LibraryTableModel::headerData(int section, Qt::Orientation orientation,
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const char* const names[Columns] = {"",           "Date",     "File", "Mode",  "Length s", "Laps",
-                                               "Best lap s", "Best lap", "Tags", "Notes", "Setup",    "Fault"};
+    static const char* const names[Columns] = {"",           "Date",     "File",  "Mode", "Length s", "Laps",
+                                               "Best lap s", "Best lap", "Fault", "Tags", "Notes",    "Setup"};
     return section >= 0 && section < Columns ? QString::fromLatin1(names[section]) : QVariant();
 }

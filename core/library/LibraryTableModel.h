@@ -10,7 +10,7 @@
 class LibraryTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Tick, Date, File, Mode, Duration, Laps, BestLap, BestLapNumber, Tags, Notes, Setup, Error, Columns };
+    enum Column { Tick, Date, File, Mode, Duration, Laps, BestLap, BestLapNumber, Error, Tags, Notes, Setup, Columns };
     static constexpr int SortRole = Qt::UserRole;
 
     using QAbstractTableModel::QAbstractTableModel;

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -122,6 +123,7 @@ void LibraryWindow::build()
     Details = new QPlainTextEdit(lower);
     Details->setObjectName(QStringLiteral("Details"));
     Details->setReadOnly(true);
+    Details->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     auto* side = new QVBoxLayout;
     BestLaps = new QLabel(lower);
     BestLaps->setObjectName(QStringLiteral("BestLaps"));
@@ -260,6 +262,9 @@ void LibraryWindow::refresh()
         }
     if (!m_sized && m_model->rowCount() > 0) {
         Runs->resizeColumnsToContents();
+        // A long fault or note must not push the other columns out of sight.
+        for (int c = 0; c < LibraryTableModel::Columns; ++c)
+            Runs->setColumnWidth(c, std::min(Runs->columnWidth(c), 240));
         m_sized = true;
     }
     showDetails();
