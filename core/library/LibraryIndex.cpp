@@ -240,14 +240,25 @@ bool LibraryIndex::open()
     }
     if (!openConnection())
         return false;
-    // A damaged index is only a cache of the files: start a new one.
-    bool healthy = false;
+    // A damaged index is only a cache of the files: start a new one. Only damage counts: an index
+    // another program holds busy is never thrown away.
+    bool damaged = false;
     {
         QSqlQuery q(QSqlDatabase::database(m_connection, false));
-        healthy =
-            q.exec(QStringLiteral("PRAGMA quick_check")) && q.next() && q.value(0).toString() == QLatin1String("ok");
+        if (q.exec(QStringLiteral("PRAGMA quick_check"))) {
+            damaged = !q.next() || q.value(0).toString() != QLatin1String("ok");
+        } else {
+            const QString code = q.lastError().nativeErrorCode();
+            damaged = code == QLatin1String("11") || code == QLatin1String("26"); // SQLITE_CORRUPT, SQLITE_NOTADB
+            if (!damaged)
+                m_error = q.lastError().text();
+        }
     }
-    if (!healthy) {
+    if (!damaged && !m_error.isEmpty()) {
+        closeConnection();
+        return false;
+    }
+    if (damaged) {
         closeConnection();
         for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
             QFile::remove(m_path + suffix);
