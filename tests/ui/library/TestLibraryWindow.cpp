@@ -121,6 +121,17 @@ private slots:
         QVERIFY(m_window->findChild<QLabel*>(QStringLiteral("Folders"))->text().contains(team));
     }
 
+    // Closing the window while it scans stops the scan at its next batch; the index stays whole
+    // and the next window lists every run.
+    void closingDuringAScan()
+    {
+        const QString db = m_dir->filePath(QStringLiteral("closing.db"));
+        delete new LibraryWindow(m_prompts, db); // its scan has just started
+        auto* again = new LibraryWindow(m_prompts, db);
+        QTRY_COMPARE_WITH_TIMEOUT(again->model().rowCount(), 5, 20000);
+        delete again;
+    }
+
 private:
     RecordingPrompts m_prompts;
     std::unique_ptr<QTemporaryDir> m_dir;
