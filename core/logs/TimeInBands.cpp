@@ -85,6 +85,9 @@ std::vector<double> automaticEdges(std::span<const double> values, const QList<S
     if (lo == hi)
         return {std::floor(lo), std::floor(lo) + 1};
     const double step = roundStep(hi - lo, bands);
+    if (!std::isfinite(step) || !(step > 0) || !std::isfinite(std::floor(lo / step) * step + double(bands + 2) * step))
+        return {lo, hi}; // readings too far apart for round widths
+
     const double first = std::floor(lo / step) * step;
     std::vector<double> edges{first};
     while (edges.back() < hi && edges.size() < size_t(bands) + 3)
@@ -98,8 +101,10 @@ Result timeInBands(std::span<const double> values, const std::vector<double>& ed
                    double samplesPerSecond)
 {
     Result r;
-    if (edges.size() < 2 || !std::is_sorted(edges.begin(), edges.end(), std::less_equal<>()) ||
-        std::adjacent_find(edges.begin(), edges.end()) != edges.end()) {
+    const bool increasing =
+        std::adjacent_find(edges.begin(), edges.end(), [](double a, double b) { return !(a < b); }) == edges.end();
+    if (edges.size() < 2 || !increasing ||
+        !std::all_of(edges.begin(), edges.end(), [](double e) { return std::isfinite(e); })) {
         r.error = QStringLiteral("bands need at least two increasing edges");
         return r;
     }

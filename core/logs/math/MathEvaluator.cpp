@@ -221,7 +221,8 @@ private:
 
     Column smooth(const Column& x, double seconds) const
     {
-        const size_t half = size_t(std::floor(seconds * m_input.samplesPerSecond / 2 + 1e-9));
+        const double halfWidth = std::floor(seconds * m_input.samplesPerSecond / 2 + 1e-9);
+        const size_t half = halfWidth >= double(m_n) ? m_n : size_t(halfWidth);
         // Running sums of the values and of how many are not empty.
         std::vector<double> sum(m_n + 1, 0.0);
         std::vector<size_t> count(m_n + 1, 0);
