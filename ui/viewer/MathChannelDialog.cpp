@@ -336,9 +336,8 @@ void MathChannelDialog::refreshPreview()
     const qsizetype empty = qsizetype(r.values.size()) - count;
     m_previewText->setText(count == 0 ? QStringLiteral("Every one of the %1 samples is empty.").arg(r.values.size())
                                       : QStringLiteral("Min %1   Max %2   Avg %3 %4   (%5 of %6 samples empty)")
-                                            .arg(text(lo), text(hi), text(sum / double(count)), c.unit.trimmed())
-                                            .arg(empty)
-                                            .arg(r.values.size()));
+                                            .arg(text(lo), text(hi), text(sum / double(count)), c.unit.trimmed(),
+                                                 QString::number(empty), QString::number(r.values.size())));
     plot->setValues(r.values);
 }
 

@@ -122,7 +122,7 @@ public:
         case NodeKind::Lap: {
             Column out(m_n, Empty);
             for (size_t i = 0; i < std::min(m_n, m_input.laps.size()); ++i)
-                out[i] = m_input.laps[i];
+                out[i] = finiteOrEmpty(m_input.laps[i]);
             return out;
         }
         case NodeKind::Negate: {
@@ -163,12 +163,12 @@ private:
         const size_t shift = size_t(whole);
         if (part < 1e-9) {
             for (size_t i = shift; i < have; ++i)
-                out[i] = in[i - shift];
+                out[i] = finiteOrEmpty(in[i - shift]);
             return out;
         }
         // Between samples i - shift - 1 and i - shift.
         for (size_t i = shift + 1; i < have; ++i)
-            out[i] = in[i - shift] * (1 - part) + in[i - shift - 1] * part;
+            out[i] = finiteOrEmpty(in[i - shift] * (1 - part) + in[i - shift - 1] * part);
         return out;
     }
 

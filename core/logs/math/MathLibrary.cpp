@@ -110,11 +110,11 @@ Load load(const QString& path)
 QByteArray text(const QList<MathChannel>& channels)
 {
     QString out = QStringLiteral("; Quarvelin math channels: [Name], then Formula=, Unit= and Decimals=\n");
-    for (const MathChannel& c : channels) {
-        out += QStringLiteral("\n[%1]\nFormula=%2\nUnit=%3\nDecimals=%4\n")
-                   .arg(c.name.trimmed(), c.formula.trimmed(), c.unit.trimmed())
-                   .arg(std::clamp(c.decimals, 0, MaxDecimals));
-    }
+    // Joined, not put through arg(): a unit such as "%0" must stay as typed.
+    for (const MathChannel& c : channels)
+        out += QStringLiteral("\n[") + c.name.trimmed() + QStringLiteral("]\nFormula=") + c.formula.trimmed() +
+               QStringLiteral("\nUnit=") + c.unit.trimmed() + QStringLiteral("\nDecimals=") +
+               QString::number(std::clamp(c.decimals, 0, MaxDecimals)) + u'\n';
     return out.toUtf8();
 }
 

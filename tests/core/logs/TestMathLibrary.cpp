@@ -19,7 +19,7 @@ private slots:
         const QList<MathChannel> channels{
             {QStringLiteral("Slip"), QStringLiteral("([Whl RR]-[Speed])/[Speed]*100"), QStringLiteral("%"), 1},
             {QStringLiteral("Wassertemp Δ"), QStringLiteral("[Water] - [Water@-1s] = 0"), QStringLiteral("°C"), 0},
-            {QStringLiteral("Fuel used"), QStringLiteral("integ([Fuel Flow]) / 3600"), QString(), 9},
+            {QStringLiteral("Fuel used"), QStringLiteral("integ([Fuel Flow]) / 3600"), QStringLiteral("%1 %0"), 9},
         };
         QCOMPARE(MathLibrary::save(path, channels), QString());
         const MathLibrary::Load back = MathLibrary::load(path);
