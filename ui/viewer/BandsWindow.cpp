@@ -39,6 +39,7 @@ BandsWindow::BandsWindow(std::shared_ptr<const AnalysisColumns> columns, QWidget
     m_table->setHorizontalHeaderLabels(
         {QStringLiteral("From"), QStringLiteral("To"), QStringLiteral("Seconds"), QStringLiteral("Share")});
     m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_chart = new BandsChart(this);
