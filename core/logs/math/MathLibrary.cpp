@@ -147,6 +147,9 @@ QString nameProblem(const QString& name, const QStringList& taken)
         return QStringLiteral("a math channel needs a name");
     if (n.contains(u'[') || n.contains(u']') || n.contains(u'=') || n.contains(u'@'))
         return QStringLiteral("the name \"%1\" cannot hold [, ], = or @").arg(n);
+    // Channel names are single-byte text, like the log's own (CSV headers, formulas).
+    if (QString::fromLatin1(n.toLatin1()) != n)
+        return QStringLiteral("the name \"%1\" holds a character other than Latin-1 letters and signs").arg(n);
     for (const QString& t : taken)
         if (t.trimmed().compare(n, Qt::CaseInsensitive) == 0)
             return QStringLiteral("the name \"%1\" is taken").arg(n);

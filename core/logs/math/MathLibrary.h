@@ -16,7 +16,7 @@
 #include <QStringList>
 
 struct MathChannel {
-    QString name; // as formulas and columns name it; no [ or ]
+    QString name; // as formulas and columns name it: Latin-1, no [ ] = @
     QString formula;
     QString unit;
     int decimals = 2; // 0..9

@@ -18,7 +18,7 @@ private slots:
         QVERIFY(MathLibrary::load(path).ok());
         const QList<MathChannel> channels{
             {QStringLiteral("Slip"), QStringLiteral("([Whl RR]-[Speed])/[Speed]*100"), QStringLiteral("%"), 1},
-            {QStringLiteral("Wassertemp Δ"), QStringLiteral("[Water] - [Water@-1s] = 0"), QStringLiteral("°C"), 0},
+            {QStringLiteral("Wassertemp ä"), QStringLiteral("[Water] - [Water@-1s] = 0"), QStringLiteral("Δ°C"), 0},
             {QStringLiteral("Fuel used"), QStringLiteral("integ([Fuel Flow]) / 3600"), QStringLiteral("%1 %0"), 9},
         };
         QCOMPARE(MathLibrary::save(path, channels), QString());
@@ -93,6 +93,10 @@ private slots:
                                  << "the name \"a[b\" cannot hold [, ], = or @";
         QTest::newRow("taken by a logged channel") << " rpm "
                                                    << "the name \"rpm\" is taken";
+        QTest::newRow("latin-1 letter") << "Öl Temp" << QString();
+        QTest::newRow("outside latin-1")
+            << "Δ Speed"
+            << "the name \"Δ Speed\" holds a character other than Latin-1 letters and signs";
     }
     void names()
     {
