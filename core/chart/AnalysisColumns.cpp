@@ -12,14 +12,6 @@ int AnalysisColumns::indexOf(const QString& name) const
     return -1;
 }
 
-QList<TimeInBands::Samples> AnalysisColumns::rangesOf(const QString& choice) const
-{
-    for (const SampleChoice& c : choices)
-        if (c.name == choice)
-            return c.ranges;
-    return TimeInBands::wholeLog(samples());
-}
-
 AnalysisColumns analysisColumns(const LogMathSource& source, const QList<SampleChoice>& extra)
 {
     AnalysisColumns out;

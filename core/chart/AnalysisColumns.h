@@ -27,8 +27,6 @@ struct AnalysisColumns {
 
     qsizetype samples() const { return readings.empty() ? 0 : qsizetype(readings.front().size()); }
     int indexOf(const QString& name) const;
-    // The samples of a choice by its name; the whole log for a name not offered.
-    QList<TimeInBands::Samples> rangesOf(const QString& choice) const;
 };
 
 // Every column the source holds (logged channels and the math channels already added), the

@@ -9,30 +9,9 @@ namespace TimeInBands {
 
 namespace {
 
-// The chosen samples in order, each once.
-std::vector<Samples> merged(const QList<Samples>& ranges, qsizetype size)
-{
-    std::vector<Samples> out;
-    for (Samples r : ranges) {
-        r.first = std::max<qsizetype>(r.first, 0);
-        r.last = std::min(r.last, size - 1);
-        if (r.first <= r.last)
-            out.push_back(r);
-    }
-    std::sort(out.begin(), out.end(), [](const Samples& a, const Samples& b) { return a.first < b.first; });
-    std::vector<Samples> joined;
-    for (const Samples& r : out) {
-        if (!joined.empty() && r.first <= joined.back().last + 1)
-            joined.back().last = std::max(joined.back().last, r.last);
-        else
-            joined.push_back(r);
-    }
-    return joined;
-}
-
 template <typename F> void forEachReading(std::span<const double> values, const QList<Samples>& ranges, F f)
 {
-    for (const Samples& r : merged(ranges, qsizetype(values.size())))
+    for (const Samples& r : distinct(ranges, qsizetype(values.size())))
         for (qsizetype i = r.first; i <= r.last; ++i)
             if (std::isfinite(values[size_t(i)]))
                 f(values[size_t(i)]);
@@ -49,6 +28,26 @@ double roundStep(double span, int bands)
 }
 
 } // namespace
+
+QList<Samples> distinct(const QList<Samples>& ranges, qsizetype size)
+{
+    QList<Samples> clipped;
+    for (Samples r : ranges) {
+        r.first = std::max<qsizetype>(r.first, 0);
+        r.last = std::min(r.last, size - 1);
+        if (r.first <= r.last)
+            clipped.append(r);
+    }
+    std::sort(clipped.begin(), clipped.end(), [](const Samples& a, const Samples& b) { return a.first < b.first; });
+    QList<Samples> joined;
+    for (const Samples& r : clipped) {
+        if (!joined.isEmpty() && r.first <= joined.back().last + 1)
+            joined.back().last = std::max(joined.back().last, r.last);
+        else
+            joined.append(r);
+    }
+    return joined;
+}
 
 EdgesParse parseEdges(const QString& text)
 {

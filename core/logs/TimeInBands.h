@@ -52,6 +52,9 @@ std::vector<double> automaticEdges(std::span<const double> values, const QList<S
 Result timeInBands(std::span<const double> values, const std::vector<double>& edges, const QList<Samples>& ranges,
                    double samplesPerSecond = 10);
 
+// The chosen samples in order, each once, clipped to a log of this length.
+QList<Samples> distinct(const QList<Samples>& ranges, qsizetype samples);
+
 // Every sample of a log of this length.
 inline QList<Samples> wholeLog(qsizetype samples) { return {Samples{0, samples - 1}}; }
 

@@ -3,6 +3,7 @@
 #include "core/base/TextFormat.h"
 #include "core/logs/LogMarkers.h"
 #include "ui/viewer/BandsChart.h"
+#include "ui/viewer/SampleChoiceList.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -27,10 +28,8 @@ BandsWindow::BandsWindow(std::shared_ptr<const AnalysisColumns> columns, QWidget
     m_edges->setObjectName(QStringLiteral("BandsEdges"));
     m_edges->setPlaceholderText(QStringLiteral("automatic, or edges such as 0,2000,4000"));
     m_edges->setClearButtonEnabled(true);
-    m_range = new QComboBox(this);
-    m_range->setObjectName(QStringLiteral("BandsRange"));
-    for (const SampleChoice& c : m_columns->choices)
-        m_range->addItem(c.name);
+    m_samples = new SampleChoiceList(m_columns->choices, this);
+    m_samples->setObjectName(QStringLiteral("BandsSamples"));
     m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("BandsError"));
     m_error->setStyleSheet(QStringLiteral("color: #c00000"));
@@ -45,8 +44,7 @@ BandsWindow::BandsWindow(std::shared_ptr<const AnalysisColumns> columns, QWidget
     m_chart = new BandsChart(this);
 
     auto* controls = new QHBoxLayout;
-    const std::pair<const char*, QWidget*> labelled[] = {
-        {"&Channel:", m_channel}, {"&Edges:", m_edges}, {"&Samples:", m_range}};
+    const std::pair<const char*, QWidget*> labelled[] = {{"&Channel:", m_channel}, {"&Edges:", m_edges}};
     for (const auto& [text, widget] : labelled) {
         auto* label = new QLabel(QLatin1String(text), this);
         label->setBuddy(widget);
@@ -56,23 +54,31 @@ BandsWindow::BandsWindow(std::shared_ptr<const AnalysisColumns> columns, QWidget
     auto* split = new QSplitter(Qt::Vertical, this);
     split->addWidget(m_table);
     split->addWidget(m_chart);
+    auto* side = new QVBoxLayout;
+    auto* samplesLabel = new QLabel(QStringLiteral("&Samples:"), this);
+    samplesLabel->setBuddy(m_samples);
+    side->addWidget(samplesLabel);
+    side->addWidget(m_samples, 1);
+    auto* body = new QHBoxLayout;
+    body->addLayout(side);
+    body->addWidget(split, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(controls);
     layout->addWidget(m_error);
-    layout->addWidget(split, 1);
+    layout->addLayout(body, 1);
 
     connect(m_channel, &QComboBox::currentIndexChanged, this, &BandsWindow::recount);
-    connect(m_range, &QComboBox::currentIndexChanged, this, &BandsWindow::recount);
+    connect(m_samples, &SampleChoiceList::changed, this, &BandsWindow::recount);
     connect(m_edges, &QLineEdit::editingFinished, this, &BandsWindow::recount);
-    resize(620, 520);
+    resize(760, 520);
     recount();
 }
 
-void BandsWindow::choose(const QString& channel, const QString& edges, const QString& range)
+void BandsWindow::choose(const QString& channel, const QString& edges, const QStringList& samples)
 {
     m_channel->setCurrentText(channel);
     m_edges->setText(edges);
-    m_range->setCurrentText(range);
+    m_samples->choose(samples);
     recount();
 }
 
@@ -83,7 +89,7 @@ void BandsWindow::recount()
     m_error->clear();
     if (k >= 0 && k < int(m_columns->readings.size())) {
         const std::vector<double>& values = m_columns->readings[size_t(k)];
-        const QList<TimeInBands::Samples> ranges = m_columns->rangesOf(m_range->currentText());
+        const QList<TimeInBands::Samples> ranges = m_samples->ranges();
         std::vector<double> edges;
         if (!m_edges->text().trimmed().isEmpty()) {
             const TimeInBands::EdgesParse typed = TimeInBands::parseEdges(m_edges->text());

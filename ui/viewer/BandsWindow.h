@@ -12,13 +12,15 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
+class SampleChoiceList;
 
 class BandsWindow : public QWidget {
     Q_OBJECT
 public:
     explicit BandsWindow(std::shared_ptr<const AnalysisColumns> columns, QWidget* parent = nullptr);
 
-    void choose(const QString& channel, const QString& edges = {}, const QString& range = QStringLiteral("Whole log"));
+    void choose(const QString& channel, const QString& edges = {},
+                const QStringList& samples = {QStringLiteral("Whole log")});
     const TimeInBands::Result& result() const { return m_result; }
 
     enum Column { From, To, Seconds, Share, Columns };
@@ -27,7 +29,7 @@ private:
     std::shared_ptr<const AnalysisColumns> m_columns;
     QComboBox* m_channel = nullptr;
     QLineEdit* m_edges = nullptr;
-    QComboBox* m_range = nullptr;
+    SampleChoiceList* m_samples = nullptr;
     QLabel* m_error = nullptr;
     QTableWidget* m_table = nullptr;
     BandsChart* m_chart = nullptr;

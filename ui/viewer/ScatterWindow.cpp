@@ -4,6 +4,7 @@
 #include "core/base/TextFormat.h"
 #include "core/base/UserPrompts.h"
 #include "core/logs/math/MathInput.h"
+#include "ui/viewer/SampleChoiceList.h"
 #include "ui/viewer/ScatterView.h"
 
 #include <QBuffer>
@@ -37,15 +38,14 @@ ScatterWindow::ScatterWindow(std::shared_ptr<const AnalysisColumns> columns, Use
     m_x = combo("ScatterX", this);
     m_y = combo("ScatterY", this);
     m_colour = combo("ScatterColour", this);
-    m_range = combo("ScatterRange", this);
     m_x->addItems(m_columns->names);
     m_y->addItems(m_columns->names);
     m_colour->addItem(NoColour);
     if (!m_columns->laps.empty())
         m_colour->addItem(ByLap);
     m_colour->addItems(m_columns->names);
-    for (const SampleChoice& c : m_columns->choices)
-        m_range->addItem(c.name);
+    m_samples = new SampleChoiceList(m_columns->choices, this);
+    m_samples->setObjectName(QStringLiteral("ScatterSamples"));
     if (m_columns->names.size() > 1)
         m_y->setCurrentIndex(1);
 
@@ -57,8 +57,7 @@ ScatterWindow::ScatterWindow(std::shared_ptr<const AnalysisColumns> columns, Use
     m_view = new ScatterView(this);
 
     auto* controls = new QHBoxLayout;
-    const std::pair<const char*, QComboBox*> labelled[] = {
-        {"&X:", m_x}, {"&Y:", m_y}, {"&Colour:", m_colour}, {"&Samples:", m_range}};
+    const std::pair<const char*, QComboBox*> labelled[] = {{"&X:", m_x}, {"&Y:", m_y}, {"&Colour:", m_colour}};
     for (const auto& [text, box] : labelled) {
         auto* label = new QLabel(QLatin1String(text), this);
         label->setBuddy(box);
@@ -68,10 +67,19 @@ ScatterWindow::ScatterWindow(std::shared_ptr<const AnalysisColumns> columns, Use
     }
     controls->addStretch();
     controls->addWidget(m_save);
+    auto* body = new QHBoxLayout;
+    auto* side = new QVBoxLayout;
+    auto* samplesLabel = new QLabel(QStringLiteral("&Samples:"), this);
+    samplesLabel->setBuddy(m_samples);
+    side->addWidget(samplesLabel);
+    side->addWidget(m_samples, 1);
+    body->addLayout(side);
+    body->addWidget(m_view, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(controls);
-    layout->addWidget(m_view, 1);
+    layout->addLayout(body, 1);
     layout->addWidget(m_pointLabel);
+    connect(m_samples, &SampleChoiceList::changed, this, &ScatterWindow::replot);
 
     connect(m_view, &ScatterView::hovered, this, &ScatterWindow::showPoint);
     connect(m_view, &ScatterView::clicked, this, [this](qsizetype point) {
@@ -79,16 +87,16 @@ ScatterWindow::ScatterWindow(std::shared_ptr<const AnalysisColumns> columns, Use
             emit sampleClicked(m_view->points().sample[size_t(point)]);
     });
     connect(m_save, &QPushButton::clicked, this, &ScatterWindow::save);
-    resize(760, 560);
+    resize(900, 560);
     replot();
 }
 
-void ScatterWindow::choose(const QString& x, const QString& y, const QString& colour, const QString& range)
+void ScatterWindow::choose(const QString& x, const QString& y, const QString& colour, const QStringList& samples)
 {
     m_x->setCurrentText(x);
     m_y->setCurrentText(y);
     m_colour->setCurrentText(colour);
-    m_range->setCurrentText(range);
+    m_samples->choose(samples);
     replot();
 }
 
@@ -107,8 +115,8 @@ void ScatterWindow::replot()
     if (xi >= 0 && yi >= 0 && xi < int(c.readings.size()) && yi < int(c.readings.size())) {
         const std::vector<double>& xs = c.readings[size_t(xi)];
         const std::vector<double>& ys = c.readings[size_t(yi)];
-        for (const TimeInBands::Samples& r : c.rangesOf(m_range->currentText())) {
-            for (qsizetype i = std::max<qsizetype>(r.first, 0); i <= std::min(r.last, c.samples() - 1); ++i) {
+        for (const TimeInBands::Samples& r : TimeInBands::distinct(m_samples->ranges(), c.samples())) {
+            for (qsizetype i = r.first; i <= r.last; ++i) {
                 if (!std::isfinite(xs[size_t(i)]) || !std::isfinite(ys[size_t(i)]))
                     continue;
                 points.x.push_back(xs[size_t(i)]);

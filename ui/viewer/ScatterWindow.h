@@ -10,6 +10,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class SampleChoiceList;
 class ScatterView;
 class UserPrompts;
 
@@ -20,7 +21,7 @@ public:
 
     // Picks by name, as the combo boxes offer them (for the viewer and for tests).
     void choose(const QString& x, const QString& y, const QString& colour = QStringLiteral("None"),
-                const QString& range = QStringLiteral("Whole log"));
+                const QStringList& samples = {QStringLiteral("Whole log")});
     // Writes the plot as a PNG; returns why it could not, or nothing.
     QString savePng(const QString& path) const;
 
@@ -36,7 +37,7 @@ private:
     QComboBox* m_x = nullptr;
     QComboBox* m_y = nullptr;
     QComboBox* m_colour = nullptr;
-    QComboBox* m_range = nullptr;
+    SampleChoiceList* m_samples = nullptr;
     QLabel* m_pointLabel = nullptr;
     QPushButton* m_save = nullptr;
     ScatterView* m_view = nullptr;

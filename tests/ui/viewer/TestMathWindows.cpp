@@ -6,6 +6,7 @@
 #include "ui/viewer/BandsChart.h"
 #include "ui/viewer/BandsWindow.h"
 #include "ui/viewer/MathChannelDialog.h"
+#include "ui/viewer/SampleChoiceList.h"
 #include "ui/viewer/ScatterView.h"
 #include "ui/viewer/ScatterWindow.h"
 
@@ -162,11 +163,18 @@ private slots:
         QCOMPARE(clicked.first().first().value<qsizetype>(), qsizetype(21));
 
         // One lap; a channel for the colour.
-        window.choose("Up", "Double", "Up", "Lap 2");
+        window.choose("Up", "Double", "Up", {"Lap 2"});
         QCOMPARE(view->points().sample.front(), qsizetype(25));
         QCOMPARE(view->points().sample.back(), qsizetype(39));
         QCOMPARE(view->points().colouring, ScatterView::Colouring::Channel);
         QCOMPARE(view->points().colour.front(), 25.0);
+        // Several laps together; a lap beside the whole log adds no point twice.
+        window.choose("Up", "Double", "None", {"Lap 1", "Lap 2"});
+        QCOMPARE(view->points().sample.size(), size_t(30));
+        QCOMPARE(view->points().sample.front(), qsizetype(10));
+        QCOMPARE(child<SampleChoiceList>(&window, "ScatterSamples")->chosen(), (QStringList{"Lap 1", "Lap 2"}));
+        window.choose("Up", "Double", "None", {"Whole log", "Lap 1"});
+        QCOMPARE(view->points().sample.size(), size_t(39));
 
         // Saved as a PNG of the plot.
         const QString png = m_dir.filePath("scatter.png");
@@ -192,7 +200,7 @@ private slots:
                 QCOMPARE(table->item(row, column)->text(), expected[row][column]);
         QCOMPARE(child<BandsChart>(&window, "BandsChart")->bands().bands.size(), size_t(3));
 
-        window.choose("Up", {}, "Lap 1"); // automatic edges over 10..24
+        window.choose("Up", {}, {"Lap 1"}); // automatic edges over 10..24
         QCOMPARE(table->item(0, 0)->text(), QStringLiteral("10"));
         QCOMPARE(table->item(table->rowCount() - 1, 1)->text(), QStringLiteral("24"));
         double seconds = 0;
@@ -225,7 +233,7 @@ private slots:
         auto* x = child<QComboBox>(scatter, "ScatterX");
         QCOMPARE(x->count(), 34);
         QCOMPARE(x->itemText(33), QStringLiteral("Twice N1"));
-        QVERIFY(child<QComboBox>(scatter, "ScatterRange")->findText("Lap 3") >= 0);
+        QCOMPARE(child<SampleChoiceList>(scatter, "ScatterSamples")->findItems("Lap 3", Qt::MatchExactly).size(), 1);
         scatter->choose("N1", "Twice N1");
         emit scatter->view()->clicked(30);
         QCOMPARE(chart()->cursorPosition(), double(scatter->view()->points().sample[30]));
