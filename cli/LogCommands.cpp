@@ -1,6 +1,7 @@
 #include "cli/LogCommands.h"
 #include "cli/CliOutput.h"
 #include "cli/CommandArgs.h"
+#include "cli/MathCommands.h"
 #include "cli/ReportCommand.h"
 #include "core/base/TextFormat.h"
 #include "core/chart/ChartData.h"
@@ -24,6 +25,8 @@ namespace {
 
 const char* const kUsage = "usage: dashctl log info FILE.KXL\n"
                            "       dashctl log csv FILE.KXL [-o OUT.csv] [--raw] [--from SECONDS] [--to SECONDS]\n"
+                           "                           [--channel NAME=FORMULA]... [--math]\n"
+                           "       dashctl log bands FILE.KXL CHANNEL [--edges 0,2000,4000] [--json]\n"
                            "       dashctl log stats FILE.KXL\n"
                            "       dashctl log report FILE.KXL -o FILE.pdf\n";
 
@@ -133,7 +136,8 @@ int info(const QString& path)
 }
 
 // seconds: only the samples whose times lie in this range (both ends included).
-int csv(const QString& path, const QString& outPath, bool raw, std::optional<std::pair<double, double>> seconds)
+int csv(const QString& path, const QString& outPath, bool raw, std::optional<std::pair<double, double>> seconds,
+        const MathCommands::Request& math)
 {
     LoadedLog log;
     if (!load(path, raw, log))
@@ -142,7 +146,12 @@ int csv(const QString& path, const QString& outPath, bool raw, std::optional<std
     const qsizetype samples = log.series.count();
     const LogCsv::SampleRange rows =
         seconds ? LogCsv::samplesBetween(seconds->first, seconds->second, samples) : LogCsv::allSamples(samples);
-    const ByteText text = LogCsv::write(log.series.channels, names, log.state, raw, rows);
+    int status = Exit::Ok;
+    const auto extra = math.any() ? MathCommands::csvColumns(log.series.channels, raw, names, log.state, math, &status)
+                                  : std::make_optional(std::vector<LogCsv::ExtraColumn>());
+    if (!extra)
+        return status;
+    const ByteText text = LogCsv::write(log.series.channels, names, log.state, raw, rows, *extra);
     if (outPath.isEmpty()) {
         CliOutput::out(text);
         return Exit::Ok;
@@ -167,6 +176,8 @@ int run(const QStringList& args)
     }
     if (sub == QLatin1String("report"))
         return ReportCommand::run(args.mid(1));
+    if (sub == QLatin1String("bands"))
+        return MathCommands::bands(args.mid(1));
     QCommandLineParser p;
     QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")},
                               QStringLiteral("Write the CSV to <file> instead of standard output."),
@@ -176,12 +187,19 @@ int run(const QStringList& args)
                             QStringLiteral("seconds"));
     QCommandLineOption to(QStringLiteral("to"), QStringLiteral("Only the samples up to <seconds>."),
                           QStringLiteral("seconds"));
+    QCommandLineOption channel(QStringLiteral("channel"),
+                               QStringLiteral("A math channel NAME=FORMULA as a column after the logged ones "
+                                              "(repeatable)."),
+                               QStringLiteral("definition"));
+    QCommandLineOption math(QStringLiteral("math"), QStringLiteral("The library's math channels as columns too."));
     if (sub == QLatin1String("csv")) {
         p.setApplicationDescription(QStringLiteral("One row per sample: time_s and the 33 channels' readings."));
         p.addOption(output);
         p.addOption(raw);
         p.addOption(from);
         p.addOption(to);
+        p.addOption(channel);
+        p.addOption(math);
     } else if (sub == QLatin1String("info")) {
         p.setApplicationDescription(QStringLiteral("The log's header, notes, identification, channels and markers."));
     } else if (sub == QLatin1String("stats")) {
@@ -213,13 +231,14 @@ int run(const QStringList& args)
                 return Exit::Usage;
             }
         }
+        const MathCommands::Request columns{p.values(channel), p.isSet(math)};
         if (!p.isSet(from) && !p.isSet(to))
-            return csv(path, p.value(output), p.isSet(raw), std::nullopt);
+            return csv(path, p.value(output), p.isSet(raw), std::nullopt, columns);
         if (bounds[0] > bounds[1]) {
             CliOutput::error(QStringLiteral("--from must not be after --to"));
             return Exit::Usage;
         }
-        return csv(path, p.value(output), p.isSet(raw), std::make_pair(bounds[0], bounds[1]));
+        return csv(path, p.value(output), p.isSet(raw), std::make_pair(bounds[0], bounds[1]), columns);
     }
     return statsCommand(path);
 }

@@ -3,6 +3,7 @@
 #include "core/base/CsvWriter.h"
 #include "core/base/TextFormat.h"
 #include "core/logs/FormatReading.h"
+#include "core/logs/math/MathLibrary.h"
 
 #include <charconv>
 #include <cmath>
@@ -95,11 +96,13 @@ SampleRange samplesBetween(double fromSeconds, double toSeconds, qsizetype sampl
 SampleRange allSamples(qsizetype samples) { return {0, samples - 1}; }
 
 ByteText write(const Channels& channels, const std::array<ByteText, kLogChannels>& names, const LogHeaderState& state,
-               bool raw, SampleRange range)
+               bool raw, SampleRange range, const std::vector<ExtraColumn>& extra)
 {
     QList<ByteText> header{"time_s"};
     for (const ByteText& name : names)
         header.append(name);
+    for (const ExtraColumn& column : extra)
+        header.append(column.name);
     ByteText out = Csv::row(header);
 
     const qsizetype samples = qsizetype(channels[0].size());
@@ -117,8 +120,11 @@ ByteText write(const Channels& channels, const std::array<ByteText, kLogChannels
         patterns.emplace_back(readingPattern(type, lap));
         scales[size_t(k)] = readingScale(type, bar, lap);
     }
+    std::vector<NumberPattern> extraPatterns;
+    for (const ExtraColumn& column : extra)
+        extraPatterns.emplace_back(MathLibrary::decimalsPattern(column.decimals).constData());
     const NumberPattern time("0.0");
-    out.reserve(out.size() + (range.last - range.first + 1) * kLogChannels * 8);
+    out.reserve(out.size() + (range.last - range.first + 1) * (kLogChannels + qsizetype(extra.size())) * 8);
     for (qsizetype n = range.first; n <= range.last; ++n) {
         time.appendTo(out, double(n) / SamplesPerSecond);
         for (int k = 0; k < kLogChannels; ++k) {
@@ -128,6 +134,12 @@ ByteText write(const Channels& channels, const std::array<ByteText, kLogChannels
                 appendPlain(out, v);
             else
                 patterns[size_t(k)].appendTo(out, scales[size_t(k)].apply(v));
+        }
+        for (size_t e = 0; e < extra.size(); ++e) {
+            out += ',';
+            const std::vector<double>& values = extra[e].values;
+            if (size_t(n) < values.size() && std::isfinite(values[size_t(n)]))
+                extraPatterns[e].appendTo(out, values[size_t(n)]);
         }
         out += CRLF;
     }

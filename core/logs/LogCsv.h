@@ -25,9 +25,17 @@ SampleRange samplesBetween(double fromSeconds, double toSeconds, qsizetype sampl
 SampleRange samplesWithin(double fromSample, double toSample, qsizetype samples);
 SampleRange allSamples(qsizetype samples);
 
+// A column after the logged ones (a math channel): its readings with a fixed number of
+// decimals, empty values (NaN) as empty cells.
+struct ExtraColumn {
+    ByteText name;
+    std::vector<double> values;
+    int decimals = 2;
+};
+
 // raw: the values as they stand (plain numbers); otherwise each channel's reading by its type.
 ByteText write(const Channels& channels, const std::array<ByteText, kLogChannels>& names, const LogHeaderState& state,
-               bool raw, SampleRange range);
+               bool raw, SampleRange range, const std::vector<ExtraColumn>& extra = {});
 
 // The channel names of a log's name line (trimmed), "channel k" where it has none.
 std::array<ByteText, kLogChannels> channelNames(const LogHeaderInfo& header);

@@ -10,6 +10,7 @@
 #include "sim/EcuMemory.h"
 #include "sim/LogGenerator.h"
 #include "sim/LogUploadSim.h"
+#include "support/DashctlRun.h"
 #include "support/FakeSerialDevices.h"
 #include <QDir>
 #include <QFile>
@@ -19,25 +20,7 @@
 #include <QTest>
 
 namespace {
-struct Run {
-    int status = -1;
-    QByteArray out, err;
-};
-
-Run dashctl(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(DASHCTL_PATH), args);
-    Run r;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        return r;
-    }
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
+using Run = DashctlRun;
 
 QByteArray memoryImage(DashSimulator& sim)
 {
@@ -76,10 +59,6 @@ QList<QByteArray> historyLines(const QString& folder)
     return lines;
 }
 
-QString fixture(const char* name)
-{
-    return qEnvironmentVariable("DASH_FIXTURES") + QLatin1Char('/') + QLatin1String(name);
-}
 } // namespace
 
 class TestDashctl : public QObject {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+struct AnalysisColumns;
 class BetweenPointsDock;
 class ClickLabel;
 class QAction;
@@ -107,6 +108,10 @@ public:
     QAction* ExportRange = nullptr;
     QAction* RunReportItem = nullptr;
     QAction* OwnScales = nullptr;
+    // Math channels, scatter plot and time in bands (ViewerMath.cpp).
+    QAction* MathChannels = nullptr;
+    QAction* ScatterPlot = nullptr;
+    QAction* TimeInBandsItem = nullptr;
     // The reference run (ViewerReference.cpp).
     QAction* CompareWith = nullptr;
     QAction* AlignLaps = nullptr;
@@ -181,6 +186,11 @@ private:
     void exportRange();
     void runReport();
     void buildReference();
+    void buildMath();
+    void editMathChannels();
+    void openScatterPlot();
+    void openTimeInBands();
+    std::shared_ptr<const AnalysisColumns> analysisColumns();
     void compareWith();
     // Reads a log and lays it over this one as the reference; false (and said) when it cannot.
     bool loadReference(const QString& path);

@@ -58,6 +58,7 @@ void LogViewer::buildAnalysis()
          }});
 
     buildReference();
+    buildMath();
 
     connect(BetweenDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
         if (visible)

@@ -1,0 +1,259 @@
+// The math channel dialog, the scatter window and the time-in-bands window, offscreen by object
+// name, on plain columns built here; and the viewer's View menu opening them on a loaded log.
+#include "core/logs/math/MathLibrary.h"
+#include "support/LogText.h"
+#include "support/ViewerRig.h"
+#include "ui/viewer/BandsChart.h"
+#include "ui/viewer/BandsWindow.h"
+#include "ui/viewer/MathChannelDialog.h"
+#include "ui/viewer/SampleChoiceList.h"
+#include "ui/viewer/ScatterView.h"
+#include "ui/viewer/ScatterWindow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+constexpr double E = Math::Empty;
+
+// 40 samples: "Up" counts 0..39, "Double" is twice it (empty at sample 5), laps 1 from sample 10
+// and 2 from sample 25.
+std::shared_ptr<const AnalysisColumns> columns()
+{
+    auto c = std::make_shared<AnalysisColumns>();
+    c->names = {"Up", "Double"};
+    c->readings.resize(2);
+    for (int i = 0; i < 40; ++i) {
+        c->readings[0].push_back(i);
+        c->readings[1].push_back(i == 5 ? E : 2.0 * i);
+        c->laps.push_back(i < 10 ? E : i < 25 ? 1 : 2);
+    }
+    c->choices = {{"Whole log", TimeInBands::wholeLog(40)},
+                  {"Lap 1", {TimeInBands::Samples{10, 24}}},
+                  {"Lap 2", {TimeInBands::Samples{25, 39}}}};
+    return c;
+}
+
+template <typename T> T* child(QWidget* w, const char* name)
+{
+    T* found = w->findChild<T*>(QLatin1String(name));
+    if (!found)
+        qFatal("no element %s", name);
+    return found;
+}
+
+} // namespace
+
+class TestMathWindows : public QObject, public ViewerRig {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+private slots:
+    void cleanup()
+    {
+        if (viewer)
+            delete viewer.data();
+        QFile::remove(MathLibrary::defaultPath());
+    }
+
+    void formulaDialog()
+    {
+        // The preview: the formula over "Up" and the math channels before it.
+        QStringList seenBefore;
+        const MathChannelDialog::Preview preview = [&](const QList<MathChannel>& before, const QString& formula) {
+            std::vector<std::vector<double>> columns(1);
+            for (int i = 0; i < 20; ++i)
+                columns[0].push_back(i);
+            Math::Input input;
+            input.names = {"Up"};
+            input.samples = 20;
+            input.column = [&](int k) { return std::span<const double>(columns[size_t(k)]); };
+            seenBefore.clear();
+            for (const MathChannel& c : before) {
+                seenBefore << c.name;
+                columns.push_back(Math::evaluate(c.formula, input).values);
+                input.names.push_back(c.name.toLatin1());
+            }
+            return Math::evaluate(formula, input);
+        };
+        const QString path = m_dir.filePath("lib/MathChannels.ini");
+        MathChannelDialog dialog({{"First", "[Up] * 2", "", 1}}, {"Up"}, preview, path);
+        dialog.show();
+        auto* formula = child<QLineEdit>(&dialog, "MathFormula");
+        auto* error = child<QLabel>(&dialog, "FormulaError");
+        auto* previewText = child<QLabel>(&dialog, "PreviewText");
+        QCOMPARE(formula->text(), QStringLiteral("[Up] * 2"));
+        QCOMPARE(previewText->text(), QStringLiteral("Min 0.0   Max 38.0   Avg 19.0    (0 of 20 samples empty)"));
+
+        // A new channel: functions and channels are picked from the lists into the formula.
+        QTest::mouseClick(child<QPushButton>(&dialog, "MathAdd"), Qt::LeftButton);
+        QCOMPARE(child<QLineEdit>(&dialog, "MathName")->text(), QStringLiteral("Math 1"));
+        auto* functions = child<QListWidget>(&dialog, "FunctionList");
+        const auto smooth = functions->findItems(QStringLiteral("smooth(x, seconds)"), Qt::MatchExactly);
+        QCOMPARE(smooth.size(), 1);
+        emit functions->itemActivated(smooth.first());
+        QCOMPARE(formula->text(), QStringLiteral("smooth()"));
+        QCOMPARE(formula->cursorPosition(), 7);
+        auto* picks = child<QListWidget>(&dialog, "ChannelPickList");
+        QCOMPARE(picks->count(), 2); // the log's channel and the math channel before this one
+        emit picks->itemActivated(picks->item(1));
+        QCOMPARE(formula->text(), QStringLiteral("smooth([First])"));
+        QCOMPARE(error->text(), QStringLiteral("smooth takes 2 arguments: smooth(x, seconds) (at character 1)"));
+        QTest::keyClicks(formula, ", 0");
+        QCOMPARE(error->text(), QStringLiteral("smooth takes a number of seconds above 0 (at character 17)"));
+        formula->setCursorPosition(formula->text().size() - 1);
+        QTest::keyClicks(formula, ".3");
+        QVERIFY(error->text().isEmpty());
+        QCOMPARE(seenBefore, QStringList{"First"});
+        QVERIFY(previewText->text().startsWith(QStringLiteral("Min ")));
+        QCOMPARE(formula->text(), QStringLiteral("smooth([First], 0.3)"));
+
+        // A name already taken is refused, and OK does not close.
+        auto* name = child<QLineEdit>(&dialog, "MathName");
+        name->selectAll();
+        QTest::keyClicks(name, "up");
+        QCOMPARE(error->text(), QStringLiteral("the name \"up\" is taken"));
+        dialog.accept();
+        QVERIFY(dialog.isVisible());
+        name->selectAll();
+        QTest::keyClicks(name, "Smooth First");
+        child<QSpinBox>(&dialog, "MathDecimals")->setValue(3);
+        dialog.accept();
+        QVERIFY(!dialog.isVisible());
+        const MathLibrary::Load saved = MathLibrary::load(path);
+        QVERIFY(saved.ok());
+        QCOMPARE(saved.channels,
+                 (QList<MathChannel>{{"First", "[Up] * 2", "", 1}, {"Smooth First", "smooth([First], 0.3)", "", 3}}));
+    }
+
+    void scatterWindow()
+    {
+        RecordingPrompts recorded;
+        ScatterWindow window(columns(), recorded);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.choose("Up", "Double", "Lap");
+        ScatterView* view = child<ScatterView>(&window, "ScatterView");
+        QCOMPARE(view->points().x.size(), size_t(39)); // the empty reading at sample 5 is no point
+        QCOMPARE(view->points().colouring, ScatterView::Colouring::Lap);
+
+        // The point under the mouse is named with its time; a click hands its sample on.
+        QSignalSpy clicked(&window, &ScatterWindow::sampleClicked);
+        const qsizetype point = 20; // sample 21, the 20th point after the gap
+        QCOMPARE(view->points().sample[size_t(point)], qsizetype(21));
+        const QPoint at = view->pointPosition(point).toPoint();
+        QTest::mouseMove(view, at);
+        QCOMPARE(view->hoveredPoint(), point);
+        QCOMPARE(child<QLabel>(&window, "ScatterPointLabel")->text(),
+                 QStringLiteral("2.1 s   Up 21   Double 42   lap 1"));
+        QTest::mouseClick(view, Qt::LeftButton, {}, at);
+        QCOMPARE(clicked.size(), 1);
+        QCOMPARE(clicked.first().first().value<qsizetype>(), qsizetype(21));
+
+        // One lap; a channel for the colour.
+        window.choose("Up", "Double", "Up", {"Lap 2"});
+        QCOMPARE(view->points().sample.front(), qsizetype(25));
+        QCOMPARE(view->points().sample.back(), qsizetype(39));
+        QCOMPARE(view->points().colouring, ScatterView::Colouring::Channel);
+        QCOMPARE(view->points().colour.front(), 25.0);
+        // Several laps together; a lap beside the whole log adds no point twice.
+        window.choose("Up", "Double", "None", {"Lap 1", "Lap 2"});
+        QCOMPARE(view->points().sample.size(), size_t(30));
+        QCOMPARE(view->points().sample.front(), qsizetype(10));
+        QCOMPARE(child<SampleChoiceList>(&window, "ScatterSamples")->chosen(), (QStringList{"Lap 1", "Lap 2"}));
+        window.choose("Up", "Double", "None", {"Whole log", "Lap 1"});
+        QCOMPARE(view->points().sample.size(), size_t(39));
+
+        // Saved as a PNG of the plot.
+        const QString png = m_dir.filePath("scatter.png");
+        recorded.saveNames << png;
+        QTest::mouseClick(child<QPushButton>(&window, "ScatterSave"), Qt::LeftButton);
+        const QImage image(png);
+        QCOMPARE(image.size(), view->size() * view->devicePixelRatio());
+        QVERIFY(recorded.boxes.isEmpty());
+    }
+
+    void bandsWindow()
+    {
+        BandsWindow window(columns());
+        window.show();
+        window.choose("Double", "0, 20, 50");
+        auto* table = child<QTableWidget>(&window, "BandsTable");
+        // Double: 0..78 without sample 5 (39 readings): 0..18 -> 9 samples (0-4, 6-9), 20..50 -> 16, above 50 -> 14.
+        const QStringList expected[] = {
+            {"0", "20", "0.9", "23.1 %"}, {"20", "50", "1.6", "41.0 %"}, {"50", "above", "1.4", "35.9 %"}};
+        QCOMPARE(table->rowCount(), 3);
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < BandsWindow::Columns; ++column)
+                QCOMPARE(table->item(row, column)->text(), expected[row][column]);
+        QCOMPARE(child<BandsChart>(&window, "BandsChart")->bands().bands.size(), size_t(3));
+
+        window.choose("Up", {}, {"Lap 1"}); // automatic edges over 10..24
+        QCOMPARE(table->item(0, 0)->text(), QStringLiteral("10"));
+        QCOMPARE(table->item(table->rowCount() - 1, 1)->text(), QStringLiteral("24"));
+        double seconds = 0;
+        for (const TimeInBands::Band& b : window.result().bands)
+            seconds += b.seconds;
+        QCOMPARE(seconds, 1.5);
+
+        window.choose("Up", "5,x");
+        QCOMPARE(child<QLabel>(&window, "BandsError")->text(), QStringLiteral("edge 2 (\"x\") is not a number"));
+        QCOMPARE(table->rowCount(), 0);
+    }
+
+    // The View menu opens the windows on the loaded log, with the library's channels after the
+    // logged ones, and a click in the scatter moves the chart's cursor.
+    void viewerMenu()
+    {
+        QVERIFY(MathLibrary::save(MathLibrary::defaultPath(), {{"Twice N1", "[N1] * 2", "", 0}}).isEmpty());
+        using namespace logtext;
+        ByteText log = identification("QL1Cb2") + types(same("0")) + names(numbered("N"));
+        for (int n = 0; n < 60; ++n) {
+            QList<ByteText> values = same("0");
+            values[1] = ByteText::number(n % 20);
+            values[31] = ByteText::number(n / 20 + 1);
+            log += record(n, values);
+        }
+        openGraph(log);
+        find<QAction>("ScatterPlot")->trigger();
+        auto* scatter = viewer->findChild<ScatterWindow*>(QStringLiteral("ScatterWindow"));
+        QVERIFY(scatter);
+        auto* x = child<QComboBox>(scatter, "ScatterX");
+        QCOMPARE(x->count(), 34);
+        QCOMPARE(x->itemText(33), QStringLiteral("Twice N1"));
+        QCOMPARE(child<SampleChoiceList>(scatter, "ScatterSamples")->findItems("Lap 3", Qt::MatchExactly).size(), 1);
+        scatter->choose("N1", "Twice N1");
+        emit scatter->view()->clicked(30);
+        QCOMPARE(chart()->cursorPosition(), double(scatter->view()->points().sample[30]));
+
+        find<QAction>("TimeInBands")->trigger();
+        auto* bands = viewer->findChild<BandsWindow*>(QStringLiteral("BandsWindow"));
+        QVERIFY(bands);
+        bands->choose("Twice N1", "0,20,40");
+        QCOMPARE(bands->result().bands.size(), size_t(2));
+        QCOMPARE(bands->result().bands[0].seconds, 3.0); // readings 0..18: 10 of each 20
+        QCOMPARE(bands->result().bands[1].seconds, 3.0);
+
+        find<QAction>("MathChannels")->trigger();
+        auto* dialog = viewer->findChild<MathChannelDialog*>(QStringLiteral("MathChannelDialog"));
+        QVERIFY(dialog);
+        QCOMPARE(child<QLabel>(dialog, "PreviewText")->text(),
+                 QStringLiteral("Min 0   Max 38   Avg 19    (0 of 60 samples empty)"));
+        dialog->reject();
+    }
+};
+
+QTEST_MAIN(TestMathWindows)
+#include "TestMathWindows.moc"
