@@ -32,6 +32,11 @@ int main(int argc, char** argv)
     QCommandLineOption configMemory(
         QStringLiteral("config-memory"),
         QStringLiteral("Keep the configuration memory in <file> (a burn survives a restart)."), QStringLiteral("file"));
+    QCommandLineOption dashId(QStringLiteral("dash-id"),
+                              QStringLiteral("Present <id> as the Dash ID (\\r, \\n, \\t and \\xHH stand for those "
+                                             "bytes)."),
+                              QStringLiteral("id"));
+    parser.addOption(dashId);
     parser.addOption(link);
     parser.addOption(pace);
     parser.addOption(configMemory);
@@ -50,6 +55,30 @@ int main(int argc, char** argv)
             QTextStream(stderr) << "dashsim: " << error << '\n';
             return 1;
         }
+    }
+    if (parser.isSet(dashId)) {
+        // Escapes let a test give the dash an ID a terminal could not type.
+        const ByteText text = parser.value(dashId).toLatin1();
+        ByteText id;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] != '\\' || i + 1 >= text.size()) {
+                id += text[i];
+                continue;
+            }
+            const char c = text[++i];
+            if (c == 'r')
+                id += '\r';
+            else if (c == 'n')
+                id += '\n';
+            else if (c == 't')
+                id += '\t';
+            else if (c == 'x' && i + 2 < text.size()) {
+                id += char(text.mid(i + 1, 2).toInt(nullptr, 16));
+                i += 2;
+            } else
+                id += c;
+        }
+        sim.withDash([&](SimDash& d) { d.handler<ConfigMemory>()->setDashId(id); });
     }
     if (parser.isSet(pace)) {
         sim.setBaud(parser.value(pace).toInt() > 0 ? parser.value(pace).toInt() : 500000);

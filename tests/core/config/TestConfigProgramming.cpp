@@ -367,8 +367,9 @@ private slots:
         QCOMPARE(rig.memoryImage(), before);
     }
 
-    // A data byte that comes back wrong stops the burn at once: not one byte more, FAIL in red,
-    // and the status says that the backup restores the half-written block.
+    // A data byte that comes back wrong stops the burn at once: not one byte more (the dash may
+    // still take bytes for the block, so the port holds everything back), FAIL in red, and the
+    // status says to switch the dash off and on and that the backup restores the block.
     void burnWrongDataEcho()
     {
         Rig rig;
@@ -387,12 +388,15 @@ private slots:
             "The dash may hold a half-written block 2. Burning the backup 2026-03-07_14-05-09_QD4-2026-000731.KXC"
             " (Restore Backup) restores it.\r\n"));
         QVERIFY(log.endsWith("Programming FAIL !!!!"));
-        QCOMPARE(rig.panes.message(),
-                 QByteArray("Programming FAIL !!!! Block 2 may be half written: burn the backup to restore it"));
+        QCOMPARE(rig.panes.message(), QByteArray("Programming FAIL !!!! Block 2 may be half written: switch the dash "
+                                                 "off and on, then burn the backup to restore it"));
         QCOMPARE(rig.panes.messageColour(), Colour::Red);
         QCOMPARE(rig.panes.bar(), 0);
         QVERIFY(rig.history().value(0).endsWith(
             "\tFAIL\tblock 2: data byte 10 came back wrong; the rest of the block was not sent"));
+        QCOMPARE(rig.port.heldBlock(), 2);
+        QVERIFY(log.contains("Block 2 may still be taking data: nothing more was sent. Switch the dash off and on "
+                             "before anything else.\r\n"));
     }
 
     // Every fault ends FAIL; one the dash did not take as sent stops the burn where it is.
