@@ -39,11 +39,11 @@ ByteText BackupLabel::line() const
 
 std::optional<BackupLabel> BackupLabel::find(const ByteText& text)
 {
-    // Only among the leading notes: the label is never looked for in the data.
-    const qsizetype end = text.indexOf("START~1");
-    const ByteText head = end < 0 ? text : text.left(end);
-    for (const ByteText& l : head.split('\n')) {
+    // Only in front of the first section: the label is never looked for in the data.
+    for (const ByteText& l : text.split('\n')) {
         const ByteText line = l.endsWith('\r') ? l.chopped(1) : l;
+        if (line == "START~1")
+            break;
         if (!line.startsWith(kLabel + TAB))
             continue;
         const QList<ByteText> f = line.split(TAB);
