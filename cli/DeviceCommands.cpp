@@ -560,11 +560,12 @@ int config(const QStringList& args)
         return configRestore(args.mid(1));
     if (sub == QLatin1String("diff"))
         return configDiff(args.mid(1));
-    const char* usage = "usage: dashctl config read --port PORT -o FILE.KXC\n"
-                        "       dashctl config burn FILE.KXC --port PORT [--dry-run] [--backups DIR] [--no-history]\n"
-                        "       dashctl config restore [BACKUP] --port PORT [--other-dash] [--half-written] [--dry-run]\n"
-                        "                              [--backups DIR] [--no-history]\n"
-                        "       dashctl config diff A.KXC B.KXC\n";
+    const char* usage =
+        "usage: dashctl config read --port PORT -o FILE.KXC\n"
+        "       dashctl config burn FILE.KXC --port PORT [--dry-run] [--backups DIR] [--no-history]\n"
+        "       dashctl config restore [BACKUP] --port PORT [--other-dash] [--half-written] [--dry-run]\n"
+        "                              [--backups DIR] [--no-history]\n"
+        "       dashctl config diff A.KXC B.KXC\n";
     if (sub == QLatin1String("--help") || sub == QLatin1String("-h")) {
         CliOutput::out(usage);
         return Exit::Ok;

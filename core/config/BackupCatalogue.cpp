@@ -33,8 +33,8 @@ ByteText BackupLabel::stateName() const { return stateWord(state); }
 
 ByteText BackupLabel::line() const
 {
-    return kLabel + TAB + dashId + TAB + kindName(kind) + TAB +
-           when.toString(Qt::ISODate).toLatin1() + TAB + stateWord(state) + TAB + DashIdText::escaped(why) + CRLF;
+    return kLabel + TAB + dashId + TAB + kindName(kind) + TAB + when.toString(Qt::ISODate).toLatin1() + TAB +
+           stateWord(state) + TAB + DashIdText::escaped(why) + CRLF;
 }
 
 std::optional<BackupLabel> BackupLabel::find(const ByteText& text)
@@ -104,7 +104,8 @@ std::optional<BackupEntry> BackupCatalogue::load(const QString& path)
 QList<BackupEntry> BackupCatalogue::entries(BackupKind kind) const
 {
     QList<BackupEntry> list;
-    for (const QString& path : BackupFolder(m_folder).backups(QLatin1String(kind == BackupKind::Config ? "KXC" : "KXM")))
+    for (const QString& path :
+         BackupFolder(m_folder).backups(QLatin1String(kind == BackupKind::Config ? "KXC" : "KXM")))
         if (auto e = load(path))
             list.append(*e);
     std::stable_sort(list.begin(), list.end(),

@@ -72,6 +72,6 @@ public:
     // entries: the connected dash's backups first (newest first), then those of other dashes;
     // differing: per entry, the bytes that differ from the dash now; chosen: the one to preselect
     // (-1: none). Returns the index picked, or -1 when the user cancelled.
-    virtual int chooseBackup(const QList<BackupEntry>& entries, const QList<int>& differing,
-                             const ByteText& dashId, int chosen) = 0;
+    virtual int chooseBackup(const QList<BackupEntry>& entries, const QList<int>& differing, const ByteText& dashId,
+                             int chosen) = 0;
 };

@@ -1,8 +1,8 @@
 #include "core/config/ConfigImage.h"
 
 #include "core/base/SaveWhole.h"
-#include "core/config/DashIdText.h"
 #include "core/base/TextFormat.h"
+#include "core/config/DashIdText.h"
 #include <QFile>
 #include <algorithm>
 

@@ -212,8 +212,7 @@ bool MapUpdating::restore(const QString& named)
             return;
         }
         m_panes.Text1.append("Restoring the map backup " + fromDisplay(pick.entry->path) + CRLF);
-        m_lastBurn =
-            job.run({pick.entry->blocks, pick.entry->path, pick.entry->label.dashId, {}, pick.entry->path});
+        m_lastBurn = job.run({pick.entry->blocks, pick.entry->path, pick.entry->label.dashId, {}, pick.entry->path});
     });
 }
 

@@ -70,7 +70,7 @@ QString BurnJob::saveBackup(const DashRead& backup, const Input& input, QString*
     label.why = input.restoring.isEmpty() ? "before the burn of " + fromDisplay(input.source)
                                           : "before the restore of " + fromDisplay(input.restoring);
     label.state = BurnHistory::halfWritten(BurnHistory::read(folder.path()), dashId) ? BackupLabel::State::HalfWritten
-                                                                                      : BackupLabel::State::Known;
+                                                                                     : BackupLabel::State::Known;
     const bool config = m_kind == Kind::Config;
     *path = folder.newFile(now(), m_app.prog.DashID, QLatin1String(config ? "KXC" : "KXM"));
     if (config) {
@@ -97,8 +97,8 @@ void BurnJob::record(const Result& result, const ByteText& outcome)
     ByteText reasons;
     for (const ByteText& r : result.reasons)
         reasons += (reasons.isEmpty() ? "" : "; ") + r;
-    const BurnRecord rec{now(),  DashIdText::shown(m_app.prog.DashID), result.review.source, result.review.backup,
-                         outcome, reasons};
+    const BurnRecord rec{
+        now(), DashIdText::shown(m_app.prog.DashID), result.review.source, result.review.backup, outcome, reasons};
     const QString folder = BackupFolder(options.backups).path();
     if (const QString why = BurnHistory::append(folder, rec); !why.isEmpty())
         failLine("The burn history could not be written: " + fromDisplay(why) + CRLF);
@@ -126,8 +126,9 @@ BurnJob::Result BurnJob::run(const Input& input)
         const QString folder = BackupFolder(options.backups).path();
         if (const QString why = BurnHistory::writable(folder); !why.isEmpty()) {
             const QString question =
-                QStringLiteral("The burn history (burns.log) cannot be written:\r\n%1\r\n\r\nBurn anyway, with no record "
-                               "of the burn?")
+                QStringLiteral(
+                    "The burn history (burns.log) cannot be written:\r\n%1\r\n\r\nBurn anyway, with no record "
+                    "of the burn?")
                     .arg(why);
             if (m_prompts.message(BoxIcon::Exclamation, question, BoxButtons::YesNo, QStringLiteral("Burn history")) !=
                 BoxAnswer::Yes) {
@@ -224,8 +225,9 @@ BurnJob::Result BurnJob::run(const Input& input)
         res.openBlock = written.openBlock;
         if (m_app.MSComm1)
             m_app.MSComm1->holdOutput(written.openBlock);
-        failLine("Block " + number(written.openBlock) + " may still be taking data: nothing more was sent. Switch the " +
-                 what() + " off and on before anything else." + CRLF);
+        failLine("Block " + number(written.openBlock) +
+                 " may still be taking data: nothing more was sent. Switch the " + what() +
+                 " off and on before anything else." + CRLF);
     }
     if (!written.complete) {
         const ByteText half = written.block == 0 ? "erased blocks" : "a half-written block " + number(written.block);
@@ -253,8 +255,8 @@ bool BurnJob::confirmRestarted(SerialPort* port, UserPrompts& prompts)
                        "block, so nothing has been sent to it since.\r\n\r\nSwitch the dash off and on now.\r\n\r\n"
                        "Has the dash been switched off and on since the failure?")
             .arg(port->heldBlock());
-    if (prompts.message(BoxIcon::Exclamation, question, BoxButtons::YesNo, QStringLiteral("Switch the dash off and on")) !=
-        BoxAnswer::Yes)
+    if (prompts.message(BoxIcon::Exclamation, question, BoxButtons::YesNo,
+                        QStringLiteral("Switch the dash off and on")) != BoxAnswer::Yes)
         return false;
     port->releaseOutput();
     return true;

@@ -539,6 +539,7 @@ private slots:
         });
         QCOMPARE(open, 2);
         QCOMPARE(taken, imageBlocks(tmp("o2.KXC")).mid(256, 51));
+        QCOMPARE(wire(sim).right(1), taken.right(1)); // not even the goodbye went out after it
 
         sim.withDash([](SimDash& d) { d.switchOffAndOn(); });
         const Run restore = dashctl({"config", "restore", "--port", port, "--backups", backups});

@@ -1,12 +1,12 @@
 #include "ui/programmer/ConfigProgrammer.h"
 #include "ui/widgets/WindowPlacement.h"
 
-#include "ui/widgets/BarIndicator.h"
 #include "ui/widgets/BackupListDialog.h"
+#include "ui/widgets/BarIndicator.h"
 #include "ui/widgets/BurnReviewDialog.h"
-#include "ui/widgets/LinkRecovery.h"
 #include "ui/widgets/ClickLabel.h"
 #include "ui/widgets/DialogFolder.h"
+#include "ui/widgets/LinkRecovery.h"
 #include "ui/widgets/PaneView.h"
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -75,7 +75,9 @@ ConfigProgrammer::ConfigProgrammer(AppState& app, UserPrompts& prompts, MainHand
     m_panes.setBar(0);
     bind();
     place();
-    m_recovery = new LinkRecovery(m_app, main, m_panes, {[this] { return m_panes.busy(); }, [] {}, [this] { return m_logic.link().READ_DashID(); }}, this);
+    m_recovery = new LinkRecovery(
+        m_app, main, m_panes,
+        {[this] { return m_panes.busy(); }, [] {}, [this] { return m_logic.link().READ_DashID(); }}, this);
     m_recovery->sayWhatRestores();
 }
 

@@ -18,8 +18,8 @@ QTreeWidget* list(const char* name, bool withDashId, QWidget* parent)
     t->setObjectName(QLatin1String(name));
     t->setRootIsDecorated(false);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
-    QStringList headers{QStringLiteral("Taken"), QStringLiteral("Kind"), QStringLiteral("Why"),
-                        QStringLiteral("State"), QStringLiteral("Bytes differing")};
+    QStringList headers{QStringLiteral("Taken"), QStringLiteral("Kind"), QStringLiteral("Why"), QStringLiteral("State"),
+                        QStringLiteral("Bytes differing")};
     if (withDashId)
         headers.append(QStringLiteral("Dash ID"));
     headers.append(QStringLiteral("File"));
@@ -53,8 +53,8 @@ BackupListDialog::BackupListDialog(const QList<BackupEntry>& entries, const QLis
     setObjectName(QStringLiteral("BackupList"));
     setWindowTitle(QStringLiteral("Restore Backup"));
     setModal(true);
-    auto* ownTitle = new QLabel(QStringLiteral("Backups of this dash (Dash ID %1), newest first:").arg(toDisplay(dashId)),
-                                this);
+    auto* ownTitle =
+        new QLabel(QStringLiteral("Backups of this dash (Dash ID %1), newest first:").arg(toDisplay(dashId)), this);
     OwnBackups = list("OwnBackups", false, this);
     auto* otherTitle = new QLabel(QStringLiteral("Backups of other dashes (burned into this dash only if you say so "
                                                  "again):"),

@@ -12,8 +12,8 @@ class QTreeWidget;
 class BackupListDialog : public QDialog {
     Q_OBJECT
 public:
-    BackupListDialog(const QList<BackupEntry>& entries, const QList<int>& differing, const ByteText& dashId,
-                     int chosen, QWidget* parent = nullptr);
+    BackupListDialog(const QList<BackupEntry>& entries, const QList<int>& differing, const ByteText& dashId, int chosen,
+                     QWidget* parent = nullptr);
 
     // The entry picked (an index into the list given), -1 when none is.
     int picked() const;

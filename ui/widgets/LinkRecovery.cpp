@@ -10,10 +10,10 @@ LinkRecovery::LinkRecovery(AppState& app, MainHandBack& main, ProgPanes& panes, 
     const DeviceMap* devices = main.deviceMap();
     if (!port || !devices)
         return;
-    m_watch = std::make_unique<AdapterWatcher>(
-        *port, *devices,
-        AdapterWatcher::Hooks{[this] { return !m_hooks.busy || !m_hooks.busy(); }, [this] { back(); },
-                              [this] { back(); }});
+    m_watch =
+        std::make_unique<AdapterWatcher>(*port, *devices,
+                                         AdapterWatcher::Hooks{[this] { return !m_hooks.busy || !m_hooks.busy(); },
+                                                               [this] { back(); }, [this] { back(); }});
     if (port->portOpen())
         m_watch->connected(port->commPort(), devices->pathFor(port->commPort()));
     connect(port, &SerialPort::failed, this, &LinkRecovery::dropped);

@@ -832,8 +832,7 @@ private slots:
                                       << QByteArray("\t<CheckSum BAD !!!!!>\r\n\r\nProgram Details\r\nSTART~3")
                                       << QByteArray("section 2 is marked <CheckSum BAD !!!!!>: the dash's checksum "
                                                     "differed when it was read");
-        QTest::newRow("ninth section") << QByteArray("END~8\r\n")
-                                       << QByteArray("END~8\r\nSTART~9\r\n001\r\nEND~9\r\n")
+        QTest::newRow("ninth section") << QByteArray("END~8\r\n") << QByteArray("END~8\r\nSTART~9\r\n001\r\nEND~9\r\n")
                                        << QByteArray("the image holds a section START~9 beyond the eight a dash has: "
                                                      "it is not burned");
         QTest::newRow("no Dash ID") << QByteArray("   Dash ID= QD4-2026-000731 \r\n") << QByteArray()

@@ -620,7 +620,8 @@ private slots:
         cfg.close();
         rig.updating.restoreNamed(cfg.fileName());
         QVERIFY(rig.port.written().isEmpty());
-        QCOMPARE(rig.panes.message(), QByteArray("<- RESTORE stopped: c.KXC is a configuration backup, not a map backup ->"));
+        QCOMPARE(rig.panes.message(),
+                 QByteArray("<- RESTORE stopped: c.KXC is a configuration backup, not a map backup ->"));
     }
 };
 

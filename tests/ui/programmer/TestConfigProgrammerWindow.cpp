@@ -1,7 +1,7 @@
 // The programmer window offscreen, on a scripted port answered by the simulated dash.
 #include "core/config/ConfigImage.h"
-#include "sim/SimDash.h"
 #include "sim/ConfigMemory.h"
+#include "sim/SimDash.h"
 #include "support/BackupListPicker.h"
 #include "support/HandBackRecorder.h"
 #include "support/ProgRig.h"

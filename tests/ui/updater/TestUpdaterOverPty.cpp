@@ -5,13 +5,13 @@
 #include "sim/DashSimulator.h"
 #include "sim/EcuMemory.h"
 #include "sim/SimulatedCom1.h"
+#include "support/BackupListPicker.h"
 #include "support/HandBackRecorder.h"
 #include "support/RecordingPrompts.h"
 #include "support/RecordingReviewer.h"
 #include "ui/updater/FirmwareUpdater.h"
 #include "ui/widgets/BarIndicator.h"
 #include <QElapsedTimer>
-#include "support/BackupListPicker.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
