@@ -115,8 +115,11 @@ QList<BackupEntry> BackupCatalogue::entries(BackupKind kind) const
 
 std::optional<BackupEntry> BackupCatalogue::newest(const ByteText& dashId, BackupKind kind, bool knownOnly) const
 {
-    for (const BackupEntry& e : entries(kind))
-        if (e.label.dashId == dashId && (!knownOnly || e.label.known()))
+    // Names sort by the moment they were taken: read files newest first and stop at the first
+    // that fits, so a season of backups costs one or two reads, not hundreds.
+    for (const QString& path :
+         BackupFolder(m_folder).backups(QLatin1String(kind == BackupKind::Config ? "KXC" : "KXM")))
+        if (const auto e = load(path); e && e->label.dashId == dashId && (!knownOnly || e->label.known()))
             return e;
     return std::nullopt;
 }
