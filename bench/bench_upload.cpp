@@ -31,13 +31,13 @@ public:
     std::vector<qint64> turnaroundsNs;
     QElapsedTimer clock;
 
-    void output(const ByteText& bytes) override
+    void sendBytes(const ByteText& bytes) override
     {
         if (bytes == ByteText(1, char(LogUpload::AllLogs)) && m_endAt >= 0) {
             turnaroundsNs.push_back(clock.nsecsElapsed() - m_endAt);
             m_endAt = -1;
         }
-        QtSerialPort::output(bytes);
+        QtSerialPort::sendBytes(bytes);
     }
 
 protected:

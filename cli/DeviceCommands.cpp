@@ -276,13 +276,18 @@ public:
     }
 };
 
-BurnOptions burnOptions(const QCommandLineParser& p, BurnReviewer* reviewer)
+BurnOptions burnOptions(const QCommandLineParser& p, BurnReviewer* reviewer, bool restore = false)
 {
     BurnOptions o;
     o.reviewer = reviewer;
     o.review = true;
     o.dryRun = p.isSet(QStringLiteral("dry-run"));
     o.backups = p.value(QStringLiteral("backups"));
+    o.noHistory = p.isSet(QStringLiteral("no-history"));
+    if (restore) { // the other commands have no such options
+        o.otherDash = p.isSet(QStringLiteral("other-dash"));
+        o.halfWritten = p.isSet(QStringLiteral("half-written"));
+    }
     return o;
 }
 
@@ -293,6 +298,17 @@ int burnReport(const BurnJob::Result& r, const ProgPanes& panes, const char* res
     QStringList reasons;
     for (const ByteText& why : r.reasons)
         reasons.append(toDisplay(why));
+    if (r.outcome == BurnJob::Outcome::Refused && !reasons.isEmpty()) {
+        QString hint;
+        if (r.unconfirmed.otherDash)
+            hint = QStringLiteral(" (--other-dash burns it anyway)");
+        else if (r.unconfirmed.halfWritten)
+            hint = QStringLiteral(" (--half-written burns it anyway)");
+        else if (reasons.first().startsWith(QLatin1String("the burn history cannot be written")))
+            hint = QStringLiteral(" (--no-history burns without it)");
+        CliOutput::error(QStringLiteral("nothing was burned: %1%2").arg(reasons.join(QStringLiteral("; ")), hint));
+        return Exit::Failed;
+    }
     switch (r.outcome) {
     case BurnJob::Outcome::Burned:
         CliOutput::note(
@@ -312,10 +328,15 @@ int burnReport(const BurnJob::Result& r, const ProgPanes& panes, const char* res
         return Exit::Failed;
     case BurnJob::Outcome::Failed: break;
     }
-    CliOutput::error(
-        QStringLiteral("the burn failed: %1; the %2 may not hold what it held before: \"%3 %4\" burns the backup back")
-            .arg(reasons.join(QStringLiteral("; ")), toDisplay(r.review.what), QLatin1String(restore),
-                 r.review.backup));
+    const QString first = r.openBlock ? QStringLiteral("switch the %1 off and on before anything else (block %2 may "
+                                                       "still be taking data), then ")
+                                            .arg(toDisplay(r.review.what))
+                                            .arg(r.openBlock)
+                                      : QString();
+    CliOutput::error(QStringLiteral("the burn failed: %1; the %2 may not hold what it held before: %3\"%4 %5\" burns "
+                                    "the backup of it as it was back")
+                         .arg(reasons.join(QStringLiteral("; ")), toDisplay(r.review.what), first,
+                              QLatin1String(restore), r.restoreWith));
     return Exit::Failed;
 }
 
@@ -350,6 +371,29 @@ void addBurnOptions(QCommandLineParser& p)
     p.addOption(settingsOption());
     p.addOption(dryRunOption());
     p.addOption(backupsOption());
+    p.addOption(QCommandLineOption(QStringLiteral("no-history"),
+                                   QStringLiteral("Burn even when burns.log cannot be written (else status 1 and "
+                                                  "nothing is sent).")));
+}
+
+void addRestoreOptions(QCommandLineParser& p)
+{
+    addBurnOptions(p);
+    p.addOption(QCommandLineOption(QStringLiteral("other-dash"),
+                                   QStringLiteral("Burn the named backup even though it was read from another dash.")));
+    p.addOption(
+        QCommandLineOption(QStringLiteral("half-written"),
+                           QStringLiteral("Burn the named backup even though it was read from a dash that may have "
+                                          "been half written by a failed burn.")));
+}
+
+// A backup named on the command line: a path, or a name in the backups folder.
+QString backupPath(const QString& named, const QString& folder)
+{
+    if (named.isEmpty() || QFileInfo::exists(named))
+        return named;
+    const QString inFolder = QDir(BackupFolder(folder).path()).filePath(named);
+    return QFileInfo::exists(inFolder) ? inFolder : named;
 }
 
 int configBurn(const QStringList& args)
@@ -373,9 +417,11 @@ int configRestore(const QStringList& args)
 {
     QCommandLineParser p;
     p.setApplicationDescription(
-        QStringLiteral("Burn a backup back into the dash, through the same backup and review as a "
-                       "burn: the newest configuration backup, or the one named."));
-    addBurnOptions(p);
+        QStringLiteral("Burn a backup back into the dash, through the same backup and review as a burn. With none "
+                       "named: the newest configuration backup of the connected dash (its Dash ID) that was read "
+                       "while the dash was in a known state. A named backup of another dash, or one read from a "
+                       "half-written dash, needs --other-dash or --half-written."));
+    addRestoreOptions(p);
     p.addPositionalArgument(QStringLiteral("[BACKUP]"),
                             QStringLiteral("A backup file (a path, or a name in the backups folder)."));
     int status = Exit::Ok;
@@ -383,20 +429,22 @@ int configRestore(const QStringList& args)
         return status;
     if (!CommandArgs::positionals(p, 0, 1, QStringLiteral("config restore takes at most one backup"), &status))
         return status;
-    const BackupFolder folder(p.value(QStringLiteral("backups")));
-    QString backup = p.positionalArguments().value(0);
-    if (backup.isEmpty()) {
-        const QStringList all = folder.backups(QStringLiteral("KXC"));
-        if (all.isEmpty()) {
-            CliOutput::error(QStringLiteral("no configuration backup in %1").arg(folder.path()));
-            return Exit::Failed;
-        }
-        backup = all.first();
-    } else if (!QFileInfo::exists(backup) && QFileInfo::exists(QDir(folder.path()).filePath(backup))) {
-        backup = QDir(folder.path()).filePath(backup);
-    }
-    CliOutput::note(QStringLiteral("restoring %1").arg(backup));
-    return burnImageFile(backup, p);
+    const QString named = backupPath(p.positionalArguments().value(0), p.value(QStringLiteral("backups")));
+    CommandLink s;
+    if (!openDash(s, p.value(QStringLiteral("port")), p.value(QStringLiteral("settings")), &status))
+        return status;
+    settle(s);
+    ProgPanes panes;
+    ConfigProgramming prog(s.state, panes, s.prompts);
+    PrintedReview reviewer;
+    prog.burnOptions() = burnOptions(p, &reviewer, true);
+    QObject::connect(&panes, &ProgPanes::barChanged,
+                     [](int v) { CliOutput::progress(QStringLiteral("burn %1/32").arg(v)); });
+    prog.restoreNamed(named);
+    CliOutput::endProgress();
+    if (!prog.lastBurn().review.source.isEmpty())
+        CliOutput::note(QStringLiteral("restoring %1").arg(prog.lastBurn().review.source));
+    return burnReport(prog.lastBurn(), panes, "dashctl config restore");
 }
 
 int configDiff(const QStringList& args)
@@ -441,10 +489,9 @@ int mapBurn(const QStringList& args)
     if (!CommandArgs::positionals(p, 1, 1, QStringLiteral("map burn takes one map file"), &status))
         return status;
     const QString path = QFileInfo(p.positionalArguments().first()).absoluteFilePath();
-    const MapFile::Result file = MapFile::read(path);
-    if (!file.ok || file.fileSize < 2048) {
-        CliOutput::error(!file.ok ? QStringLiteral("%1: %2").arg(path, file.error)
-                                  : QStringLiteral("%1 holds %2 bytes: a map needs 2048").arg(path).arg(file.fileSize));
+    // Checked before the port opens: nothing goes to the unit for a file that is no map.
+    if (const QString why = MapFile::notAMap(path, MapFile::read(path)); !why.isEmpty()) {
+        CliOutput::error(why);
         return Exit::Failed;
     }
     CommandLink s;
@@ -461,7 +508,43 @@ int mapBurn(const QStringList& args)
     updating.burnMapFile(path);
     CliOutput::endProgress();
     s.backFromEngineSide();
-    return burnReport(updating.lastBurn(), panes, "dashctl map burn");
+    return burnReport(updating.lastBurn(), panes, "dashctl map restore");
+}
+
+int mapRestore(const QStringList& args)
+{
+    QCommandLineParser p;
+    p.setApplicationDescription(
+        QStringLiteral("Burn a map backup back into the engine control unit, through the same backup and review as a "
+                       "burn. With none named: the newest map backup of the connected dash (its Dash ID) read in a "
+                       "known state. A named backup of another dash, or one read from a half-written unit, needs "
+                       "--other-dash or --half-written."));
+    addRestoreOptions(p);
+    p.addPositionalArgument(QStringLiteral("[BACKUP]"),
+                            QStringLiteral("A map backup (a path, or a name in the backups folder)."));
+    int status = Exit::Ok;
+    if (!CommandArgs::parse(p, QStringLiteral("map restore"), args, &status, {QStringLiteral("port")}))
+        return status;
+    if (!CommandArgs::positionals(p, 0, 1, QStringLiteral("map restore takes at most one backup"), &status))
+        return status;
+    const QString named = backupPath(p.positionalArguments().value(0), p.value(QStringLiteral("backups")));
+    CommandLink s;
+    if (!openDash(s, p.value(QStringLiteral("port")), p.value(QStringLiteral("settings")), &status))
+        return status;
+    s.send(LinkBytes::EngineSide);
+    settle(s);
+    UpdaterPanes panes;
+    MapUpdating updating(s.state, panes, s.prompts);
+    PrintedReview reviewer;
+    updating.burnOptions() = burnOptions(p, &reviewer, true);
+    QObject::connect(&panes, &ProgPanes::barChanged,
+                     [](int v) { CliOutput::progress(QStringLiteral("burn %1/32").arg(v)); });
+    updating.restoreNamed(named);
+    CliOutput::endProgress();
+    s.backFromEngineSide();
+    if (!updating.lastBurn().review.source.isEmpty())
+        CliOutput::note(QStringLiteral("restoring %1").arg(updating.lastBurn().review.source));
+    return burnReport(updating.lastBurn(), panes, "dashctl map restore");
 }
 
 } // namespace
@@ -477,10 +560,12 @@ int config(const QStringList& args)
         return configRestore(args.mid(1));
     if (sub == QLatin1String("diff"))
         return configDiff(args.mid(1));
-    const char* usage = "usage: dashctl config read --port PORT -o FILE.KXC\n"
-                        "       dashctl config burn FILE.KXC --port PORT [--dry-run] [--backups DIR]\n"
-                        "       dashctl config restore [BACKUP] --port PORT [--dry-run] [--backups DIR]\n"
-                        "       dashctl config diff A.KXC B.KXC\n";
+    const char* usage =
+        "usage: dashctl config read --port PORT -o FILE.KXC\n"
+        "       dashctl config burn FILE.KXC --port PORT [--dry-run] [--backups DIR] [--no-history]\n"
+        "       dashctl config restore [BACKUP] --port PORT [--other-dash] [--half-written] [--dry-run]\n"
+        "                              [--backups DIR] [--no-history]\n"
+        "       dashctl config diff A.KXC B.KXC\n";
     if (sub == QLatin1String("--help") || sub == QLatin1String("-h")) {
         CliOutput::out(usage);
         return Exit::Ok;
@@ -495,13 +580,17 @@ int map(const QStringList& args)
 {
     const QString sub = args.value(0);
     const char* usage = "usage: dashctl map read --port PORT -o FILE.KXM\n"
-                        "       dashctl map burn FILE.KXM --port PORT [--dry-run] [--backups DIR]\n";
+                        "       dashctl map burn FILE.KXM --port PORT [--dry-run] [--backups DIR] [--no-history]\n"
+                        "       dashctl map restore [BACKUP] --port PORT [--other-dash] [--half-written] [--dry-run]\n"
+                        "                           [--backups DIR] [--no-history]\n";
     if (sub == QLatin1String("--help") || sub == QLatin1String("-h")) {
         CliOutput::out(usage);
         return Exit::Ok;
     }
     if (sub == QLatin1String("burn"))
         return mapBurn(args.mid(1));
+    if (sub == QLatin1String("restore"))
+        return mapRestore(args.mid(1));
     if (sub != QLatin1String("read")) {
         CliOutput::error((sub.isEmpty() ? QStringLiteral("map needs a command")
                                         : QStringLiteral("unknown map command \"%1\"").arg(sub)) +

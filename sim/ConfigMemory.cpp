@@ -50,6 +50,8 @@ ConfigMemory::ConfigMemory(SimDash&)
 
 ConfigMemory::~ConfigMemory() = default;
 
+void ConfigMemory::setDashId(const ByteText& id) { identity.replace(33, 16, padded(id, 16)); }
+
 bool ConfigMemory::accepts(std::uint8_t byte) const
 {
     return (byte >= 0xE1 && byte <= 0xE8) || (byte >= 0xF1 && byte <= 0xF8) || byte == 0xC1 || byte == 0xC2 ||
@@ -85,7 +87,12 @@ bool ConfigMemory::feed(std::uint8_t byte, ByteText& out)
         m_page[size_t(m_writeAt)] = byte;
         const bool wrong =
             m_writeAt == faults.wrongDataByte && (faults.wrongDataBlock == 0 || faults.wrongDataBlock == m_writing);
-        answer(ByteText(1, char(wrong ? byte ^ 0xFF : byte)), out);
+        if (m_writeAt == faults.silentByte && m_writing == faults.silentBlock) {
+            faults.silentBlock = 0; // taken, not echoed
+            faults.silentByte = -1;
+        } else {
+            answer(ByteText(1, char(wrong ? byte ^ 0xFF : byte)), out);
+        }
         if (++m_writeAt < BlockSize)
             return true;
         m_written = m_writing;

@@ -21,6 +21,14 @@ public:
         int wrongDataBlock = 0; // with wrongDataByte: only writes of this block (0 = every block)
         int wrongDataByte = -1; // data byte k (0..255) of a block write is echoed wrong
         qint64 silentFrom = 0; // exchanges from number k on (counted from 1) get no answer
+        // Data byte silentByte (0..255) of the next write of block silentBlock is taken but not
+        // echoed, once: the burn fails at a chosen byte with the dash still in the block.
+        int silentBlock = 0;
+        int silentByte = -1;
+        // A block write cut short stays open however long the PC is quiet: every byte that comes
+        // is taken as its data until it has 256 (as some dashes do; without it the dash gives
+        // the block up after a pause).
+        bool keepsBlockOpen = false;
     };
 
     explicit ConfigMemory(SimDash& dash);
@@ -28,7 +36,18 @@ public:
 
     bool accepts(std::uint8_t byte) const override;
     bool feed(std::uint8_t byte, ByteText& out) override;
-    void abandoned() override { m_writing = 0; }
+    bool abandoned() override
+    {
+        if (faults.keepsBlockOpen)
+            return false;
+        m_writing = 0;
+        return true;
+    }
+    void restarted() override
+    {
+        m_writing = m_written = 0;
+        m_armed = false;
+    }
 
     // Keeps the memory in this file: loaded when it holds a memory image, else written with
     // the current memory. Without a file the memory goes to a temporary file at the first burn.
@@ -40,6 +59,14 @@ public:
     ByteText block(int n) const;
 
     ByteText identity; // the 51-byte reply to 0xFE
+    // Puts id (any bytes, cut or padded with blanks to 16) in the identity's Dash ID field.
+    void setDashId(const ByteText& id);
+    // The block whose data bytes are coming (0: none) and the bytes it has taken so far.
+    int openBlock() const { return m_writing; }
+    ByteText takenData() const
+    {
+        return ByteText(reinterpret_cast<const char*>(m_page.data()), m_writing ? m_writeAt : 0);
+    }
     std::array<std::array<ByteText, Rows>, Pages> screens; // 16 characters a row
     ByteText screenReply(int page, int row) const; // the 30-byte row reply
 

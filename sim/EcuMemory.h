@@ -36,7 +36,16 @@ public:
 
     bool accepts(std::uint8_t byte) const override;
     bool feed(std::uint8_t byte, ByteText& out) override;
-    void abandoned() override { m_hold = Hold::None; }
+    bool abandoned() override
+    {
+        m_hold = Hold::None;
+        return true;
+    }
+    void restarted() override
+    {
+        m_hold = Hold::None;
+        m_engaged = m_armed = m_written = false;
+    }
 
     // Whether the PC is on the engine-control side (after 253, until 252).
     bool engaged() const { return m_engaged; }

@@ -54,10 +54,8 @@ ByteText SimDash::feed(std::uint8_t byte)
     ByteText out;
     // A dash gives up on a transfer the PC abandoned: after a pause the stream is free again.
     const auto now = std::chrono::steady_clock::now();
-    if (m_holder && now - m_lastByte > HoldTimeout) {
-        m_holder->abandoned();
+    if (m_holder && now - m_lastByte > HoldTimeout && m_holder->abandoned())
         m_holder = nullptr;
-    }
     m_lastByte = now;
     SimHandler* target = m_holder;
     if (!target)
@@ -88,6 +86,13 @@ ByteText SimDash::feed(std::uint8_t byte)
         faults.strayBytes = 0;
     }
     return out;
+}
+
+void SimDash::switchOffAndOn()
+{
+    m_holder = nullptr;
+    for (const auto& h : m_handlers)
+        h->restarted();
 }
 
 ByteText SimDash::feed(const ByteText& bytes)

@@ -25,6 +25,8 @@ public:
     // One byte from the PC; returns what the dash sends back.
     ByteText feed(std::uint8_t byte);
     ByteText feed(const ByteText& bytes);
+    // Power off and on: transfers under way are gone, memories and faults stay.
+    void switchOffAndOn();
 
     // The live display: four 16-character lines and the status bytes of every 70-byte frame.
     std::array<ByteText, 4> lines;

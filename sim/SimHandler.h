@@ -16,6 +16,9 @@ public:
     // so that the next byte comes here too.
     virtual bool feed(std::uint8_t byte, ByteText& out) = 0;
     // The PC went quiet while this handler held the stream: a transfer it had started (a block
-    // write cut short) is given up, so that the next byte is taken as a command again.
-    virtual void abandoned() { }
+    // write cut short) is given up, so that the next byte is taken as a command again. False: this
+    // dash keeps waiting for the rest (the stream stays held).
+    virtual bool abandoned() { return true; }
+    // The dash was switched off and on: whatever was under way is gone, the memory stays.
+    virtual void restarted() { }
 };

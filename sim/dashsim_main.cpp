@@ -11,7 +11,9 @@
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
+volatile std::sig_atomic_t g_powerCycle = 0;
 void onSignal(int) { g_stop = 1; }
+void onPowerCycle(int) { g_powerCycle = 1; }
 } // namespace
 
 int main(int argc, char** argv)
@@ -32,6 +34,21 @@ int main(int argc, char** argv)
     QCommandLineOption configMemory(
         QStringLiteral("config-memory"),
         QStringLiteral("Keep the configuration memory in <file> (a burn survives a restart)."), QStringLiteral("file"));
+    QCommandLineOption dashId(QStringLiteral("dash-id"),
+                              QStringLiteral("Present <id> as the Dash ID (\\r, \\n, \\t and \\xHH stand for those "
+                                             "bytes)."),
+                              QStringLiteral("id"));
+    parser.addOption(dashId);
+    QCommandLineOption failAt(QStringLiteral("fail-at"),
+                              QStringLiteral("Take data byte <byte> (0..255) of the next write of block <block> (1..8) "
+                                             "without echoing it, once."),
+                              QStringLiteral("block:byte"));
+    QCommandLineOption keepOpen(
+        QStringLiteral("keep-block-open"),
+        QStringLiteral("A block write cut short waits for its remaining bytes however long "
+                       "the PC is quiet (the dash must be switched off and on: send SIGUSR1)."));
+    parser.addOption(failAt);
+    parser.addOption(keepOpen);
     parser.addOption(link);
     parser.addOption(pace);
     parser.addOption(configMemory);
@@ -51,6 +68,41 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    if (parser.isSet(dashId)) {
+        // Escapes let a test give the dash an ID a terminal could not type.
+        const ByteText text = parser.value(dashId).toLatin1();
+        ByteText id;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] != '\\' || i + 1 >= text.size()) {
+                id += text[i];
+                continue;
+            }
+            const char c = text[++i];
+            if (c == 'r')
+                id += '\r';
+            else if (c == 'n')
+                id += '\n';
+            else if (c == 't')
+                id += '\t';
+            else if (c == 'x' && i + 2 < text.size()) {
+                id += char(text.mid(i + 1, 2).toInt(nullptr, 16));
+                i += 2;
+            } else
+                id += c;
+        }
+        sim.withDash([&](SimDash& d) { d.handler<ConfigMemory>()->setDashId(id); });
+    }
+    if (parser.isSet(failAt) || parser.isSet(keepOpen)) {
+        const QStringList at = parser.value(failAt).split(QLatin1Char(':'));
+        sim.withDash([&](SimDash& d) {
+            ConfigMemory::Faults& f = d.handler<ConfigMemory>()->faults;
+            f.keepsBlockOpen = parser.isSet(keepOpen);
+            if (at.size() == 2) {
+                f.silentBlock = at[0].toInt();
+                f.silentByte = at[1].toInt();
+            }
+        });
+    }
     if (parser.isSet(pace)) {
         sim.setBaud(parser.value(pace).toInt() > 0 ? parser.value(pace).toInt() : 500000);
         sim.withDash([](SimDash& d) { d.faults.paceAtBaud = true; });
@@ -66,8 +118,14 @@ int main(int argc, char** argv)
     QTextStream(stdout) << sim.devicePath() << Qt::endl;
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    while (!g_stop)
+    std::signal(SIGUSR1, onPowerCycle);
+    while (!g_stop) {
         ::pause();
+        if (g_powerCycle) {
+            g_powerCycle = 0;
+            sim.withDash([](SimDash& d) { d.switchOffAndOn(); });
+        }
+    }
     sim.stop();
     if (!linkPath.isEmpty())
         QFile::remove(linkPath);

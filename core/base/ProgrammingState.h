@@ -1,6 +1,7 @@
 #pragma once
 // Programming state shared by the configuration programmer and the firmware updater.
 #include "core/base/ByteText.h"
+#include <QString>
 #include <array>
 #include <cstdint>
 
@@ -13,6 +14,10 @@ struct ProgrammingState {
     ByteText SetupType; // 9 characters
     ByteText ProgramType; // 8 characters
     ByteText DashID; // 16 characters
+
+    // After a failed burn: the backup that puts the dash back as it was. Every programming window
+    // shows it, whenever it opens, until a burn to the dash succeeds.
+    QString RestoreWith;
 
     // Screen snapshot: the row of the current page that the next reply belongs to, and the
     // pages read so far.

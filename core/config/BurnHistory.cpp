@@ -39,4 +39,55 @@ QString append(const QString& folder, const BurnRecord& record)
     return {};
 }
 
+QString writable(const QString& folder)
+{
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("cannot create %1").arg(folder);
+    QFile f(QDir(folder).filePath(QLatin1String(kFileName)));
+    const bool existed = f.exists();
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return QStringLiteral("%1: %2").arg(f.fileName(), f.errorString());
+    f.close();
+    if (!existed)
+        f.remove();
+    return {};
+}
+
+QList<BurnRecord> read(const QString& folder)
+{
+    QList<BurnRecord> records;
+    QFile f(QDir(folder).filePath(QLatin1String(kFileName)));
+    if (!f.open(QIODevice::ReadOnly))
+        return records;
+    for (ByteText l : f.readAll().split('\n')) {
+        if (l.endsWith('\r'))
+            l.chop(1);
+        const QList<ByteText> fields = l.split(TAB);
+        if (fields.size() < 6)
+            continue;
+        BurnRecord r;
+        r.when = QDateTime::fromString(QString::fromLatin1(fields[0]), Qt::ISODate);
+        r.dashId = fields[1];
+        r.file = toDisplay(fields[2]);
+        r.backup = toDisplay(fields[3]);
+        r.result = fields[4];
+        r.reason = fields[5];
+        records.append(r);
+    }
+    return records;
+}
+
+bool halfWritten(const QList<BurnRecord>& history, const ByteText& dashId)
+{
+    for (auto r = history.crbegin(); r != history.crend(); ++r) {
+        if (r->dashId != dashId || r->backup.isEmpty())
+            continue;
+        if (r->result == "OK")
+            return false;
+        if (r->result == "FAIL")
+            return true;
+    }
+    return false;
+}
+
 } // namespace BurnHistory

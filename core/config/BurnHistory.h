@@ -4,6 +4,7 @@
 // burned, the backup taken before it, the result (OK, FAIL, CANCELLED) and the reason of a failure.
 #include "core/base/ByteText.h"
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 struct BurnRecord {
@@ -23,5 +24,13 @@ inline constexpr char kFileName[] = "burns.log";
 ByteText line(const BurnRecord& record);
 // Appends the line to burns.log in folder (created when missing); returns why it could not.
 QString append(const QString& folder, const BurnRecord& record);
+// Whether burns.log in folder can take a line now (the folder is created when missing); returns
+// why it cannot, or nothing. Asked before a burn: a burn nobody can trace is not started unasked.
+QString writable(const QString& folder);
+// The records of burns.log, oldest first; lines that do not parse are skipped.
+QList<BurnRecord> read(const QString& folder);
+// Whether the dash (its shown Dash ID) may be half written: a burn to it failed after its backup
+// was kept (something may have been sent) and no burn to it succeeded since.
+bool halfWritten(const QList<BurnRecord>& history, const ByteText& dashId);
 
 } // namespace BurnHistory

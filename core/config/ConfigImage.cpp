@@ -2,6 +2,7 @@
 
 #include "core/base/SaveWhole.h"
 #include "core/base/TextFormat.h"
+#include "core/config/DashIdText.h"
 #include <QFile>
 #include <algorithm>
 
@@ -14,8 +15,10 @@ ByteText header(const QDateTime& moment)
 
 ByteText identityLines(const ProgrammingState& prog)
 {
-    return "Dash Description= " + prog.DashDescription + CRLF + " Setup Type= " + prog.SetupType + CRLF +
-           "  Program Type= " + prog.ProgramType + CRLF + "   Dash ID= " + prog.DashID + CRLF;
+    // From the wire: escaped, so that no identity line can break a line or start a section.
+    using DashIdText::escaped;
+    return "Dash Description= " + escaped(prog.DashDescription) + CRLF + " Setup Type= " + escaped(prog.SetupType) +
+           CRLF + "  Program Type= " + escaped(prog.ProgramType) + CRLF + "   Dash ID= " + escaped(prog.DashID) + CRLF;
 }
 
 std::optional<ByteText> summary(const ByteText& text)
@@ -141,14 +144,19 @@ SectionParse parseSection(const Lines& lines, const ByteText& start, const ByteT
     if (b + 1 < lines.size()) {
         const QByteArrayView next = lines.line(b + 1);
         static const QByteArrayView kStated("CheckSum File=");
-        if (next.startsWith(kStated)) {
-            QByteArrayView digits = next.sliced(kStated.size());
+        static const QByteArrayView kDash("CheckSum ECU=");
+        auto threeDigits = [](QByteArrayView digits) -> std::optional<int> {
             digits = digits.first(std::min<qsizetype>(3, digits.size()));
             bool ok = digits.size() == 3;
             for (char c : digits)
                 ok = ok && c >= '0' && c <= '9';
-            if (ok)
-                r.statedChecksum = digits.toByteArray().toInt();
+            return ok ? std::optional<int>(digits.toByteArray().toInt()) : std::nullopt;
+        };
+        if (next.startsWith(kStated)) {
+            r.statedChecksum = threeDigits(next.sliced(kStated.size()));
+            if (const qsizetype at = next.indexOf(kDash); at >= 0)
+                r.dashChecksum = threeDigits(next.sliced(at + kDash.size()));
+            r.taggedBad = next.contains(QByteArrayView("<CheckSum BAD !!!!!>"));
         }
     }
     r.ok = true;
@@ -183,7 +191,20 @@ ImageParse parseImage(const ByteText& text)
         if (s.statedChecksum && *s.statedChecksum != sum % 256)
             r.checksumNotes.append("section " + number(n) + " was edited or damaged: stated " +
                                    formatNumber(*s.statedChecksum, "000") + ", data " + formatNumber(sum % 256, "000"));
+        if (s.taggedBad)
+            r.checksumNotes.append("section " + number(n) +
+                                   " is marked <CheckSum BAD !!!!!>: the dash's checksum differed when it was read");
+        else if (s.statedChecksum && s.dashChecksum && *s.statedChecksum == sum % 256 &&
+                 *s.dashChecksum != *s.statedChecksum) // an edited file checksum is noted above
+            r.checksumNotes.append("section " + number(n) + " states two checksums that differ: file " +
+                                   formatNumber(*s.statedChecksum, "000") + ", dash " +
+                                   formatNumber(*s.dashChecksum, "000"));
     }
+    // A dash has eight blocks: a ninth section would silently not be burned.
+    for (int n = 9; n <= 99; ++n)
+        if (lines.find(sectionStart(n), 0) >= 0)
+            r.checksumNotes.append("the image holds a section " + sectionStart(n) +
+                                   " beyond the eight a dash has: it is not burned");
     r.ok = true;
     return r;
 }

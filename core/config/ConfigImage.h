@@ -36,6 +36,8 @@ struct SectionParse {
     ByteText error; // why the section cannot be read, naming the line and the text
     int line = 0; // the line (from 1) the error points at; 0 when it points at none
     std::optional<int> statedChecksum; // "CheckSum File=" on the line after the end marker
+    std::optional<int> dashChecksum; // "CheckSum ECU=" on that line
+    bool taggedBad = false; // that line says "<CheckSum BAD !!!!!>": the dash's sum differed at the read
 };
 
 // Reads the section between the line that holds only start and the next line that holds only
@@ -49,11 +51,12 @@ struct ImageParse {
     Blocks blocks{};
     int section = 0; // the section that cannot be read
     ByteText error; // "section 3, line 52: ..."
-    QList<ByteText> checksumNotes; // "section 3 was edited or damaged: stated 019, data 037"
+    QList<ByteText> checksumNotes; // warnings for the review: "section 3 was edited or damaged: stated 019, data 037"
 };
 
 // All eight sections, or the first one that cannot be read. Checksum lines are compared with
-// their section's data; a mismatch is noted, never refused (hand edits are legitimate).
+// their section's data and with each other, a section read with a bad checksum and sections
+// beyond the eighth (never burned) are noted; notes never refuse (hand edits are legitimate).
 ImageParse parseImage(const ByteText& text);
 
 struct FileResult {

@@ -1,6 +1,7 @@
 #include "core/config/ConfigProgramming.h"
 #include "core/base/UnsavedWork.h"
 #include "core/config/BackupFolder.h"
+#include "core/dash/BackupRestore.h"
 #include "core/dash/BlockRead.h"
 
 #include <QFileInfo>
@@ -42,6 +43,8 @@ bool ConfigProgramming::read()
         m_panes.showNoConnection();
         return true;
     }
+    if (!dashRestarted())
+        return true;
     BusyScope busy(m_panes);
     m_app.prog.LinkFail = false;
     m_panes.setEnabled(Button::READecu_EEPROM, false);
@@ -85,7 +88,7 @@ bool ConfigProgramming::burn()
     BusyScope busy(m_panes);
     m_app.prog.LinkFail = false;
     m_panes.setEnabled(Button::SENDecu_FILE, false);
-    if (m_panes.LogText.isEmpty()) {
+    if (m_panes.LogText.isEmpty() || !dashRestarted()) {
         m_panes.setEnabled(Button::SENDecu_FILE, true);
         return true;
     }
@@ -100,13 +103,30 @@ bool ConfigProgramming::burn()
         m_panes.setEnabled(Button::SENDecu_FILE, true);
         return true;
     }
+    QList<ByteText> warnings = image.checksumNotes;
+    const ByteText fileDashId = ConfigImage::dashIdOf(m_panes.LogText.text());
+    if (fileDashId.isEmpty())
+        warnings.append("the image has no Dash ID line: nothing tells which dash it was read from");
     BurnJob job(m_app, m_panes, m_link, m_prompts, BurnJob::Kind::Config);
+    setUp(job);
+    m_lastBurn = job.run({image.blocks, m_source, fileDashId, warnings, {}});
+    m_panes.setEnabled(Button::SENDecu_FILE, true);
+    return true;
+}
+
+void ConfigProgramming::setUp(BurnJob& job)
+{
     job.options = m_burnOptions;
     job.verifyHeader = ConfigImage::header(now());
     job.now = now;
-    m_lastBurn = job.run({image.blocks, m_source, ConfigImage::dashIdOf(m_panes.LogText.text()), image.checksumNotes});
-    m_panes.setEnabled(Button::SENDecu_FILE, true);
-    return true;
+}
+
+bool ConfigProgramming::dashRestarted()
+{
+    if (BurnJob::confirmRestarted(m_app.MSComm1, m_prompts))
+        return true;
+    m_panes.showFailure("<- Nothing sent: switch the dash off and on first ->");
+    return false;
 }
 
 void ConfigProgramming::setImage(const ByteText& text, const QString& source)
@@ -117,31 +137,47 @@ void ConfigProgramming::setImage(const ByteText& text, const QString& source)
     m_panes.setCaption(QStringLiteral("Quarvelin Configs  - ") + source);
 }
 
-bool ConfigProgramming::restoreBackup()
+bool ConfigProgramming::restore(const QString& named)
 {
     if (refuseWhileBusy())
         return false;
+    clear();
+    m_lastBurn = {};
     if (!m_app.MSComm1 || !m_app.MSComm1->portOpen()) {
-        // Before the image text is replaced by the backup's.
-        clear();
         m_panes.showNoConnection();
         return true;
     }
-    const BackupFolder folder(m_burnOptions.backups);
-    folder.make(); // the dialog opens there even before the first backup
-    const QString name = m_prompts.openFileName(QStringLiteral("Restore Backup"),
-                                                QStringLiteral("Config backups (*.KXC)|*.KXC"), folder.path());
-    if (name.isEmpty())
+    if (!dashRestarted())
         return true;
-    const ConfigImage::FileResult f = ConfigImage::readFile(name);
-    if (!f.ok) {
-        m_prompts.beep();
-        m_prompts.message(BoxIcon::Question, QStringLiteral(" CANCEL opening file. "), BoxButtons::Ok, {}, f.error);
+    BusyScope busy(m_panes);
+    m_app.prog.LinkFail = false;
+    m_panes.setEnabled(Button::SENDecu_FILE, false);
+    m_panes.Text1.clear();
+    BurnJob job(m_app, m_panes, m_link, m_prompts, BurnJob::Kind::Config);
+    setUp(job);
+    const BackupRestore::Pick pick = BackupRestore{m_app, m_link, m_prompts, job}.pick(named);
+    if (!pick.entry) {
+        if (!pick.refusal.isEmpty()) {
+            m_prompts.beep();
+            m_lastBurn.reasons = {pick.refusal};
+            m_lastBurn.unconfirmed = pick.unconfirmed;
+            m_panes.Text1.append("Restore stopped: " + pick.refusal + "." + CRLF + "Nothing was burned." + CRLF);
+            m_panes.showFailure("<- RESTORE stopped: " + pick.refusal + " ->");
+        } else {
+            m_panes.setMessage("<- Restore cancelled: nothing was sent ->", Colour::Blue);
+        }
+        m_panes.setEnabled(Button::SENDecu_FILE, !m_panes.LogText.isEmpty());
         return true;
     }
-    setImage(f.text, name);
+    // The backup becomes the image shown, as if opened.
+    const ConfigImage::FileResult f = ConfigImage::readFile(pick.entry->path);
+    setImage(f.text, pick.entry->path);
     m_panes.Text_ID.set(ConfigImage::summary(f.text).value_or(ByteText()));
-    return burn();
+    const ConfigImage::ImageParse image = ConfigImage::parseImage(f.text);
+    m_lastBurn = job.run(
+        {pick.entry->blocks, pick.entry->path, pick.entry->label.dashId, image.checksumNotes, pick.entry->path});
+    m_panes.setEnabled(Button::SENDecu_FILE, true);
+    return true;
 }
 
 bool ConfigProgramming::VERIFY_Config()

@@ -25,8 +25,10 @@ public:
     bool read();
     // Burns the image text: refused before a byte is sent when a section cannot be read.
     bool burn();
-    // Asks for a backup in the backups folder and burns it through the same review.
-    bool restoreBackup();
+    // Burns a backup back through the same review: the one named, else the one the chooser
+    // picks, else the newest of the connected dash read in a known state (BackupRestore).
+    bool restoreBackup() { return restore({}); }
+    bool restoreNamed(const QString& backup) { return restore(backup); }
     // Takes the text as the image to burn (a file already read), named by source.
     void setImage(const ByteText& text, const QString& source);
     bool openFile();
@@ -58,8 +60,13 @@ public:
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
 private:
+    bool restore(const QString& named);
     BlockVerify verifier();
     bool refuseWhileBusy();
+    // False (nothing to send) while the dash may still be filling a block and the user has not
+    // said it was switched off and on.
+    bool dashRestarted();
+    void setUp(BurnJob& job);
 
     AppState& m_app;
     ProgPanes& m_panes;

@@ -2,6 +2,7 @@
 
 #include "core/base/SaveWhole.h"
 #include <QFile>
+#include <QFileInfo>
 
 namespace MapFile {
 
@@ -37,6 +38,24 @@ Result read(const QString& path)
     r.bytes.append(ListedSize - got.size(), '\0');
     r.ok = true;
     return r;
+}
+
+QString notAMap(const QString& path, const Result& file)
+{
+    const QString name = QFileInfo(path).fileName();
+    if (!file.ok)
+        return QStringLiteral("%1: %2").arg(name, file.error);
+    // A text with sections is an image (a configuration, or a map as text), never map bytes.
+    if (file.bytes.startsWith("Quarvelin VE-Zodi Config"))
+        return QStringLiteral("%1 is a configuration image, not a map").arg(name);
+    if (file.bytes.contains("START~1\r\n"))
+        return QStringLiteral("%1 is an image text, not a map file").arg(name);
+    if (file.fileSize != Size)
+        return QStringLiteral("%1 holds %2 bytes: a map file holds %3, as a map read saves it")
+            .arg(name)
+            .arg(file.fileSize)
+            .arg(Size);
+    return {};
 }
 
 QString notesPath(const QString& mapPath) { return mapPath + QStringLiteral(".notes.txt"); }

@@ -22,6 +22,9 @@ struct Result {
 Result write(const QString& path, const std::array<std::uint8_t, Size>& image);
 // Reads up to 4098 bytes from the start of the file.
 Result read(const QString& path);
+// Why a file read with read() is no map to burn (empty when it is one): a map file is exactly
+// the 4097 bytes a map read saves; a configuration image, or anything else, is named as such.
+QString notAMap(const QString& path, const Result& file);
 
 // A map file has no room for notes: they are kept beside it, in NAME.KXM.notes.txt.
 QString notesPath(const QString& mapPath);

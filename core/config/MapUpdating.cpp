@@ -1,5 +1,6 @@
 #include "core/config/MapUpdating.h"
 #include "core/base/UnsavedWork.h"
+#include "core/dash/BackupRestore.h"
 #include "core/dash/BlockRead.h"
 
 #include "core/base/TextFormat.h"
@@ -63,6 +64,8 @@ bool MapUpdating::readFlash()
         m_link.failLine("form1.MSComm1.PortOpen = False");
         return true;
     }
+    if (!dashRestarted())
+        return true;
     BusyScope busy(m_panes);
     for (int n = 0; n < FlashText::Blocks; ++n) {
         m_link.blockAddressSetup(std::uint8_t(FlashPage + n));
@@ -79,6 +82,8 @@ bool MapUpdating::readMap()
         m_panes.showNoConnection();
         return true;
     }
+    if (!dashRestarted())
+        return true;
     BusyScope busy(m_panes);
     m_app.prog.LinkFail = false;
     m_app.updater.byteNo = 0;
@@ -110,6 +115,8 @@ bool MapUpdating::burnFrame(bool buttonAfter, const std::function<void()>& body)
         m_panes.showNoConnection();
         return true;
     }
+    if (!dashRestarted())
+        return true;
     BusyScope busy(m_panes);
     m_app.prog.LinkFail = false;
     m_panes.setEnabled(Button::SENDecu_FILE, false);
@@ -118,15 +125,28 @@ bool MapUpdating::burnFrame(bool buttonAfter, const std::function<void()>& body)
     return true;
 }
 
-void MapUpdating::runBurn(const BurnJob::Input& input)
+void MapUpdating::setUp(BurnJob& job)
 {
-    BurnJob job(m_app, m_panes, m_link, m_prompts, BurnJob::Kind::Map);
     job.options = m_burnOptions;
     job.verifyHeader = ByteText(kHeader) + CRLF + CRLF + dateCreatedLine(now()) + CRLF + CRLF;
     job.textName = "map text";
     job.failLine = [this](const ByteText& line) { m_link.failLine(line); };
     job.now = now;
+}
+
+void MapUpdating::runBurn(const BurnJob::Input& input)
+{
+    BurnJob job(m_app, m_panes, m_link, m_prompts, BurnJob::Kind::Map);
+    setUp(job);
     m_lastBurn = job.run(input);
+}
+
+bool MapUpdating::dashRestarted()
+{
+    if (BurnJob::confirmRestarted(m_app.MSComm1, m_prompts))
+        return true;
+    m_panes.showFailure("<- Nothing sent: switch the dash off and on first ->");
+    return false;
 }
 
 bool MapUpdating::burn()
@@ -143,18 +163,21 @@ bool MapUpdating::burn()
             m_panes.showFailure("<- BURN stopped: " + image.error + " ->");
             return;
         }
-        runBurn({image.blocks, QStringLiteral("the map text"), ConfigImage::dashIdOf(m_panes.LogText.text()),
-                 image.checksumNotes});
+        QList<ByteText> warnings = image.checksumNotes;
+        const ByteText fileDashId = ConfigImage::dashIdOf(m_panes.LogText.text());
+        if (fileDashId.isEmpty())
+            warnings.append("the map text has no Dash ID line: nothing tells which dash it was read from");
+        runBurn({image.blocks, QStringLiteral("the map text"), fileDashId, warnings, {}});
     });
 }
 
 bool MapUpdating::burnMapFile(const QString& path)
 {
     const MapFile::Result file = MapFile::read(path);
-    if (!file.ok || file.fileSize < 8 * 256) {
+    if (const QString why = MapFile::notAMap(path, file); !why.isEmpty()) {
         m_prompts.beep();
-        const QString why =
-            !file.ok ? file.error : QStringLiteral("%1 holds %2 bytes: a map needs 2048").arg(path).arg(file.fileSize);
+        m_lastBurn = {};
+        m_lastBurn.reasons = {fromDisplay(why)};
         m_prompts.message(BoxIcon::Question, QStringLiteral(" CANCEL opening file. "), BoxButtons::Ok, {}, why);
         return true;
     }
@@ -169,17 +192,28 @@ bool MapUpdating::burnMapFile(const QString& path)
     });
 }
 
-bool MapUpdating::restoreBackup()
+bool MapUpdating::restore(const QString& named)
 {
-    if (refuseWhileBusy())
-        return false;
-    const BackupFolder folder(m_burnOptions.backups);
-    folder.make(); // the dialog opens there even before the first backup
-    const QString name = m_prompts.openFileName(QStringLiteral("Restore Backup"),
-                                                QStringLiteral("Map backups (*.KXM)|*.KXM"), folder.path());
-    if (name.isEmpty())
-        return true;
-    return burnMapFile(name);
+    return burnFrame(m_panes.enabled(Button::SENDecu_FILE), [&] {
+        m_panes.Text1.clear();
+        BurnJob job(m_app, m_panes, m_link, m_prompts, BurnJob::Kind::Map);
+        setUp(job);
+        const BackupRestore::Pick pick = BackupRestore{m_app, m_link, m_prompts, job}.pick(named);
+        if (!pick.entry) {
+            if (!pick.refusal.isEmpty()) {
+                m_prompts.beep();
+                m_lastBurn.reasons = {pick.refusal};
+                m_lastBurn.unconfirmed = pick.unconfirmed;
+                m_link.failLine("Restore stopped: " + pick.refusal + "." + CRLF + "Nothing was burned." + CRLF);
+                m_panes.showFailure("<- RESTORE stopped: " + pick.refusal + " ->");
+            } else {
+                m_panes.setMessage("<- Restore cancelled: nothing was sent ->", Colour::Blue);
+            }
+            return;
+        }
+        m_panes.Text1.append("Restoring the map backup " + fromDisplay(pick.entry->path) + CRLF);
+        m_lastBurn = job.run({pick.entry->blocks, pick.entry->path, pick.entry->label.dashId, {}, pick.entry->path});
+    });
 }
 
 bool MapUpdating::VERIFY_Config()

@@ -29,10 +29,13 @@ public:
     bool readMap();
     // Burns the map text: refused before a byte is sent when a section cannot be read.
     bool burn();
-    // Burns the map file's first 2048 bytes (the eight blocks, as a map read saves them).
+    // Burns the map file's first 2048 bytes (the eight blocks, as a map read saves them). Anything
+    // that is not a map file is refused before a byte is sent.
     bool burnMapFile(const QString& path);
-    // Asks for a backup in the backups folder and burns it through the same review.
-    bool restoreBackup();
+    // Burns a map backup back through the same review: the one named, else the one the chooser
+    // picks, else the newest of the connected dash read in a known state (BackupRestore).
+    bool restoreBackup() { return restore({}); }
+    bool restoreNamed(const QString& backup) { return restore(backup); }
     bool saveMap();
     bool openMap();
     bool addNote();
@@ -62,12 +65,17 @@ public:
     bool settleUnsaved();
 
 private:
+    bool restore(const QString& named);
     BlockVerify verifier();
     bool portOpen() const;
     // The frame every burn shares: refused while busy, the clear, the port, the busy mark and
     // the burn button off while body runs; afterwards the button is on when buttonAfter says so.
     bool burnFrame(bool buttonAfter, const std::function<void()>& body);
     void runBurn(const BurnJob::Input& input);
+    void setUp(BurnJob& job);
+    // False (nothing to send) while the dash may still be filling a block and the user has not
+    // said it was switched off and on.
+    bool dashRestarted();
 
     AppState& m_app;
     UpdaterPanes& m_panes;

@@ -35,6 +35,9 @@ BlockBurn::Result BlockBurn::write(const ConfigImage::Blocks& blocks)
         std::copy_n(blocks[size_t(n - 1)].begin(), 256, app.prog.IOmemBuf.begin());
         panes.Text1.append(CRLF);
         panes.setBar(bar.parsed);
+        // From the write command on, until the last data byte is echoed, the dash may take
+        // whatever comes next as data of this block.
+        result.openBlock = n;
         if (!command(std::uint8_t(0xF0 + n)))
             return result;
         const WriteResult w = link.WRITE_to_eepromECU();
@@ -51,6 +54,7 @@ BlockBurn::Result BlockBurn::write(const ConfigImage::Blocks& blocks)
             reasons.append("block " + number(n) + " was not sent: the port is closed");
             return result;
         }
+        result.openBlock = 0;
         if (n == 4 || n == 8)
             panes.setBar(bar.written);
         if (!command(0xC1) || !command(0xC2))

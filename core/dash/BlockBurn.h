@@ -19,6 +19,9 @@ struct BlockBurn {
     struct Result {
         bool complete = false; // every exchange came back as sent
         int block = 0; // where it stopped: 1..8, or 0 at the erase pair
+        // The block whose write command went out but whose 256 data bytes did not all come back
+        // as sent: the dash may still be taking data for it (0: none).
+        int openBlock = 0;
     };
 
     // Writes the blocks; Bar32 moves through 0..20 as the blocks go out.

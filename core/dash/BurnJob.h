@@ -5,6 +5,7 @@
 // and add the burn to the history. The windows and dashctl only hand it the blocks.
 #include "core/base/AppState.h"
 #include "core/base/UserPrompts.h"
+#include "core/config/BackupCatalogue.h"
 #include "core/config/BurnReview.h"
 #include "core/config/ConfigImage.h"
 #include "core/config/ProgPanes.h"
@@ -20,6 +21,12 @@ struct BurnOptions {
     QString backups; // the backups folder; empty: the default one
     std::optional<bool> review; // ask before writing; unset: the setting [Burn] Review (default on)
     bool dryRun = false; // stop after the review: nothing written, no backup kept
+    bool noHistory = false; // burn even when burns.log cannot be written (else the user is asked)
+    // Restore: who picks a backup when none is named (nobody: the newest in a known state of the
+    // connected dash), and the backups burned without a second question.
+    BackupChooser* chooser = nullptr;
+    bool otherDash = false; // a backup of another dash
+    bool halfWritten = false; // a backup read from a dash that may have been half written
 };
 
 class BurnJob {
@@ -32,12 +39,27 @@ public:
         QString source; // the file burned, or what the text came from
         ByteText fileDashId; // the Dash ID the image names, if any
         QList<ByteText> warnings; // checksum lines that do not match their data
+        QString restoring; // the backup being burned back (empty: an ordinary burn)
     };
     struct Result {
         Outcome outcome = Outcome::Refused; // Refused: the image cannot be burned, nothing was sent
         BurnReview review;
         QList<ByteText> reasons; // why it failed
+        // After a failure: the backup that puts the dash back as it was (empty: none known), and
+        // the block the dash may still be taking data for (0: none; nothing more was sent).
+        QString restoreWith;
+        int openBlock = 0;
+        BackupCautions unconfirmed; // a restore refused for want of a second word
+
         bool ok() const { return outcome == Outcome::Burned; }
+    };
+
+    // The dash as it is now: the identity and the eight blocks.
+    struct DashRead {
+        bool ok = false;
+        ByteText why;
+        ConfigImage::Blocks blocks{};
+        QList<ByteText> replies; // the eight block replies
     };
 
     BurnJob(AppState& app, ProgPanes& panes, ProgrammingLink& link, UserPrompts& prompts, Kind kind);
@@ -49,19 +71,18 @@ public:
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
     Result run(const Input& input);
+    DashRead readDash();
 
     // The setting [Burn] Review: true unless switched off.
     static bool reviewSetting();
+    BackupKind backupKind() const { return m_kind == Kind::Config ? BackupKind::Config : BackupKind::Map; }
+
+    // Before anything goes to a dash whose output is held (a failure inside a block): asks
+    // whether the dash has been switched off and on since. Yes frees the port; true when free.
+    static bool confirmRestarted(SerialPort* port, UserPrompts& prompts);
 
 private:
-    struct Backup {
-        bool ok = false;
-        ByteText why;
-        ConfigImage::Blocks blocks{};
-        QList<ByteText> replies; // the eight block replies
-    };
-    Backup readBackup();
-    QString saveBackup(const Backup& backup, QString* path);
+    QString saveBackup(const DashRead& backup, const Input& input, QString* path);
     void record(const Result& result, const ByteText& outcome);
     ByteText what() const { return m_kind == Kind::Config ? "dash" : "E.C.U."; }
 

@@ -120,9 +120,20 @@ void DashSession::resume()
     m_pollTimer->start();
 }
 
-PollResult DashSession::pollTransaction() { return m_live.PollTransaction(); }
+PollResult DashSession::pollTransaction()
+{
+    // The port sends nothing while the dash may still be filling a block: no wait for a reply.
+    if (m_port.heldBlock())
+        return {};
+    return m_live.PollTransaction();
+}
 
-PollResult DashSession::sendCommand(const ByteText& command) { return m_live.SendCommand(command); }
+PollResult DashSession::sendCommand(const ByteText& command)
+{
+    if (m_port.heldBlock())
+        return {};
+    return m_live.SendCommand(command);
+}
 
 void DashSession::reboot()
 {

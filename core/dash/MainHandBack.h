@@ -1,5 +1,7 @@
 #pragma once
 // What the windows that borrow the port ask of the main window when they close.
+#include "core/port/DeviceMap.h"
+
 class MainHandBack {
 public:
     virtual ~MainHandBack() = default;
@@ -12,4 +14,6 @@ public:
     // The updater's Exit: clears PollPaused, sends 252 and "d" when the port is open, sets the
     // poll interval to 2000 ms and starts it, focuses Key_Pressed.
     virtual void updaterExit() = 0;
+    // The Com numbers' devices, for a borrowing window that watches for a pulled cable itself.
+    virtual const DeviceMap* deviceMap() const { return nullptr; }
 };

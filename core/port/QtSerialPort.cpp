@@ -24,7 +24,7 @@ QtSerialPort::~QtSerialPort()
 
 int QtSerialPort::inBufferCount() const { return int(m_port.bytesAvailable()); }
 
-void QtSerialPort::output(const ByteText& bytes)
+void QtSerialPort::sendBytes(const ByteText& bytes)
 {
     if (!m_port.isOpen() || bytes.isEmpty())
         return;

@@ -11,11 +11,11 @@ public:
     ~QtSerialPort() override;
 
     int inBufferCount() const override;
-    void output(const ByteText& bytes) override;
     void waitForBytes(int sliceMs) override;
     QString devicePath() const { return m_path; } // the full path that was opened
 
 protected:
+    void sendBytes(const ByteText& bytes) override;
     PortResult openDevice() override;
     void closeDevice() override;
     bool isDeviceOpen() const override { return m_port.isOpen(); }

@@ -19,7 +19,7 @@ void ScriptedPort::pullCable(const QString& reason)
     emit failed(reason);
 }
 
-void ScriptedPort::output(const ByteText& bytes)
+void ScriptedPort::sendBytes(const ByteText& bytes)
 {
     if (!m_open)
         return;

@@ -44,12 +44,12 @@ public:
     int closes() const { return m_closes; }
 
     int inBufferCount() const override { return int(m_inbox.size()); }
-    void output(const ByteText& bytes) override;
     void waitForBytes(int sliceMs) override;
     qint64 skipQuietPolls(qint64 max) override;
     bool realTime() const override { return false; }
 
 protected:
+    void sendBytes(const ByteText& bytes) override;
     PortResult openDevice() override;
     void closeDevice() override;
     bool isDeviceOpen() const override { return m_open; }

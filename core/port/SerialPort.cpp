@@ -77,6 +77,12 @@ ByteText SerialPort::input()
     return takeBytes(m_readLength);
 }
 
+void SerialPort::output(const ByteText& bytes)
+{
+    if (m_heldBlock == 0)
+        sendBytes(bytes);
+}
+
 void SerialPort::clearInput()
 {
     setReadLength(0);

@@ -44,8 +44,14 @@ public:
     void setByteInput();
 
     virtual int inBufferCount() const = 0;
-    // Each byte goes out as it is, in order, without waiting for a reply.
-    virtual void output(const ByteText& bytes) = 0;
+    // Each byte goes out as it is, in order, without waiting for a reply; nothing while held.
+    void output(const ByteText& bytes);
+    // After a failure inside a block write the dash may take every byte it gets as data: nothing
+    // goes out, whoever sends, until the dash is known to have started again (switched off and on).
+    void holdOutput(int block) { m_heldBlock = block; }
+    void releaseOutput() { m_heldBlock = 0; }
+    // The block the dash may still be filling; 0 when output is free.
+    int heldBlock() const { return m_heldBlock; }
     // Takes the waiting bytes, at most the read length (0 = all).
     ByteText input();
     // Read length 0 and one read: the receive queue is empty afterwards.
@@ -70,6 +76,7 @@ signals:
     void failed(const QString& reason);
 
 protected:
+    virtual void sendBytes(const ByteText& bytes) = 0;
     virtual PortResult openDevice() = 0;
     virtual void closeDevice() = 0;
     virtual bool isDeviceOpen() const = 0;
@@ -86,6 +93,7 @@ private:
     InputMode m_inputMode = InputMode::Binary;
     int m_readLength = 0;
     int m_threshold = 0;
+    int m_heldBlock = 0;
     bool m_notifying = false;
     quint64 m_reads = 0;
 };

@@ -438,6 +438,125 @@ private slots:
         QCOMPARE(memoryImage(sim), image);
     }
 
+    // The numbered faults of a restore, as a user meets them with dashctl.
+    void restoreKnowsItsDash()
+    {
+        DashSimulator sim;
+        QVERIFY(sim.start());
+        const QString port = sim.devicePath(), backups = tmp("dash-backups");
+        sim.withDash([](SimDash& d) { d.handler<ConfigMemory>()->setDashId("QD4-A"); });
+        QVERIFY(dashctl({"config", "read", "--port", port, "-o", tmp("a.KXC")}).status == 0);
+        const QByteArray dashA = memoryImage(sim);
+        QByteArray text = ConfigImage::readFile(tmp("a.KXC")).text;
+        text.replace(text.indexOf("START~4\r\n") + 9, 3, "222");
+        QFile edited(tmp("a2.KXC"));
+        QVERIFY(edited.open(QIODevice::WriteOnly));
+        edited.write(text);
+        edited.close();
+        QVERIFY(dashctl({"config", "burn", tmp("a2.KXC"), "--port", port, "--backups", backups}).status == 0);
+        const QString backupA = QDir(backups).entryList({"*.KXC"}).value(0);
+
+        // Another dash: nothing of its own to restore; nothing but the identity request is sent.
+        sim.withDash([](SimDash& d) {
+            d.handler<ConfigMemory>()->setDashId("QD4-B");
+            d.handler<ConfigMemory>()->set(1, 1, 1);
+        });
+        const QByteArray dashB = memoryImage(sim);
+        qsizetype sent = wire(sim).size();
+        const Run none = dashctl({"config", "restore", "--port", port, "--backups", backups});
+        QCOMPARE(none.status, 1);
+        QVERIFY2(none.err.contains("no configuration backup of Dash ID QD4-B read in a known state"),
+                 none.err.constData());
+        QCOMPARE(wire(sim).mid(sent), QByteArray("\xFEq")); // the identity request and the goodbye
+        QCOMPARE(memoryImage(sim), dashB);
+        // Named, another dash's backup needs --other-dash.
+        const Run other = dashctl({"config", "restore", backupA, "--port", port, "--backups", backups});
+        QCOMPARE(other.status, 1);
+        QVERIFY2(other.err.contains("is a backup of Dash ID QD4-A, the connected dash is QD4-B (--other-dash burns "
+                                    "it anyway)"),
+                 other.err.constData());
+        QCOMPARE(memoryImage(sim), dashB);
+        const Run forced =
+            dashctl({"config", "restore", backupA, "--other-dash", "--port", port, "--backups", backups});
+        QVERIFY2(forced.status == 0, forced.err.constData());
+        QCOMPARE(memoryImage(sim), dashA);
+    }
+
+    // A burn that fails inside a block sends nothing more (not even the goodbye) and says to
+    // switch the dash off and on; after that, restore with nothing named brings the dash back.
+    void failureInsideABlock()
+    {
+        DashSimulator sim;
+        QVERIFY(sim.start());
+        const QString port = sim.devicePath(), backups = tmp("open-backups");
+        QVERIFY(dashctl({"config", "read", "--port", port, "-o", tmp("o.KXC")}).status == 0);
+        const QByteArray original = memoryImage(sim);
+        QByteArray text = ConfigImage::readFile(tmp("o.KXC")).text;
+        text.replace(text.indexOf("START~2\r\n") + 9, 3, "007");
+        QFile edited(tmp("o2.KXC"));
+        QVERIFY(edited.open(QIODevice::WriteOnly));
+        edited.write(text);
+        edited.close();
+        sim.withDash([](SimDash& d) {
+            d.handler<ConfigMemory>()->faults.keepsBlockOpen = true;
+            d.handler<ConfigMemory>()->faults.silentBlock = 2;
+            d.handler<ConfigMemory>()->faults.silentByte = 50;
+        });
+        const Run burn = dashctl({"config", "burn", tmp("o2.KXC"), "--port", port, "--backups", backups});
+        QCOMPARE(burn.status, 1);
+        QVERIFY2(burn.err.contains("switch the dash off and on before anything else (block 2 may still be taking "
+                                   "data), then \"dashctl config restore "),
+                 burn.err.constData());
+        const QString backup = QDir(backups).absoluteFilePath(QDir(backups).entryList({"*.KXC"}).value(0));
+        QVERIFY(burn.err.contains(backup.toLatin1()));
+        // The last byte the dash got is data byte 50 of block 2; the block holds the image's bytes.
+        int open = 0;
+        QByteArray taken;
+        sim.withDash([&](SimDash& d) {
+            open = d.handler<ConfigMemory>()->openBlock();
+            taken = d.handler<ConfigMemory>()->takenData();
+        });
+        QCOMPARE(open, 2);
+        QCOMPARE(taken, imageBlocks(tmp("o2.KXC")).mid(256, 51));
+        QCOMPARE(wire(sim).right(1), taken.right(1)); // not even the goodbye went out after it
+
+        sim.withDash([](SimDash& d) { d.switchOffAndOn(); });
+        const Run restore = dashctl({"config", "restore", "--port", port, "--backups", backups});
+        QVERIFY2(restore.status == 0, restore.err.constData());
+        QCOMPARE(memoryImage(sim), original);
+    }
+
+    // A configuration burned as a map is refused before the port is opened; the history that
+    // cannot be written stops a burn unless --no-history; a Dash ID with control bytes is
+    // printed escaped.
+    void mapBurnHistoryAndDashId()
+    {
+        DashSimulator sim;
+        QVERIFY(sim.start());
+        const QString port = sim.devicePath();
+        QVERIFY(dashctl({"config", "read", "--port", port, "-o", tmp("SETUP.KXC")}).status == 0);
+        const qsizetype sent = wire(sim).size();
+        const Run map = dashctl({"map", "burn", tmp("SETUP.KXC"), "--port", port, "--backups", tmp("m-backups")});
+        QCOMPARE(map.status, 1);
+        QCOMPARE(map.err, QByteArray("dashctl: SETUP.KXC is a configuration image, not a map\n"));
+        QCOMPARE(wire(sim).size(), sent);
+
+        const QString backups = tmp("h-backups");
+        QVERIFY(QDir().mkpath(backups + "/burns.log"));
+        sim.withDash([](SimDash& d) { d.handler<ConfigMemory>()->setDashId("X\r\nY"); });
+        const Run refused = dashctl({"config", "burn", tmp("SETUP.KXC"), "--port", port, "--backups", backups});
+        QCOMPARE(refused.status, 1);
+        QVERIFY2(refused.err.contains("the burn history cannot be written") &&
+                     refused.err.contains("(--no-history burns without it)"),
+                 refused.err.constData());
+        QCOMPARE(wire(sim).mid(sent), QByteArray("q")); // only the goodbye
+        const Run burned =
+            dashctl({"config", "burn", tmp("SETUP.KXC"), "--port", port, "--backups", backups, "--no-history"});
+        QVERIFY2(burned.status == 0, burned.err.constData());
+        QVERIFY2(burned.out.contains("the connected dash is X\\x0D\\x0AY."), burned.out.constData());
+        QVERIFY(!burned.out.contains("X\r\nY"));
+    }
+
     void aSilentDashFailsCleanly()
     {
         DashSimulator sim;

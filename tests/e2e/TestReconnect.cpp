@@ -3,18 +3,26 @@
 // pulled during an upload, then a new dash appears under the same link name.
 #include "app/Editor.h"
 #include "core/base/AppSettings.h"
+#include "core/config/ConfigProgramming.h"
 #include "core/port/DeviceMap.h"
 #include "core/port/QtSerialPort.h"
+#include "sim/ConfigMemory.h"
 #include "sim/DashSimulator.h"
 #include "sim/LogUploadSim.h"
+#include "support/BackupListPicker.h"
 #include "support/RecordingPrompts.h"
+#include "support/RecordingReviewer.h"
+#include "ui/programmer/ConfigProgrammer.h"
 #include "ui/shell/DashFace.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/widgets/SoundPlayer.h"
 #include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -101,6 +109,89 @@ private slots:
             QVERIFY(second.waitForReceived(2, 2000));
         }
         QVERIFY(!w.adapterWatcher().watching());
+        w.disconnectDash();
+        QFile::remove(link);
+    }
+
+    // The cable is pulled in the middle of a burn: no box about the port stands in front of the
+    // programmer's message, the programmer watches for the cable itself, opens the port again,
+    // says which backup to burn, and Restore Backup puts the dash back as it was.
+    void burnCutByAPulledCable()
+    {
+        openAppSettings()->clear();
+        QTemporaryDir dir;
+        const QString link = dir.filePath(QStringLiteral("dash"));
+        DashSimulator first;
+        QVERIFY(first.start());
+        QVERIFY(QFile::link(first.devicePath(), link));
+        RecordingPrompts prompts;
+        SilentSound sound;
+        Editor editor(Editor::Options{}, &prompts, &sound);
+        editor.devices->setExplicitPath(1, link);
+        editor.start();
+        MainWindow& w = *editor.main;
+        editor.port->setCommPort(1);
+        QVERIFY(editor.port->setSettings("500000,n,8,1"));
+        w.connectDash();
+        QVERIFY(editor.state.Connected);
+        w.ScreenShots->trigger();
+        ConfigProgrammer* programmer = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<ConfigProgrammer*>(top))
+                programmer = p;
+        QVERIFY(programmer);
+        RecordingReviewer reviewer;
+        programmer->logic().burnOptions().reviewer = &reviewer;
+        programmer->logic().burnOptions().backups = dir.filePath(QStringLiteral("backups"));
+        programmer->READecu_EEPROM->click();
+        QCOMPARE(programmer->panes().message(), QByteArray("<- Read Dash Config O.K. ->"));
+        QByteArray original;
+        first.withDash([&](SimDash& d) {
+            for (int n = 1; n <= 8; ++n)
+                original += d.handler<ConfigMemory>()->block(n);
+        });
+        QByteArray text = programmer->panes().LogText.text();
+        text.replace(text.indexOf("START~2\r\n") + 9, 3, "001");
+        programmer->panes().LogText.set(text);
+        // The identity and the eight blocks of the backup, the erase pair, block 1 whole, the
+        // write command of block 2 and 40 of its bytes: then the line goes dead.
+        first.withDash([](SimDash& d) {
+            d.faults.after = 9 + 2 + 259 + 1 + 40;
+            d.faults.hangUp = true;
+        });
+        const qsizetype boxesBefore = prompts.boxes.size();
+        programmer->SENDecu_FILE->click();
+        QCOMPARE(programmer->logic().lastBurn().outcome, BurnJob::Outcome::Failed);
+        const QString backup = reviewer.reviews.value(0).backup;
+        QCOMPARE(editor.state.prog.RestoreWith, backup);
+        for (qsizetype i = boxesBefore; i < prompts.boxes.size(); ++i)
+            QVERIFY2(!prompts.boxes[i].text.contains(QStringLiteral("not Connected")),
+                     qPrintable(prompts.boxes[i].text));
+        QVERIFY(!editor.port->portOpen());
+
+        // The same dash comes back under the link; the programmer opens the port itself.
+        QFile::remove(link);
+        DashSimulator second;
+        QVERIFY(second.start());
+        QVERIFY(QFile::link(second.devicePath(), link));
+        const QByteArray name = QFileInfo(backup).fileName().toLatin1();
+        QTRY_VERIFY_WITH_TIMEOUT(editor.port->portOpen(), 4000);
+        QTRY_VERIFY_WITH_TIMEOUT(programmer->panes().message().contains("Restore Backup burns " + name), 3000);
+        QVERIFY(programmer->RestoreBackup->isEnabled());
+        BackupListPicker picker;
+        picker.pick = QString();
+        picker.arm();
+        programmer->RestoreBackup->click();
+        QCOMPARE(picker.preselected, QString::fromLatin1(name));
+        QCOMPARE(programmer->panes().message(), QByteArray("<- Programming O.K. ->"));
+        QByteArray now;
+        second.withDash([&](SimDash& d) {
+            for (int n = 1; n <= 8; ++n)
+                now += d.handler<ConfigMemory>()->block(n);
+        });
+        QCOMPARE(now, original);
+        programmer->EXIT->click();
+        QTRY_VERIFY_WITH_TIMEOUT(editor.state.Connected, 3000);
         w.disconnectDash();
         QFile::remove(link);
     }

@@ -1,10 +1,12 @@
 #include "ui/programmer/ConfigProgrammer.h"
 #include "ui/widgets/WindowPlacement.h"
 
+#include "ui/widgets/BackupListDialog.h"
 #include "ui/widgets/BarIndicator.h"
 #include "ui/widgets/BurnReviewDialog.h"
 #include "ui/widgets/ClickLabel.h"
 #include "ui/widgets/DialogFolder.h"
+#include "ui/widgets/LinkRecovery.h"
 #include "ui/widgets/PaneView.h"
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -61,6 +63,8 @@ ConfigProgrammer::ConfigProgrammer(AppState& app, UserPrompts& prompts, MainHand
     m_logic.setStartFolder(dialogStartFolder());
     m_reviewer = std::make_unique<DialogReviewer>(this);
     m_logic.burnOptions().reviewer = m_reviewer.get();
+    m_chooser = std::make_unique<DialogBackupChooser>(this);
+    m_logic.burnOptions().chooser = m_chooser.get();
     build();
     // The window's opening state: nothing loaded.
     m_panes.setCaption(QStringLiteral("Quarvelin Dash Config v1.2"));
@@ -71,6 +75,10 @@ ConfigProgrammer::ConfigProgrammer(AppState& app, UserPrompts& prompts, MainHand
     m_panes.setBar(0);
     bind();
     place();
+    m_recovery = new LinkRecovery(
+        m_app, main, m_panes,
+        {[this] { return m_panes.busy(); }, [] {}, [this] { return m_logic.link().READ_DashID(); }}, this);
+    m_recovery->sayWhatRestores();
 }
 
 ConfigProgrammer::~ConfigProgrammer() = default;

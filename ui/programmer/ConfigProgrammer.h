@@ -15,7 +15,9 @@ class QPlainTextEdit;
 class QPushButton;
 class ClickLabel;
 class BarIndicator;
+class BackupChooser;
 class BurnReviewer;
+class LinkRecovery;
 
 class ConfigProgrammer : public QWidget {
     Q_OBJECT
@@ -60,5 +62,7 @@ private:
     ConfigProgramming m_logic;
     PortLoan m_loan;
     std::unique_ptr<BurnReviewer> m_reviewer; // the review dialog
+    std::unique_ptr<BackupChooser> m_chooser; // Restore Backup's list
+    LinkRecovery* m_recovery = nullptr;
     QWidget* m_details = nullptr;
 };

@@ -79,7 +79,13 @@ MainWindow::MainWindow(AppState& state, UserPrompts& prompts, DeviceMap& devices
     const auto send = [this](const ByteText& command) { SendCommand(command); };
     face->onKeypad(send);
     onDashCommand(send);
-    connect(MasterReSet, &QAction::triggered, m_session, &DashSession::reboot);
+    // The reboot acts on the car, and Ctrl+B sits next to Ctrl+C and Ctrl+V: it asks first.
+    connect(MasterReSet, &QAction::triggered, this, [this] {
+        if (m_prompts.message(BoxIcon::Question,
+                              QStringLiteral("Reboot the dash now?\r\n\r\nIt starts again on its start-up screen."),
+                              BoxButtons::YesNo, QStringLiteral("Re BOOT")) == BoxAnswer::Yes)
+            m_session->reboot();
+    });
     connect(LoadLOG, &QAction::triggered, this, [this] { startLogUpload(true); });
     connect(LoadlastLOG, &QAction::triggered, this, [this] { startLogUpload(false); });
     setLogUpload([this](bool allLogs) { m_session->logUpload().start(allLogs); });
@@ -154,7 +160,11 @@ void MainWindow::onLinkDropped(const QString& reason)
     if (m_adapter.watching())
         Frame1->HELP_Label3->setText(
             QStringLiteral("- No CONNECTION to Dash -\r\nWaiting for %1 to come back").arg(m_adapter.lookingFor()));
-    m_prompts.message(BoxIcon::Stop, QStringLiteral(" Dash not Connected to computer "), BoxButtons::Ok, {}, reason);
+    // A window that has the port lent says it in its own words (a burn cut short, the backup
+    // that restores the dash); a box here would stand in front of that.
+    if (isVisible())
+        m_prompts.message(BoxIcon::Stop, QStringLiteral(" Dash not Connected to computer "), BoxButtons::Ok, {},
+                          reason);
 }
 
 void MainWindow::ShowNotConnected()
@@ -258,6 +268,11 @@ void MainWindow::takeBack(BorrowingWindow from)
 {
     showMainWindow();
     m_session->handBack(from);
+    // The window that had the port opened it again after a pulled cable: connect properly.
+    if (!m_state.Connected && m_port.portOpen()) {
+        m_port.setPortOpen(false);
+        connectDash();
+    }
     Key_Pressed->setFocus();
 }
 

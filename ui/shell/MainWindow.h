@@ -69,6 +69,7 @@ public:
     void programmerExit() override;
     void viewerQuit() override;
     void updaterExit() override;
+    const DeviceMap* deviceMap() const override { return &m_devices; }
 
     // The mirrored dash: display lines, lamps, keypad, page and row indicators, overlay.
     DashFace* face;

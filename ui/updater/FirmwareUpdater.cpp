@@ -1,10 +1,13 @@
 #include "ui/updater/FirmwareUpdater.h"
 #include "ui/widgets/WindowPlacement.h"
 
+#include "core/dash/LinkBytes.h"
+#include "ui/widgets/BackupListDialog.h"
 #include "ui/widgets/BarIndicator.h"
 #include "ui/widgets/BurnReviewDialog.h"
 #include "ui/widgets/ClickLabel.h"
 #include "ui/widgets/DialogFolder.h"
+#include "ui/widgets/LinkRecovery.h"
 #include "ui/widgets/PaneView.h"
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -63,11 +66,22 @@ FirmwareUpdater::FirmwareUpdater(AppState& app, UserPrompts& prompts, MainHandBa
     m_logic.setStartFolder(dialogStartFolder());
     m_reviewer = std::make_unique<DialogReviewer>(this);
     m_logic.burnOptions().reviewer = m_reviewer.get();
+    m_chooser = std::make_unique<DialogBackupChooser>(this);
+    m_logic.burnOptions().chooser = m_chooser.get();
     build();
     m_panes.reset(); // every opening starts from the initial texts and button states
     bind();
     place();
     m_panes.setBar(0);
+    m_recovery = new LinkRecovery(m_app, main, m_panes,
+                                  {[this] { return m_panes.busy(); },
+                                   [this] {
+                                       if (m_app.MSComm1)
+                                           m_app.MSComm1->output(ByteText(1, LinkBytes::EngineSide));
+                                   },
+                                   [this] { return m_logic.link().READ_DashID(); }},
+                                  this);
+    m_recovery->sayWhatRestores();
 }
 
 FirmwareUpdater::~FirmwareUpdater() = default;

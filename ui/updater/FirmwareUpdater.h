@@ -14,7 +14,9 @@
 #include <memory>
 
 class BarIndicator;
+class BackupChooser;
 class BurnReviewer;
+class LinkRecovery;
 class ClickLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -70,6 +72,8 @@ private:
     UpdaterPanes m_panes;
     MapUpdating m_logic;
     std::unique_ptr<BurnReviewer> m_reviewer; // the review dialog
+    std::unique_ptr<BackupChooser> m_chooser; // Restore Backup's list
+    LinkRecovery* m_recovery = nullptr;
     ServiceCommands m_service;
     PortLoan m_loan;
 };

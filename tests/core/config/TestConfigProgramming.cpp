@@ -1,4 +1,5 @@
 #include "core/base/AppSettings.h"
+#include "core/config/BackupCatalogue.h"
 #include "core/config/ConfigProgramming.h"
 #include "sim/ConfigMemory.h"
 #include "sim/SimDash.h"
@@ -367,8 +368,9 @@ private slots:
         QCOMPARE(rig.memoryImage(), before);
     }
 
-    // A data byte that comes back wrong stops the burn at once: not one byte more, FAIL in red,
-    // and the status says that the backup restores the half-written block.
+    // A data byte that comes back wrong stops the burn at once: not one byte more (the dash may
+    // still take bytes for the block, so the port holds everything back), FAIL in red, and the
+    // status says to switch the dash off and on and that the backup restores the block.
     void burnWrongDataEcho()
     {
         Rig rig;
@@ -387,12 +389,15 @@ private slots:
             "The dash may hold a half-written block 2. Burning the backup 2026-03-07_14-05-09_QD4-2026-000731.KXC"
             " (Restore Backup) restores it.\r\n"));
         QVERIFY(log.endsWith("Programming FAIL !!!!"));
-        QCOMPARE(rig.panes.message(),
-                 QByteArray("Programming FAIL !!!! Block 2 may be half written: burn the backup to restore it"));
+        QCOMPARE(rig.panes.message(), QByteArray("Programming FAIL !!!! Block 2 may be half written: switch the dash "
+                                                 "off and on, then burn the backup to restore it"));
         QCOMPARE(rig.panes.messageColour(), Colour::Red);
         QCOMPARE(rig.panes.bar(), 0);
         QVERIFY(rig.history().value(0).endsWith(
             "\tFAIL\tblock 2: data byte 10 came back wrong; the rest of the block was not sent"));
+        QCOMPARE(rig.port.heldBlock(), 2);
+        QVERIFY(log.contains("Block 2 may still be taking data: nothing more was sent. Switch the dash off and on "
+                             "before anything else.\r\n"));
     }
 
     // Every fault ends FAIL; one the dash did not take as sent stops the burn where it is.
@@ -650,6 +655,223 @@ private slots:
         rig.config.openFile();
         rig.config.saveFile();
         QCOMPARE(rig.prompts.boxes.size(), 2);
+    }
+
+    // Restore with nothing named takes the newest backup of the connected dash read in a known
+    // state, never another dash's; another dash's backup goes in only when the user says so again.
+    void restoreChoosesByDashId()
+    {
+        Rig rig;
+        const QByteArray original = rig.memoryImage();
+        rig.memory().setDashId("QD4-A");
+        rig.config.read();
+        rig.panes.LogText.set(replaceValue(rig.panes.LogText.text(), 1, 30, 7));
+        rig.config.burn();
+        QVERIFY(rig.config.lastBurn().ok());
+        const QString backupA = rig.reviewer.reviews.value(0).backup;
+
+        // Another dash on the same cable: none of its backups is kept yet.
+        rig.memory().setDashId("QD4-B");
+        rig.memory().set(2, 5, 99);
+        const QByteArray dashB = rig.memoryImage();
+        rig.config.now = [] { return QDateTime(QDate(2026, 3, 7), QTime(14, 6, 0)); };
+        rig.port.clearWritten();
+        rig.config.restoreBackup();
+        QCOMPARE(rig.port.written(), QByteArray("\xFE"));
+        QCOMPARE(rig.memoryImage(), dashB);
+        QCOMPARE(rig.panes.message(), "<- RESTORE stopped: no configuration backup of Dash ID QD4-B read in a known "
+                                      "state in " +
+                                          QDir(rig.backups.path()).absolutePath().toLatin1() + " ->");
+
+        // Named, it is asked about a second time; No (the default) sends nothing more.
+        rig.prompts.answers = {BoxAnswer::No};
+        rig.port.clearWritten();
+        rig.config.restoreNamed(backupA);
+        QCOMPARE(rig.port.written(), QByteArray("\xFE"));
+        QVERIFY(rig.panes.message().contains(QFileInfo(backupA).fileName().toLatin1() +
+                                             " is a backup of Dash ID QD4-A, the connected dash is QD4-B"));
+        QVERIFY(rig.config.lastBurn().unconfirmed.otherDash);
+        rig.prompts.answers = {BoxAnswer::Yes};
+        rig.config.restoreNamed(backupA);
+        QVERIFY(rig.config.lastBurn().ok());
+        QCOMPARE(rig.memoryImage(), original);
+
+        // That restore kept dash B's own backup first: now nothing named brings B back.
+        rig.config.now = [] { return QDateTime(QDate(2026, 3, 7), QTime(14, 7, 0)); };
+        rig.config.restoreBackup();
+        QVERIFY(rig.config.lastBurn().ok());
+        QCOMPARE(rig.memoryImage(), dashB);
+    }
+
+    // A burn fails inside a block; the dash may still take bytes for it, so nothing at all goes
+    // out until the user says it was switched off and on. The first restore fails too; the next
+    // one with nothing named brings back every byte the dash held before the first burn.
+    void failedBurnFailedRestoreThenRestore()
+    {
+        Rig rig;
+        rig.memory().faults.keepsBlockOpen = true;
+        rig.config.read();
+        const QByteArray original = rig.memoryImage();
+        QByteArray text = rig.panes.LogText.text();
+        for (int i = 0; i < 256; i += 3)
+            text = replaceValue(text, 3, i, 200);
+        rig.panes.LogText.set(text);
+        const ConfigImage::ImageParse image = ConfigImage::parseImage(text);
+        rig.memory().faults.silentBlock = 3;
+        rig.memory().faults.silentByte = 100;
+        rig.config.burn();
+        QCOMPARE(rig.config.lastBurn().outcome, BurnJob::Outcome::Failed);
+        const QString before = rig.reviewer.reviews.value(0).backup;
+        QCOMPARE(rig.config.lastBurn().restoreWith, before);
+        QCOMPARE(rig.config.lastBurn().openBlock, 3);
+        QCOMPARE(rig.app.prog.RestoreWith, before);
+        QVERIFY(rig.panes.Text1.text().contains("Burning the backup " + QFileInfo(before).fileName().toLatin1()));
+
+        // The block holds the image's bytes up to the failure and nothing else, whatever is asked.
+        const QByteArray taken(reinterpret_cast<const char*>(image.blocks[2].data()), 101);
+        QCOMPARE(rig.memory().openBlock(), 3);
+        QCOMPARE(rig.memory().takenData(), taken);
+        const qsizetype sent = rig.port.written().size();
+        rig.prompts.answers = {BoxAnswer::No, BoxAnswer::No, BoxAnswer::No};
+        rig.config.restoreBackup();
+        rig.config.read();
+        rig.config.burn();
+        QCOMPARE(rig.port.written().size(), sent);
+        QCOMPARE(rig.memory().takenData(), taken);
+        QCOMPARE(rig.panes.message(), QByteArray("<- Nothing sent: switch the dash off and on first ->"));
+
+        // Switched off and on; the first restore fails as well, in block 5.
+        rig.dash.switchOffAndOn();
+        rig.memory().faults.silentBlock = 5;
+        rig.memory().faults.silentByte = 10;
+        rig.prompts.answers = {BoxAnswer::Yes};
+        rig.config.now = [] { return QDateTime(QDate(2026, 3, 7), QTime(14, 6, 0)); };
+        rig.config.restoreBackup();
+        QCOMPARE(rig.config.lastBurn().outcome, BurnJob::Outcome::Failed);
+        const QString halfWritten = rig.reviewer.reviews.last().backup;
+        QVERIFY(halfWritten != before);
+        QCOMPARE(BackupCatalogue::load(halfWritten)->label.state, BackupLabel::State::HalfWritten);
+        QCOMPARE(rig.config.lastBurn().restoreWith, before); // never the half-written dash it read first
+        QVERIFY(rig.panes.Text1.text().contains("Burning the backup " + QFileInfo(before).fileName().toLatin1()));
+
+        rig.dash.switchOffAndOn();
+        rig.prompts.answers = {BoxAnswer::Yes};
+        rig.config.now = [] { return QDateTime(QDate(2026, 3, 7), QTime(14, 7, 0)); };
+        rig.config.restoreBackup();
+        QVERIFY(rig.config.lastBurn().ok());
+        QCOMPARE(rig.config.lastBurn().review.source, before);
+        QCOMPARE(rig.memoryImage(), original);
+        QVERIFY(rig.app.prog.RestoreWith.isEmpty());
+        // A half-written backup is burned when named and confirmed.
+        rig.prompts.answers = {BoxAnswer::No};
+        rig.config.restoreNamed(halfWritten);
+        QVERIFY(rig.config.lastBurn().unconfirmed.halfWritten);
+        QCOMPARE(rig.memoryImage(), original);
+    }
+
+    // The Dash ID is data: CR LF, TAB, a marker and a backslash in it are escaped in the image,
+    // the backup, its file name and burns.log, and the backup restores.
+    void dashIdIsData()
+    {
+        Rig rig;
+        rig.memory().setDashId("A\r\nSTART~1\t\\");
+        const QByteArray original = rig.memoryImage();
+        rig.config.read();
+        QVERIFY(rig.panes.LogText.text().contains("   Dash ID= A\\x0D\\x0ASTART~1\\x09\\x5C"));
+        QVERIFY(ConfigImage::parseImage(rig.panes.LogText.text()).ok);
+        rig.panes.LogText.set(replaceValue(rig.panes.LogText.text(), 4, 4, 4));
+        rig.config.burn();
+        QVERIFY(rig.config.lastBurn().ok());
+        const QString backup = rig.reviewer.reviews.value(0).backup;
+        QCOMPARE(QFileInfo(backup).fileName(), QStringLiteral("2026-03-07_14-05-09_A__START_1__.KXC"));
+        QCOMPARE(Rig::backupImage(backup), original);
+        QCOMPARE(rig.history().value(0).left(rig.history().value(0).indexOf('\t')),
+                 QByteArray("A\\x0D\\x0ASTART~1\\x09\\x5C"));
+        QCOMPARE(BackupCatalogue::load(backup)->label.dashId, QByteArray("A\\x0D\\x0ASTART~1\\x09\\x5C"));
+        rig.config.restoreBackup();
+        QVERIFY2(rig.config.lastBurn().ok(), rig.panes.Text1.text().right(600).constData());
+        QCOMPARE(rig.memoryImage(), original);
+    }
+
+    // burns.log that cannot be written is said before the burn: nothing is sent unless the user
+    // goes on (or the burn was set to go without it).
+    void unwritableHistoryStopsTheBurn()
+    {
+        Rig rig;
+        QVERIFY(QDir(rig.backups.path()).mkdir("burns.log"));
+        rig.config.read();
+        rig.panes.LogText.set(replaceValue(rig.panes.LogText.text(), 1, 40, 1));
+        const QByteArray before = rig.memoryImage();
+        rig.port.clearWritten();
+        rig.prompts.answers = {BoxAnswer::No};
+        rig.config.burn();
+        QVERIFY(rig.port.written().isEmpty());
+        QCOMPARE(rig.memoryImage(), before);
+        QCOMPARE(rig.panes.message(),
+                 QByteArray("<- BURN stopped: the burn history cannot be written, nothing was sent ->"));
+        QVERIFY(rig.prompts.boxes.last().text.contains("burns.log"));
+        rig.prompts.answers = {BoxAnswer::Yes};
+        rig.config.burn();
+        QVERIFY(rig.config.lastBurn().ok());
+        rig.config.burnOptions().noHistory = true;
+        const qsizetype asked = rig.prompts.boxes.size();
+        rig.panes.LogText.set(replaceValue(rig.panes.LogText.text(), 1, 40, 2));
+        rig.config.burn();
+        QVERIFY(rig.config.lastBurn().ok());
+        QCOMPARE(rig.prompts.boxes.size(), asked);
+    }
+
+    // The review warns (and never blocks) of a section read with a bad checksum or stating two
+    // checksums that differ, of sections beyond the eighth and of a missing Dash ID line.
+    void reviewWarnings_data()
+    {
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<QByteArray>("warning");
+        QTest::newRow("checksum BAD") << QByteArray("\t<CheckSum GOOD>\r\n\r\nProgram Details\r\nSTART~3")
+                                      << QByteArray("\t<CheckSum BAD !!!!!>\r\n\r\nProgram Details\r\nSTART~3")
+                                      << QByteArray("section 2 is marked <CheckSum BAD !!!!!>: the dash's checksum "
+                                                    "differed when it was read");
+        QTest::newRow("ninth section") << QByteArray("END~8\r\n") << QByteArray("END~8\r\nSTART~9\r\n001\r\nEND~9\r\n")
+                                       << QByteArray("the image holds a section START~9 beyond the eight a dash has: "
+                                                     "it is not burned");
+        QTest::newRow("no Dash ID") << QByteArray("   Dash ID= QD4-2026-000731 \r\n") << QByteArray()
+                                    << QByteArray("the image has no Dash ID line: nothing tells which dash it was "
+                                                  "read from");
+    }
+    void reviewWarnings()
+    {
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QFETCH(QByteArray, warning);
+        Rig rig;
+        rig.config.read();
+        QByteArray text = rig.panes.LogText.text();
+        QVERIFY(text.contains(from));
+        text.replace(text.indexOf(from), from.size(), to);
+        rig.panes.LogText.set(text);
+        rig.config.burn();
+        QCOMPARE(rig.reviewer.reviews.value(0).warnings, QList<QByteArray>{warning});
+        QVERIFY(rig.panes.Text1.text().contains("WARNING: " + warning + "\r\n"));
+        QVERIFY(rig.config.lastBurn().ok());
+    }
+
+    // A backup equal to the newest of the same dash is not kept again: cancelled reviews of an
+    // unchanged dash add none.
+    void noDuplicateBackups()
+    {
+        Rig rig;
+        rig.config.read();
+        rig.panes.LogText.set(replaceValue(rig.panes.LogText.text(), 6, 6, 6));
+        rig.reviewer.answers = {false, false, true};
+        for (int i = 0; i < 3; ++i)
+            rig.config.burn();
+        QVERIFY(rig.config.lastBurn().ok());
+        QCOMPARE(QDir(rig.backups.path()).entryList({"*.KXC"}).size(), 1);
+        QCOMPARE(rig.reviewer.reviews[2].backup, rig.reviewer.reviews[0].backup);
+        rig.panes.LogText.set(replaceValue(rig.panes.LogText.text(), 6, 6, 7));
+        rig.config.burn(); // the dash changed since: its image is kept
+        QCOMPARE(QDir(rig.backups.path()).entryList({"*.KXC"}).size(), 2);
     }
 };
 

@@ -1,6 +1,9 @@
+#include "core/config/BackupCatalogue.h"
 #include "core/config/FlashText.h"
+#include "core/config/MapFile.h"
 #include "sim/ConfigMemory.h"
 #include "support/UpdaterRig.h"
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -550,6 +553,75 @@ private slots:
         QCOMPARE(refused, 3);
         QCOMPARE(rig.prompts.beeps, 3);
         QVERIFY(!rig.panes.busy());
+    }
+
+    // A map burn takes only a map file, as a map read saves it: a configuration image is named
+    // as such, any other size is refused with what was expected; nothing goes to the unit.
+    void mapBurnTakesOnlyAMap_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QByteArray config = "Quarvelin VE-Zodi Config Ver 1.0 \r\n\r\nDate Created -\tx\r\n";
+        config.append(4097 - config.size(), 'x');
+        QTest::newRow("configuration image") << config << QStringLiteral("F.KXM is a configuration image, not a map");
+        QTest::newRow("4096 bytes") << QByteArray(4096, '\x01')
+                                    << QStringLiteral("F.KXM holds 4096 bytes: a map file holds 4097, as a map read "
+                                                      "saves it");
+        QTest::newRow("4098 bytes") << QByteArray(4098, '\x01')
+                                    << QStringLiteral("F.KXM holds 4098 bytes: a map file holds 4097, as a map read "
+                                                      "saves it");
+        QTest::newRow("10 MB") << QByteArray(10 * 1024 * 1024, '\x02')
+                               << QStringLiteral("F.KXM holds 10485760 bytes: a map file holds 4097, as a map read "
+                                                 "saves it");
+    }
+    void mapBurnTakesOnlyAMap()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        UpdaterRig rig;
+        QTemporaryDir dir;
+        QFile f(dir.filePath("F.KXM"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        rig.updating.burnMapFile(f.fileName());
+        QVERIFY(rig.port.written().isEmpty());
+        QCOMPARE(rig.prompts.boxes.value(0).detail, reason);
+        QCOMPARE(rig.updating.lastBurn().reasons, QList<QByteArray>{reason.toLatin1()});
+        QVERIFY(QDir(rig.backups.path()).entryList(QDir::Files).isEmpty());
+    }
+
+    // A map backup carries its label beside it: restore with nothing named finds the unit's own.
+    void mapBackupIsLabelled()
+    {
+        UpdaterRig rig;
+        rig.updating.readMap();
+        QByteArray before;
+        for (int n = 1; n <= 8; ++n)
+            before += rig.ecu().mapBlock(n);
+        rig.panes.LogText.set(QByteArray(rig.panes.LogText.text()).replace("START~2\r\n", "START~2\r\n\t"));
+        for (int i = 0; i < 256; ++i)
+            rig.ecu().setMap(2, i, 9);
+        rig.updating.burn();
+        const QString backup = rig.reviewer.reviews.value(0).backup;
+        const auto entry = BackupCatalogue::load(backup);
+        QVERIFY(entry);
+        QCOMPARE(entry->label.kind, BackupKind::Map);
+        QCOMPARE(entry->label.dashId, QByteArray("QD4-2026-000731"));
+        QVERIFY(entry->label.known());
+        QCOMPARE(entry->label.why, QByteArray("before the burn of the map text"));
+        QVERIFY(MapFile::readNotes(backup).startsWith("NOTES: Backup\tQD4-2026-000731\tmap\t"));
+        // A configuration backup named to the map restore is refused before a byte is sent.
+        rig.port.clearWritten();
+        QTemporaryDir dir;
+        QFile cfg(dir.filePath("c.KXC"));
+        QVERIFY(cfg.open(QIODevice::WriteOnly));
+        cfg.write(rig.panes.LogText.text());
+        cfg.close();
+        rig.updating.restoreNamed(cfg.fileName());
+        QVERIFY(rig.port.written().isEmpty());
+        QCOMPARE(rig.panes.message(),
+                 QByteArray("<- RESTORE stopped: c.KXC is a configuration backup, not a map backup ->"));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "sim/ConfigMemory.h"
 #include "sim/DashSimulator.h"
 #include "sim/SimulatedCom1.h"
+#include "support/BackupListPicker.h"
 #include "support/HandBackRecorder.h"
 #include "support/RecordingPrompts.h"
 #include "support/RecordingReviewer.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
@@ -232,7 +234,8 @@ private slots:
         });
         b.click("SENDecu_FILE");
         QCOMPARE(b.message(),
-                 QByteArray("Programming FAIL !!!! Block 5 may be half written: burn the backup to restore it"));
+                 QByteArray("Programming FAIL !!!! Block 5 may be half written: switch the dash off and on, then "
+                            "burn the backup to restore it"));
         QCOMPARE(b.window->panes().messageColour(), ProgPanes::Colour::Red);
         QCOMPARE(b.window->panes().bar(), 0);
         QVERIFY(b.window->panes().Text1.text().contains("FAIL: block 5: data byte 200 came back wrong"));
@@ -241,9 +244,23 @@ private slots:
 
         b.sim.withDash([&](SimDash& d) { b.memory(d).faults.wrongDataByte = -1; });
         QTest::qWait(200); // the dash gives up the block it was still waiting for
-        b.prompts.openNames = {reviewer.reviews.value(0).backup};
+        // The window names the backup to burn until it is done, also when it is opened again.
+        const QByteArray name = QFileInfo(reviewer.reviews.value(0).backup).fileName().toLatin1();
+        QCOMPARE(b.app.prog.RestoreWith, reviewer.reviews.value(0).backup);
+        {
+            ConfigProgrammer again(b.app, b.prompts, b.main);
+            QCOMPARE(again.panes().message(),
+                     "<- Switch the dash off and on, then Restore Backup burns " + name + " ->");
+        }
+        // Restore Backup lists the dash's backups with the one from before the burn chosen.
+        BackupListPicker picker;
+        picker.pick = QString();
+        picker.arm();
         b.click("RestoreBackup");
+        QCOMPARE(picker.own, QStringList{QFileInfo(reviewer.reviews.value(0).backup).fileName()});
+        QCOMPARE(picker.preselected, picker.own.value(0));
         QCOMPARE(b.message(), QByteArray("<- Programming O.K. ->"));
+        QVERIFY(b.app.prog.RestoreWith.isEmpty());
         QCOMPARE(b.memoryImage(), image);
         QCOMPARE(b.history().size(), 2);
         QVERIFY(b.history()[1].contains("\t" + reviewer.reviews.value(0).backup.toLatin1() + "\t"));

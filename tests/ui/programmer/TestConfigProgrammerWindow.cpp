@@ -1,15 +1,19 @@
 // The programmer window offscreen, on a scripted port answered by the simulated dash.
 #include "core/config/ConfigImage.h"
+#include "sim/ConfigMemory.h"
 #include "sim/SimDash.h"
+#include "support/BackupListPicker.h"
 #include "support/HandBackRecorder.h"
 #include "support/ProgRig.h"
 #include "support/RecordingPrompts.h"
+#include "support/RecordingReviewer.h"
 #include "support/UnsavedWorkRows.h"
 #include "ui/programmer/ConfigProgrammer.h"
 #include "ui/widgets/BarIndicator.h"
 #include "ui/widgets/BurnReviewDialog.h"
 #include "ui/widgets/ClickLabel.h"
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -262,6 +266,47 @@ private slots:
         QCOMPARE(rig.main.programmerExits, 0);
         QCOMPARE(rig.main.calls, QStringList{QStringLiteral("show")});
         QTRY_VERIFY(!rig.window);
+    }
+
+    // Restore Backup's list: this dash's backups with the newest in a known state chosen, other
+    // dashes' apart; picking another dash's asks again, No by default.
+    void restoreListKeepsOtherDashesApart()
+    {
+        Rig rig;
+        QTemporaryDir backups;
+        RecordingReviewer reviewer;
+        rig.window->logic().burnOptions().reviewer = &reviewer;
+        rig.window->logic().burnOptions().backups = backups.path();
+        (*rig.dash.handler<ConfigMemory>()).setDashId("QD4-A");
+        rig.button("READecu_EEPROM")->click();
+        rig.button("SENDecu_FILE")->click();
+        (*rig.dash.handler<ConfigMemory>()).setDashId("QD4-B");
+        (*rig.dash.handler<ConfigMemory>()).set(3, 3, 3);
+        rig.window->logic().now = [] { return QDateTime::currentDateTime().addSecs(60); };
+        rig.button("SENDecu_FILE")->click();
+        QCOMPARE(reviewer.reviews.size(), 2);
+        const QString a = QFileInfo(reviewer.reviews[0].backup).fileName();
+        const QString b = QFileInfo(reviewer.reviews[1].backup).fileName();
+        const QByteArray before = rig.port.written();
+
+        BackupListPicker picker;
+        picker.pick = a;
+        picker.arm();
+        rig.prompts.answers = {BoxAnswer::No};
+        rig.button("RestoreBackup")->click();
+        QCOMPARE(picker.own, QStringList{b});
+        QCOMPARE(picker.other, QStringList{a});
+        QCOMPARE(picker.preselected, b);
+        QVERIFY(rig.prompts.boxes.last().text.contains(QStringLiteral("Dash ID QD4-A")));
+        QVERIFY(rig.window->panes().message().contains("is a backup of Dash ID QD4-A, the connected dash is QD4-B"));
+        // Only the identity and the reads for the list went out.
+        QCOMPARE(rig.port.written().mid(before.size()), QByteArray("\xFE\xFE\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8"));
+        // Cancelling the list sends nothing more either.
+        BackupListPicker cancel;
+        cancel.arm();
+        rig.button("RestoreBackup")->click();
+        QVERIFY(cancel.shown);
+        QCOMPARE(rig.window->panes().message(), QByteArray("<- Restore cancelled: nothing was sent ->"));
     }
 };
 

@@ -377,6 +377,12 @@ private slots:
         f.port.clearWritten();
         f.w->MasterReSet->trigger();
         QCOMPARE(f.port.written(), QByteArray("!"));
+        // Asked first; No (the default) sends nothing.
+        QCOMPARE(f.prompts.boxes.last().text.left(20), QStringLiteral("Reboot the dash now?"));
+        f.port.clearWritten();
+        f.prompts.answers = {BoxAnswer::No};
+        f.w->MasterReSet->trigger();
+        QVERIFY(f.port.written().isEmpty());
     }
 };
 

@@ -5,6 +5,7 @@
 #include "sim/DashSimulator.h"
 #include "sim/EcuMemory.h"
 #include "sim/SimulatedCom1.h"
+#include "support/BackupListPicker.h"
 #include "support/HandBackRecorder.h"
 #include "support/RecordingPrompts.h"
 #include "support/RecordingReviewer.h"
@@ -12,6 +13,7 @@
 #include "ui/widgets/BarIndicator.h"
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -133,8 +135,17 @@ private slots:
         QCOMPARE(w->panes().messageColour(), ProgPanes::Colour::Red);
         sim.withDash([](SimDash& d) { d.handler<EcuMemory>()->faults.wrongDataByte = -1; });
         QTest::qWait(200); // the unit gives up the block it was still waiting for
-        prompts.openNames << backup;
+        // The list names the unit's backups newest first and has the newest in a known state
+        // chosen (the one from before the failed burn); the user picks the older one.
+        BackupListPicker picker;
+        picker.pick = QFileInfo(backup).fileName();
+        picker.arm();
         w->RestoreBackup->click();
+        QVERIFY(picker.shown);
+        QCOMPARE(picker.own.size(), 2);
+        QCOMPARE(picker.own.value(1), QFileInfo(backup).fileName());
+        QCOMPARE(picker.preselected, picker.own.value(0));
+        QVERIFY(picker.other.isEmpty());
         QCOMPARE(w->panes().message(), QByteArray("<- Programming O.K. ->"));
         unit.clear();
         sim.withDash([&](SimDash& d) {
