@@ -2,6 +2,7 @@
 #include "core/base/AppSettings.h"
 #include "core/logs/LogFile.h"
 
+#include "core/base/StoredText.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -34,7 +35,7 @@ QString LogKeeper::defaultFolder()
 
 QString LogKeeper::storedFolder(QSettings& settings)
 {
-    const QString folder = settings.value(kFolderKey).toString().trimmed();
+    const QString folder = storedText(settings, kFolderKey).value_or(QString()).trimmed();
     return folder.isEmpty() ? defaultFolder() : folder;
 }
 
