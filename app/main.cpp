@@ -18,6 +18,9 @@ void describe(QCommandLineParser& parser, const QCommandLineOption& demo, const 
     parser.addVersionOption();
     parser.addOption(demo);
     parser.addOption(connect);
+    parser.addPositionalArgument(QStringLiteral("file"),
+                                 QStringLiteral("A log (*.KXL), configuration (*.KXC) or map (*.KXM) to open."),
+                                 QStringLiteral("[file]"));
 }
 
 // --version and --help answer without opening a window, so they work with no display at all
@@ -54,7 +57,7 @@ int main(int argc, char** argv)
     describe(parser, demo, connect);
     parser.process(app);
 
-    Editor editor(Editor::Options{parser.isSet(demo), parser.isSet(connect)});
+    Editor editor(Editor::Options{parser.isSet(demo), parser.isSet(connect), parser.positionalArguments().value(0)});
     editor.start();
     return QApplication::exec();
 }

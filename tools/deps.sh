@@ -7,7 +7,7 @@ packages=(
   libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   xvfb xauth imagemagick xdotool
-  dpkg-dev file desktop-file-utils
+  dpkg-dev file desktop-file-utils libxml2-utils shared-mime-info
   poppler-utils
 )
 missing=()

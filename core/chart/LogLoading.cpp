@@ -53,6 +53,20 @@ void LogLoading::OpenLogFile()
         m_view.showMessage(NoDataMessage);
         return;
     }
+    readLogPath(name);
+}
+
+void LogLoading::openLogPath(const QString& name)
+{
+    if (!settleUnsavedLog(QStringLiteral("opening another log")))
+        return;
+    m_view.lightenChart();
+    m_view.showMessage(LoadingMessage);
+    readLogPath(name);
+}
+
+void LogLoading::readLogPath(const QString& name)
+{
     m_view.setFileBusy(true);
     const LogFileRead read = readLogFile(name);
     if (!read.result) {

@@ -53,6 +53,8 @@ public:
     // has been read: cancelling the dialog or a file that cannot be read leaves it as it was. A
     // log in memory that no file holds is asked about first.
     void OpenLogFile();
+    // The same for a file named without the dialog (a log opened from the desktop).
+    void openLogPath(const QString& name);
     // Asks for a file name and writes DataLog as a log file; a log the file cannot carry, or a
     // write that fails, is reported with its reason. True when the file was written.
     bool SaveLogFile();
@@ -71,6 +73,8 @@ public:
     const LogDecodeStatus& lastStatus() const { return m_status; }
 
 private:
+    void readLogPath(const QString& name);
+
     AppState& m_app;
     ViewerState& m_viewer;
     UserPrompts& m_prompts;

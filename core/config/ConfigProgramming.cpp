@@ -170,13 +170,28 @@ bool ConfigProgramming::openFile()
     m_panes.Text1.clear();
     clear();
     const QString name = m_prompts.openFileName(QStringLiteral("Open ConFig File"), QLatin1String(kFilter), m_folder);
-    if (name.isEmpty())
-        return true;
+    if (!name.isEmpty())
+        readFile(name);
+    return true;
+}
+
+bool ConfigProgramming::openPath(const QString& name)
+{
+    if (refuseWhileBusy())
+        return false;
+    m_panes.Text1.clear();
+    clear();
+    readFile(name);
+    return true;
+}
+
+void ConfigProgramming::readFile(const QString& name)
+{
     const ConfigImage::FileResult f = ConfigImage::readFile(name);
     if (!f.ok) {
         m_prompts.beep();
         m_prompts.message(BoxIcon::Question, QStringLiteral(" CANCEL opening file. "), BoxButtons::Ok, {}, f.error);
-        return true;
+        return;
     }
     m_folder = QFileInfo(name).absolutePath();
     setImage(f.text, name);
@@ -188,7 +203,7 @@ bool ConfigProgramming::openFile()
         m_prompts.beep();
         m_prompts.message(BoxIcon::Question, QStringLiteral(" CANCEL opening file. "), BoxButtons::Ok, {},
                           QStringLiteral("The file holds no START~1 section."));
-        return true;
+        return;
     }
     m_panes.Text1.set(*summary);
     m_panes.Text_ID.set(*summary);
@@ -200,7 +215,6 @@ bool ConfigProgramming::openFile()
     if (!image.ok)
         m_panes.Text1.append("This image cannot be burned: " + image.error + CRLF);
     m_panes.setMessage("<- Load Config File O.K. ->", Colour::Blue);
-    return true;
 }
 
 bool ConfigProgramming::saveFile()

@@ -30,6 +30,8 @@ public:
     // Takes the text as the image to burn (a file already read), named by source.
     void setImage(const ByteText& text, const QString& source);
     bool openFile();
+    // The same for a file named without the dialog (a configuration opened from the desktop).
+    bool openPath(const QString& name);
     bool saveFile();
     bool addNote();
     void clear();
@@ -58,6 +60,7 @@ public:
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
 private:
+    void readFile(const QString& name);
     BlockVerify verifier();
     bool refuseWhileBusy();
 

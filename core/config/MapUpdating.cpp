@@ -253,13 +253,28 @@ bool MapUpdating::openMap()
     m_panes.Text1.clear();
     clear();
     const QString name = m_prompts.openFileName(QStringLiteral("Open File MAP"), QLatin1String(kFilter), m_folder);
-    if (name.isEmpty())
-        return true;
+    if (!name.isEmpty())
+        readMap(name);
+    return true;
+}
+
+bool MapUpdating::openMapPath(const QString& name)
+{
+    if (refuseWhileBusy())
+        return false;
+    m_panes.Text1.clear();
+    clear();
+    readMap(name);
+    return true;
+}
+
+void MapUpdating::readMap(const QString& name)
+{
     const MapFile::Result r = MapFile::read(name);
     if (!r.ok) {
         m_prompts.beep();
         m_prompts.message(BoxIcon::Question, QStringLiteral(" CANCEL opening file. "), BoxButtons::Ok, {}, r.error);
-        return true;
+        return;
     }
     m_folder = QFileInfo(name).absolutePath();
     m_panes.Text1.set("Finshed = " + number(MapFile::Size));
@@ -274,7 +289,6 @@ bool MapUpdating::openMap()
     }
     m_panes.setCaption(QStringLiteral("Quarvelin Flash  - ") + QFileInfo(name).absoluteFilePath());
     m_link.setImageButtons(true);
-    return true;
 }
 
 bool MapUpdating::addNote()

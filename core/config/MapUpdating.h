@@ -35,6 +35,8 @@ public:
     bool restoreBackup();
     bool saveMap();
     bool openMap();
+    // The same for a file named without the dialog (a map opened from the desktop).
+    bool openMapPath(const QString& name);
     bool addNote();
     // RESET: empties Text1 and LogText, Text1 blue, LinkFail cleared.
     bool reset();
@@ -62,6 +64,7 @@ public:
     bool settleUnsaved();
 
 private:
+    void readMap(const QString& name);
     BlockVerify verifier();
     bool portOpen() const;
     // The frame every burn shares: refused while busy, the clear, the port, the busy mark and

@@ -199,13 +199,14 @@ void MainWindow::openPortDialog()
     dialog->show();
 }
 
-void MainWindow::lendTo(BorrowingWindow which)
+QWidget* MainWindow::lendTo(BorrowingWindow which)
 {
     QWidget* window = m_opener ? m_opener(which) : nullptr;
     if (!window)
-        return; // that window is not part of this build yet: the main window stays
+        return nullptr; // that window is not part of this build yet: the main window stays
     hide();
     window->show();
+    return window;
 }
 
 void MainWindow::openProgrammer(bool fromPauseButton)
@@ -223,13 +224,13 @@ void MainWindow::openProgrammer(bool fromPauseButton)
 void MainWindow::openViewer() { openWithoutLink(BorrowingWindow::Viewer); }
 void MainWindow::openUpdater() { openWithoutLink(BorrowingWindow::Updater); }
 
-void MainWindow::openWithoutLink(BorrowingWindow which)
+QWidget* MainWindow::openWithoutLink(BorrowingWindow which)
 {
     // The viewer and the updater open with or without a connected dash.
     if (m_session->deferWhileBusy([this, which] { openWithoutLink(which); }))
-        return;
+        return nullptr;
     m_session->lend(which);
-    lendTo(which);
+    return lendTo(which);
 }
 
 void MainWindow::resume()

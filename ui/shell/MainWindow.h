@@ -57,6 +57,8 @@ public:
     void openProgrammer(bool fromPauseButton);
     void openViewer();
     void openUpdater();
+    // Opens a borrowing window, lending it the port when connected; the window, or nothing.
+    QWidget* openWithoutLink(BorrowingWindow which);
     void resume();
     void togglePanel();
     bool keyPreview() const;
@@ -91,8 +93,7 @@ private:
     void connectFailed(const PortResult& why);
     // Hides this window and shows a borrowing one, when that window exists yet.
     void takeBack(BorrowingWindow from);
-    void openWithoutLink(BorrowingWindow which);
-    void lendTo(BorrowingWindow which);
+    QWidget* lendTo(BorrowingWindow which);
     void onLinkDropped(const QString& reason);
     // ShowNotConnected's widgets, for a session already not connected.
     void showNotConnectedScreen();
