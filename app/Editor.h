@@ -20,7 +20,7 @@ public:
     struct Options {
         bool demo = false;
         bool connect = false; // connect to the stored Com port once the window shows
-        QString file; // a log, configuration or map to open once the window shows
+        QString file{}; // a log, configuration or map to open once the window shows
     };
     // prompts and sound may be replaced (tests); null means the real ones.
     Editor(Options options, UserPrompts* prompts = nullptr, SoundPlayer* sound = nullptr);

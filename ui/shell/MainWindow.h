@@ -4,6 +4,7 @@
 #include "core/base/AppState.h"
 #include "core/base/UserPrompts.h"
 #include "core/dash/DashSession.h"
+#include "core/dash/LinkMessages.h"
 #include "core/dash/MainHandBack.h"
 #include "core/port/AdapterWatcher.h"
 #include "ui/shell/MainMenus.h"
@@ -85,6 +86,15 @@ public:
     LogUpload& logUpload() { return m_session->logUpload(); }
     // After a pulled cable: looks for the adapter and reconnects (or says it is back).
     AdapterWatcher& adapterWatcher() { return m_adapter; }
+    // "Com1 (/dev/ttyUSB0)": the port and the device that stands for it now.
+    QString portName() const;
+    // After a drop: the adapter is looked for and the link comes back by itself when it returns.
+    bool willReconnect() const;
+    // What a cut-off upload kept, said in the window when the link dropped and comes back by itself.
+    void noteLinkDropped(const QString& text);
+    // The status line's text for an event that has ended; it goes after statusAgeMs.
+    void showEnded(const QString& text);
+    int statusAgeMs = LinkMessages::StatusShownMs;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -114,6 +124,8 @@ private:
     std::function<void()> m_exitSplash, m_aboutSplash;
     KeyPreview* m_keyPreview;
     bool m_closing = false;
+    bool m_answered = false; // the dash has answered since the last connect
+    QString m_dropNotice;
     std::function<void(bool)> m_logUpload;
     AdapterWatcher m_adapter;
     UploadScreen m_uploadScreen;
