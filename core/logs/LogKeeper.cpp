@@ -30,7 +30,8 @@ LogKeeper LogKeeper::asFile(const QString& name) { return {Mode::File, {}, name}
 
 QString LogKeeper::defaultFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Quarvelin Logs");
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .filePath(QStringLiteral("Quarvelin Logs"));
 }
 
 QString LogKeeper::storedFolder(QSettings& settings)

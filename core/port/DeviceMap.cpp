@@ -95,7 +95,14 @@ QString DeviceMap::resolve(int com, const QList<SerialDeviceInfo>& found) const
                 return info.path;
         return {};
     }
+    if (const QString native = nativeName(com); !native.isEmpty())
+        return native;
     return com >= 1 && com <= found.size() ? found[com - 1].path : QString();
+}
+
+QString DeviceMap::nativeName(int com, bool systemHasComNames)
+{
+    return systemHasComNames && com >= 1 ? QStringLiteral("COM%1").arg(com) : QString();
 }
 
 QString DeviceMap::pathFor(int com) const
