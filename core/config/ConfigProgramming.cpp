@@ -2,6 +2,7 @@
 #include "core/base/UnsavedWork.h"
 #include "core/config/BackupFolder.h"
 #include "core/dash/BlockRead.h"
+#include "core/logs/DialogFolder.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -194,6 +195,7 @@ void ConfigProgramming::readFile(const QString& name)
         return;
     }
     m_folder = QFileInfo(name).absolutePath();
+    rememberDialogFolder(DialogKind::Configs, name);
     setImage(f.text, name);
     m_panes.setEnabled(Button::save, true);
     m_panes.setEnabled(Button::SENDecu_FILE, true);
@@ -237,6 +239,7 @@ bool ConfigProgramming::saveFile()
         return true;
     }
     m_folder = QFileInfo(name).absolutePath();
+    rememberDialogFolder(DialogKind::Configs, name);
     m_savedText = m_panes.LogText.text();
     m_panes.setCaption(QStringLiteral("Quarvelin Config  - ") + name);
     return true;

@@ -1,6 +1,7 @@
 #include "core/config/MapUpdating.h"
 #include "core/base/UnsavedWork.h"
 #include "core/dash/BlockRead.h"
+#include "core/logs/DialogFolder.h"
 
 #include "core/base/TextFormat.h"
 #include "core/config/BackupFolder.h"
@@ -216,6 +217,7 @@ bool MapUpdating::saveMap()
         return true;
     }
     m_folder = QFileInfo(name).absolutePath();
+    rememberDialogFolder(DialogKind::Configs, name);
     m_panes.setCaption(QStringLiteral("Quarvelin Flash  - ") + QFileInfo(name).absoluteFilePath());
     m_mapUnsaved = false;
     // The notes of the map text go beside the map file, which has no room for them.
@@ -277,6 +279,7 @@ void MapUpdating::readMap(const QString& name)
         return;
     }
     m_folder = QFileInfo(name).absolutePath();
+    rememberDialogFolder(DialogKind::Configs, name);
     m_panes.Text1.set("Finshed = " + number(MapFile::Size));
     m_panes.LogText.set(FlashText::listing(r.bytes));
     m_panes.Text1.append(" end = " + FlashText::hex(std::uint8_t(r.bytes[4])) + number(MapFile::Size));

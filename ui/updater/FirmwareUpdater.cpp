@@ -1,10 +1,10 @@
 #include "ui/updater/FirmwareUpdater.h"
 #include "ui/widgets/WindowPlacement.h"
 
+#include "core/logs/DialogFolder.h"
 #include "ui/widgets/BarIndicator.h"
 #include "ui/widgets/BurnReviewDialog.h"
 #include "ui/widgets/ClickLabel.h"
-#include "ui/widgets/DialogFolder.h"
 #include "ui/widgets/PaneView.h"
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -60,7 +60,7 @@ FirmwareUpdater::FirmwareUpdater(AppState& app, UserPrompts& prompts, MainHandBa
 {
     setObjectName(QStringLiteral("Form7"));
     setAttribute(Qt::WA_DeleteOnClose);
-    m_logic.setStartFolder(dialogStartFolder());
+    m_logic.setStartFolder(dialogStartFolder(DialogKind::Configs));
     m_reviewer = std::make_unique<DialogReviewer>(this);
     m_logic.burnOptions().reviewer = m_reviewer.get();
     build();

@@ -2,10 +2,10 @@
 #include "ui/widgets/WindowPlacement.h"
 
 #include "core/chart/ChannelTable.h"
+#include "core/logs/DialogFolder.h"
 #include "core/logs/FormatReading.h"
 #include "ui/viewer/StripChart.h"
 #include "ui/widgets/ClickLabel.h"
-#include "ui/widgets/DialogFolder.h"
 #include "ui/widgets/ShapeWidget.h"
 
 #include <QApplication>
@@ -78,7 +78,7 @@ QString plainCaption(const ByteText& caption)
 
 LogViewer::LogViewer(AppState& app, ViewerState& viewer, UserPrompts& prompts, MainHandBack& main, QWidget* parent)
     : QMainWindow(parent), m_app(app), m_viewer(viewer), m_prompts(prompts), m_main(main),
-      m_loading(app, viewer, prompts, *this, m_information, dialogStartFolder())
+      m_loading(app, viewer, prompts, *this, m_information, dialogStartFolder(DialogKind::Logs))
 {
     setObjectName(QStringLiteral("Form4"));
     setAttribute(Qt::WA_DeleteOnClose);
