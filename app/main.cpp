@@ -51,7 +51,8 @@ int main(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Quarvelin Dash Editor"));
+    // No display name: the platform would add it to every window's own caption.
+    QGuiApplication::setDesktopFileName(QStringLiteral("quarvelin-dash-editor"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quarvelin-dash-editor.svg")));
     QCommandLineParser parser;
     describe(parser, demo, connect);

@@ -82,7 +82,7 @@ void LogLoading::readLogPath(const QString& name)
     m_folder = QFileInfo(name).absolutePath();
     rememberDialogFolder(DialogKind::Logs, name);
     m_view.showWindowCaption(captionFor(m_app.DataLogPath));
-    m_view.showLoadCaption("&View Info");
+    m_view.showLoadCaption("View &Info");
     if (decode().ok()) {
         m_view.showMessage(LoadedMessage);
     } else {

@@ -152,7 +152,8 @@ QWidget* LogViewer::buildButtons()
     PageBACK = button("PageBACK", QStringLiteral("<<-- Page"), row);
     PageNext = button("PageNext", QStringLiteral("Page -->>"), row);
     PageSTart = button("PageSTart", QStringLiteral("&Start"), row);
-    PageEND = button("PageEND", QStringLiteral("&End"), row);
+    // E&nd: Alt+E is the Edit menu's.
+    PageEND = button("PageEND", QStringLiteral("E&nd"), row);
     Zoom_Sel = button("Zoom_Sel", QStringLiteral("--> Zoom <--"), row);
     Saved_View = button("Saved_View", QStringLiteral("<-- View -->"), row);
     Quit = button("Quit", QStringLiteral("E&xit"), row);
@@ -238,21 +239,22 @@ void LogViewer::buildMenus()
     File->addSeparator();
     PrintChart = action(File, "PrintChart", QStringLiteral("&Print Chart"));
     File->addSeparator();
-    EXITlog = action(File, "EXITlog", QStringLiteral("Exit"));
+    EXITlog = action(File, "EXITlog", QStringLiteral("E&xit"));
 
     EditGraph = menuBar()->addMenu(QStringLiteral("&Edit"));
     EditGraph->setObjectName(QStringLiteral("EditGraph"));
     VariableFill = EditGraph->addMenu(QStringLiteral("&Variable Fill"));
     VariableFill->setObjectName(QStringLiteral("VariableFill"));
     for (int ch = 0; ch < ChannelTable::FillMenuItems; ++ch)
-        Channel[size_t(ch)] =
-            action(VariableFill, qPrintable(QStringLiteral("Channel%1").arg(ch)), QStringLiteral("Channel_%1").arg(ch));
+        // The last digit is the letter: Channel_1&2; a digit shared steps through its channels.
+        Channel[size_t(ch)] = action(VariableFill, qPrintable(QStringLiteral("Channel%1").arg(ch)),
+                                     QStringLiteral("Channel_%1").arg(ch).insert(ch < 10 ? 8 : 9, QLatin1Char('&')));
 
     View = menuBar()->addMenu(QStringLiteral("&View"));
     View->setObjectName(QStringLiteral("View"));
-    LogVisibleMax = action(View, "LogVisibleMax", QStringLiteral("Log Visible Max"));
-    LogVisibleMin = action(View, "LogVisibleMin", QStringLiteral("Log Visible Min"));
-    LogVisibleAvg = action(View, "LogVisibleAvg", QStringLiteral("Log Visible Avg"));
+    LogVisibleMax = action(View, "LogVisibleMax", QStringLiteral("Log Visible Ma&x"));
+    LogVisibleMin = action(View, "LogVisibleMin", QStringLiteral("Log Visible Mi&n"));
+    LogVisibleAvg = action(View, "LogVisibleAvg", QStringLiteral("Log Visible &Avg"));
     View->addSeparator();
     LOGinfo = action(View, "LOGinfo", QStringLiteral("Log &Info"));
     View->addSeparator();
@@ -263,10 +265,10 @@ void LogViewer::buildMenus()
     Notes_Ins = action(Tools, "Notes_Ins", QStringLiteral("Insert &Notes"));
     Insert_Stats = action(Tools, "Insert_Stats", QStringLiteral("Insert &Statistics"));
     Tools->addSeparator();
-    ReLoad_LOG = action(Tools, "ReLoad_LOG", QStringLiteral("ReLoad Log File"));
-    ClearLOGfile = action(Tools, "ClearLOGfile", QStringLiteral("Clear Log File"));
+    ReLoad_LOG = action(Tools, "ReLoad_LOG", QStringLiteral("Re&Load Log File"));
+    ClearLOGfile = action(Tools, "ClearLOGfile", QStringLiteral("&Clear Log File"));
 
-    Quick_Keys = menuBar()->addAction(QStringLiteral("Help"));
+    Quick_Keys = menuBar()->addAction(QStringLiteral("&Help"));
     Quick_Keys->setObjectName(QStringLiteral("Quick_Keys"));
 }
 
@@ -330,7 +332,7 @@ void LogViewer::formLoad()
         LoadPrompt->start();
     } else {
         LoadPrompt->stop();
-        BUFFERload->setText(QStringLiteral("&View Info"));
+        BUFFERload->setText(QStringLiteral("View &Info"));
     }
     focusInformation();
 }
@@ -351,7 +353,7 @@ void LogViewer::loadButtonClicked()
 {
     if (!m_loading.LogLoaded) {
         LoadFromMemory();
-        BUFFERload->setText(QStringLiteral("&View Info"));
+        BUFFERload->setText(QStringLiteral("View &Info"));
         paintButton(BUFFERload, QColor(PromptYellow));
     } else {
         switchLayout(); // with a log loaded it switches between the chart and the information text

@@ -381,7 +381,7 @@ void LogViewer::switchLayout()
 {
     if (m_layout != Layout::Graph) {
         setLayout(Layout::Graph);
-        BUFFERload->setText(QStringLiteral("&View Info"));
+        BUFFERload->setText(QStringLiteral("View &Info"));
     } else {
         setLayout(Layout::Information);
         BUFFERload->setText(QStringLiteral("&View Graph"));

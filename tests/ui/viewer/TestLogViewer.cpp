@@ -80,7 +80,7 @@ private slots:
         QCOMPARE(box(33)->palette().color(QPalette::WindowText), QColor(0xFF0000));
         QCOMPARE(chart()->trace(0).colour, QColor(0xFF0000));
         // Nothing to load: the button offers the information text and no prompt runs.
-        QCOMPARE(find<QPushButton>(QStringLiteral("BUFFERload"))->text(), QStringLiteral("&View Info"));
+        QCOMPARE(find<QPushButton>(QStringLiteral("BUFFERload"))->text(), QStringLiteral("View &Info"));
         QVERIFY(!find<QTimer>(QStringLiteral("LoadPrompt"))->isActive());
     }
 
@@ -92,26 +92,26 @@ private slots:
             {"SaveLog", "&Save Log"},
             {"OPenLOG", "&Open Log"},
             {"PrintChart", "&Print Chart"},
-            {"EXITlog", "Exit"},
-            {"Channel0", "Channel_0"},
-            {"Channel24", "Channel_24"},
-            {"LogVisibleMax", "Log Visible Max"},
-            {"LogVisibleMin", "Log Visible Min"},
-            {"LogVisibleAvg", "Log Visible Avg"},
+            {"EXITlog", "E&xit"},
+            {"Channel0", "Channel_&0"},
+            {"Channel24", "Channel_2&4"},
+            {"LogVisibleMax", "Log Visible Ma&x"},
+            {"LogVisibleMin", "Log Visible Mi&n"},
+            {"LogVisibleAvg", "Log Visible &Avg"},
             {"LOGinfo", "Log &Info"},
             {"RotateChart", "&Rotate Chart"},
             {"Notes_Ins", "Insert &Notes"},
             {"Insert_Stats", "Insert &Statistics"},
-            {"ReLoad_LOG", "ReLoad Log File"},
-            {"ClearLOGfile", "Clear Log File"},
-            {"Quick_Keys", "Help"},
+            {"ReLoad_LOG", "Re&Load Log File"},
+            {"ClearLOGfile", "&Clear Log File"},
+            {"Quick_Keys", "&Help"},
         };
         for (const auto& row : rows)
             QTest::newRow(row[0]) << QString::fromLatin1(row[0]) << QString::fromLatin1(row[1]);
         const char* const buttons[][2] = {
             {"BufferOPEN", "Open Log"}, {"BufferSave", "Save Log"},   {"Command3", "ReDraw LOG"},
             {"PageBACK", "<<-- Page"},  {"PageNext", "Page -->>"},    {"PageSTart", "&Start"},
-            {"PageEND", "&End"},        {"Zoom_Sel", "--> Zoom <--"}, {"Saved_View", "<-- View -->"},
+            {"PageEND", "E&nd"},        {"Zoom_Sel", "--> Zoom <--"}, {"Saved_View", "<-- View -->"},
             {"Quit", "E&xit"},
         };
         for (const auto& row : buttons)
@@ -255,7 +255,7 @@ private slots:
         QCOMPARE(box(1)->text(), firstCaption);
         QCOMPARE(chart()->captionText(6), QStringLiteral("* LOADED O.K. *"));
         QCOMPARE(viewer->windowTitle(), QStringLiteral("Quarvelin LOGGER  - ") + path);
-        QCOMPARE(find<QPushButton>(QStringLiteral("BUFFERload"))->text(), QStringLiteral("&View Info"));
+        QCOMPARE(find<QPushButton>(QStringLiteral("BUFFERload"))->text(), QStringLiteral("View &Info"));
         QVERIFY(find<QPlainTextEdit>(QStringLiteral("LogText"))
                     ->toPlainText()
                     .startsWith(QStringLiteral("Quarvelin Dash Log")));
@@ -306,7 +306,7 @@ private slots:
         QCOMPARE(chart()->captionText(6), QStringLiteral("* NO LOG loaded *"));
         QCOMPARE(chart()->pointCount(), 3); // the records before the faulty one stay
         QVERIFY(viewer->loading().LogLoaded);
-        QCOMPARE(find<QPushButton>(QStringLiteral("BUFFERload"))->text(), QStringLiteral("&View Info"));
+        QCOMPARE(find<QPushButton>(QStringLiteral("BUFFERload"))->text(), QStringLiteral("View &Info"));
         QCOMPARE(LogViewer::buttonColour(find<QPushButton>(QStringLiteral("BUFFERload"))), QColor(0xFFFF00));
     }
 

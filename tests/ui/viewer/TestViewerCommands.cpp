@@ -213,7 +213,7 @@ private slots:
         app.DataLog = makeLog(100);
         open();
         key(Qt::Key_Space);
-        QCOMPARE(button("BUFFERload")->text(), QStringLiteral("&View Info"));
+        QCOMPARE(button("BUFFERload")->text(), QStringLiteral("View &Info"));
         QCOMPARE(LogViewer::buttonColour(button("BUFFERload")), QColor(0xFFFF00));
         button("Zoom_Sel")->click();
         QCOMPARE(slot(6), QStringLiteral("Vertical & Horizontal side handles can also be used to modify Graph Span"));
