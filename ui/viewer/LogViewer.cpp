@@ -311,7 +311,10 @@ void LogViewer::bind()
     bindCommands();
 }
 
-void LogViewer::place() { WindowPlacement::placeSized(this, QSize(1260, 780), {}); }
+void LogViewer::place()
+{
+    WindowPlacement::placeSized(this, WindowPlacement::rememberedSize(QStringLiteral("Viewer"), QSize(1260, 780)), {});
+}
 
 void LogViewer::formLoad()
 {
@@ -447,6 +450,7 @@ void LogViewer::closeEvent(QCloseEvent* event)
     }
     m_loading.LogLoaded = false;
     LoadPrompt->stop();
+    WindowPlacement::rememberSize(this, QStringLiteral("Viewer"));
     event->accept();
     m_main.showMainWindow();
 }
