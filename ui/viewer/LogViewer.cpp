@@ -63,9 +63,14 @@ void paint(QWidget* widget, const QColor& back, const QColor& text)
     pal.setColor(QPalette::Text, text);
     widget->setPalette(pal);
     // The style draws a check box's label on the parent's background unless told otherwise.
+    // Its box is drawn in the text colour, so that it shows on every row (a black box on a
+    // black row did not): empty when unticked, filled when ticked.
     if (qobject_cast<QCheckBox*>(widget))
-        widget->setStyleSheet(QStringLiteral("QCheckBox { background-color: %1; color: %2; padding-left: 2px; }")
-                                  .arg(back.name(), text.name()));
+        widget->setStyleSheet(
+            QStringLiteral("QCheckBox { background-color: %1; color: %2; padding-left: 2px; }"
+                           "QCheckBox::indicator { width: 9px; height: 9px; border: 1px solid %2; background: %1; }"
+                           "QCheckBox::indicator:checked { background: %2; }")
+                .arg(back.name(), text.name()));
 }
 
 // A check box caption shows a channel name as it stands ("&" is not a shortcut here).

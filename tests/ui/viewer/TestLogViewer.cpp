@@ -72,12 +72,21 @@ private slots:
         QCOMPARE(chart()->gridColour(), QColor(0xFFFFFF));
         QCOMPARE(chart()->trace(12).width, 1);
         QCOMPARE(chart()->pointCount(), 0);
-        // Channel colours on the boxes and labels: yellow with blue text, red with white.
+        // Channel colours on the boxes and labels, with black or white text, whichever reads
+        // better (blue on yellow and red on dark grey read poorly).
         auto* label = find<ClickLabel>(QStringLiteral("DaTa_5"));
         QCOMPARE(backgroundOf(label), QColor(0xFFFF00));
-        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0x0000FF));
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0x000000));
         QCOMPARE(backgroundOf(box(1)), QColor(0xFF0000));
-        QCOMPARE(box(33)->palette().color(QPalette::WindowText), QColor(0xFF0000));
+        QCOMPARE(box(33)->palette().color(QPalette::WindowText), QColor(0xFFFFFF));
+        // The tick box shows on a black row too, unticked: drawn in the row's text colour.
+        QVERIFY(!box(15)->isChecked());
+        const QImage row = box(15)->grab().toImage();
+        int light = 0;
+        for (int y = 0; y < row.height(); ++y)
+            for (int x = 0; x < std::min(16, row.width()); ++x)
+                light += qGray(row.pixel(x, y)) > 200;
+        QVERIFY2(light >= 12, qPrintable(QString::number(light)));
         QCOMPARE(chart()->trace(0).colour, QColor(0xFF0000));
         // Nothing to load: the button offers the information text and no prompt runs.
         QCOMPARE(find<QPushButton>(QStringLiteral("BUFFERload"))->text(), QStringLiteral("View &Info"));
