@@ -1,6 +1,8 @@
 // dasheditor: the Quarvelin Dash Editor.
 #include "app/Editor.h"
+#include "core/base/AppSettings.h"
 #include "core/base/DashVersion.h"
+#include "core/chart/DisplayLook.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -50,6 +52,10 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // [Display] Scale= sizes everything, unless the environment already says how.
+    if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
+        if (const double scale = DisplayLook::storedScale(*openAppSettings()); scale > 0)
+            qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
     QApplication app(argc, argv);
     // No display name: the platform would add it to every window's own caption.
     QGuiApplication::setDesktopFileName(QStringLiteral("quarvelin-dash-editor"));

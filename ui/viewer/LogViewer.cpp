@@ -1,4 +1,6 @@
 #include "ui/viewer/LogViewer.h"
+#include "core/base/AppSettings.h"
+#include "core/chart/DisplayLook.h"
 #include "ui/widgets/WindowPlacement.h"
 
 #include "core/chart/ChannelTable.h"
@@ -264,6 +266,8 @@ void LogViewer::buildMenus()
     LOGinfo = action(View, "LOGinfo", QStringLiteral("Log &Info"));
     View->addSeparator();
     RotateChart = action(View, "RotateChart", QStringLiteral("&Rotate Chart"));
+    DaylightLook = action(View, "DaylightLook", QStringLiteral("Daylight Loo&k"));
+    DaylightLook->setCheckable(true);
 
     Tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     Tools->setObjectName(QStringLiteral("Tools"));
@@ -301,6 +305,10 @@ void LogViewer::bind()
     connect(CheckALL, &QCheckBox::clicked, this, &LogViewer::applyTickAll);
     connect(LINE_Label, &ClickLabel::pressed, this, &LogViewer::clearChartLine);
     connect(RotateChart, &QAction::triggered, this, &LogViewer::rotateChart);
+    connect(DaylightLook, &QAction::triggered, this, [this](bool on) {
+        DisplayLook::storeTheme(*openAppSettings(), on ? DisplayLook::Theme::Daylight : DisplayLook::Theme::Classic);
+        applyLook();
+    });
 
     connect(BufferOPEN, &QPushButton::clicked, this, &LogViewer::OpenLogFile);
     connect(OPenLOG, &QAction::triggered, this, &LogViewer::OpenLogFile);
@@ -335,6 +343,9 @@ void LogViewer::formLoad()
     applyTickAll();
     applyThickLines();
     paintValueLabels();
+    DaylightLook->setChecked(DisplayLook::storedTheme(*openAppSettings()) == DisplayLook::Theme::Daylight);
+    if (DaylightLook->isChecked())
+        applyLook();
     if (!m_app.DataLog.isEmpty()) {
         BUFFERload->setText(QStringLiteral("&LOAD Log"));
         LoadPrompt->start();

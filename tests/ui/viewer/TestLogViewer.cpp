@@ -8,6 +8,8 @@
 #include "ui/widgets/ClickLabel.h"
 #include "ui/widgets/ShapeWidget.h"
 
+#include "core/base/AppSettings.h"
+#include "core/chart/ChannelTable.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QMenu>
@@ -76,7 +78,7 @@ private slots:
         // better (blue on yellow and red on dark grey read poorly).
         auto* label = find<ClickLabel>(QStringLiteral("DaTa_5"));
         QCOMPARE(backgroundOf(label), QColor(0xFFFF00));
-        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0x000000));
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
         QCOMPARE(backgroundOf(box(1)), QColor(0xFF0000));
         QCOMPARE(box(33)->palette().color(QPalette::WindowText), QColor(0xFFFFFF));
         // The tick box shows on a black row too, unticked: drawn in the row's text colour.
@@ -91,6 +93,30 @@ private slots:
         // Nothing to load: the button offers the information text and no prompt runs.
         QCOMPARE(find<QPushButton>(QStringLiteral("BUFFERload"))->text(), QStringLiteral("View &Info"));
         QVERIFY(!find<QTimer>(QStringLiteral("LoadPrompt"))->isActive());
+    }
+
+    // The daylight look ([Display] Theme=daylight, View > Daylight Look): a white chart with
+    // traces dark enough to see on it, thick lines and bold labels; kept between runs, and the
+    // classic look back when it is unticked.
+    void daylightLook()
+    {
+        openAppSettings()->setValue("Display/Theme", "daylight");
+        open();
+        QVERIFY(menuItem("DaylightLook")->isChecked());
+        QCOMPARE(chart()->backColour(), QColor(0xFFFFFF));
+        for (int ch = 0; ch < 33; ++ch) {
+            QVERIFY(chart()->trace(ch).width >= 2);
+            QVERIFY2(ChannelTable::contrast(chart()->trace(ch).colour.rgb() & 0xFFFFFF, 0xFFFFFF) >= 3.0,
+                     qPrintable(QString::number(ch)));
+            QVERIFY(box(ch + 1)->font().bold());
+        }
+        menuItem("DaylightLook")->trigger();
+        QCOMPARE(chart()->backColour(), QColor(0xC0C0C0));
+        QCOMPARE(chart()->trace(4).colour, QColor(0xFFFF00));
+        QCOMPARE(chart()->trace(20).width, 1);
+        QVERIFY(!box(1)->font().bold());
+        QCOMPARE(openAppSettings()->value("Display/Theme").toString(), QStringLiteral("classic"));
+        openAppSettings()->remove("Display");
     }
 
     void menusAndButtonsCarryTheirCaptions_data()
