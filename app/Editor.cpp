@@ -1,4 +1,5 @@
 #include "app/Editor.h"
+#include "app/FileArgument.h"
 #include "app/WindowOpener.h"
 #include "core/base/AppSettings.h"
 #include "core/logs/LogKeeper.h"
@@ -73,6 +74,8 @@ void Editor::start()
             main->show();
             if ((m_options.demo && simulator && simulator->running()) || (m_options.connect && !m_options.demo))
                 main->connectDash();
+            if (!m_options.file.isEmpty())
+                FileArgument::open(*main, *m_prompts, m_options.file);
         });
     splash->run();
 }

@@ -4,6 +4,7 @@
 #include "core/base/AppState.h"
 #include "core/chart/ViewerState.h"
 #include <QPointer>
+#include <QString>
 #include <memory>
 
 class DashSimulator;
@@ -21,6 +22,7 @@ public:
     struct Options {
         bool demo = false;
         bool connect = false; // connect to the stored Com port once the window shows
+        QString file{}; // a log, configuration or map to open once the window shows
     };
     // prompts and sound may be replaced (tests); null means the real ones.
     Editor(Options options, UserPrompts* prompts = nullptr, SoundPlayer* sound = nullptr);

@@ -1,6 +1,8 @@
 // dasheditor: the Quarvelin Dash Editor.
 #include "app/Editor.h"
+#include "core/base/AppSettings.h"
 #include "core/base/DashVersion.h"
+#include "core/chart/DisplayLook.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -18,6 +20,9 @@ void describe(QCommandLineParser& parser, const QCommandLineOption& demo, const 
     parser.addVersionOption();
     parser.addOption(demo);
     parser.addOption(connect);
+    parser.addPositionalArgument(QStringLiteral("file"),
+                                 QStringLiteral("A log (*.KXL), configuration (*.KXC) or map (*.KXM) to open."),
+                                 QStringLiteral("[file]"));
 }
 
 // --version and --help answer without opening a window, so they work with no display at all
@@ -47,14 +52,19 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // [Display] Scale= sizes everything, unless the environment already says how.
+    if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
+        if (const double scale = DisplayLook::storedScale(*openAppSettings()); scale > 0)
+            qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Quarvelin Dash Editor"));
+    // No display name: the platform would add it to every window's own caption.
+    QGuiApplication::setDesktopFileName(QStringLiteral("quarvelin-dash-editor"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quarvelin-dash-editor.svg")));
     QCommandLineParser parser;
     describe(parser, demo, connect);
     parser.process(app);
 
-    Editor editor(Editor::Options{parser.isSet(demo), parser.isSet(connect)});
+    Editor editor(Editor::Options{parser.isSet(demo), parser.isSet(connect), parser.positionalArguments().value(0)});
     editor.start();
     return QApplication::exec();
 }

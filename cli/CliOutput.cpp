@@ -1,7 +1,12 @@
 #include "cli/CliOutput.h"
 
+#include <QtGlobal>
 #include <cstdio>
+#if defined(Q_OS_UNIX)
 #include <unistd.h>
+#elif defined(Q_OS_WIN)
+#include <io.h>
+#endif
 
 namespace CliOutput {
 
@@ -29,7 +34,16 @@ void note(const QString& message)
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
-bool stderrIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+bool stderrIsTerminal()
+{
+#if defined(Q_OS_UNIX)
+    return ::isatty(STDERR_FILENO) == 1;
+#elif defined(Q_OS_WIN)
+    return ::_isatty(::_fileno(stderr)) != 0;
+#else
+    return false; // no progress line where a terminal cannot be told apart
+#endif
+}
 
 void progress(const QString& message)
 {

@@ -1,13 +1,66 @@
 #include "sim/DashSimulator.h"
 
+#include <QtGlobal>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fcntl.h>
+#if defined(Q_OS_UNIX)
 #include <poll.h>
-#include <pty.h>
 #include <termios.h>
 #include <unistd.h>
+#if defined(Q_OS_LINUX)
+#include <pty.h>
+#else
+#include <util.h> // openpty on the BSDs and macOS
+#endif
+#endif
+
+// The pseudo-terminal: the only calls of the simulated dash that belong to one system. Where
+// there are none (Windows) the simulated dash does not start and says why; pair two virtual
+// COM ports there and run the dash on one of them instead.
+namespace {
+#if defined(Q_OS_UNIX)
+bool openPty(int* master, int* slave, QString* path, QString* error)
+{
+    char name[256] = {};
+    if (::openpty(master, slave, name, nullptr, nullptr) != 0) {
+        *error = QStringLiteral("cannot open a pseudo-terminal: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    // Raw both ways until the program sets its own terminal mode.
+    termios tio;
+    ::tcgetattr(*slave, &tio);
+    ::cfmakeraw(&tio);
+    ::tcsetattr(*slave, TCSANOW, &tio);
+    *path = QString::fromLocal8Bit(name);
+    return true;
+}
+void closeFd(int fd) { ::close(fd); }
+// Bytes the program sent, waiting at most ms for them; 0 when none came.
+qsizetype readSome(int fd, unsigned char* buf, size_t size, int ms)
+{
+    pollfd p{fd, POLLIN, 0};
+    const int ready = ::poll(&p, 1, ms);
+    if (ready <= 0 || !(p.revents & POLLIN))
+        return 0;
+    return qsizetype(::read(fd, buf, size));
+}
+qsizetype writeSome(int fd, const char* data, size_t size) { return qsizetype(::write(fd, data, size)); }
+#else
+bool openPty(int*, int*, QString*, QString* error)
+{
+    *error = QStringLiteral("this system offers no pseudo-terminals: pair two virtual COM ports and map Com1 to one");
+    return false;
+}
+void closeFd(int) { }
+qsizetype readSome(int, unsigned char*, size_t, int) { return 0; }
+qsizetype writeSome(int, const char*, size_t)
+{
+    errno = EIO;
+    return -1;
+}
+#endif
+} // namespace
 
 DashSimulator::DashSimulator() = default;
 
@@ -17,20 +70,14 @@ bool DashSimulator::start(QString* error)
 {
     if (m_running)
         return true;
-    char name[256] = {};
-    if (::openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0) {
+    // The simulator keeps the slave open so that the program may open and close it as often as
+    // it likes.
+    QString why;
+    if (!openPty(&m_master, &m_slave, &m_slavePath, &why)) {
         if (error)
-            *error =
-                QStringLiteral("cannot open a pseudo-terminal: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+            *error = why;
         return false;
     }
-    // Raw both ways until the program sets its own terminal mode; the simulator keeps the slave
-    // open so that the program may open and close it as often as it likes.
-    termios tio;
-    ::tcgetattr(m_slave, &tio);
-    ::cfmakeraw(&tio);
-    ::tcsetattr(m_slave, TCSANOW, &tio);
-    m_slavePath = QString::fromLocal8Bit(name);
     m_running = true;
     m_thread = std::thread([this] { run(); });
     return true;
@@ -42,9 +89,9 @@ void DashSimulator::stop()
     if (m_thread.joinable())
         m_thread.join();
     if (m_master >= 0)
-        ::close(m_master);
+        closeFd(m_master);
     if (m_slave >= 0)
-        ::close(m_slave);
+        closeFd(m_slave);
     m_master = m_slave = -1;
 }
 
@@ -55,9 +102,9 @@ void DashSimulator::pullCable()
         m_thread.join();
     // Closing the master hangs up the slave: the program's reads fail.
     if (m_master >= 0)
-        ::close(m_master);
+        closeFd(m_master);
     if (m_slave >= 0)
-        ::close(m_slave);
+        closeFd(m_slave);
     m_master = m_slave = -1;
 }
 
@@ -88,18 +135,14 @@ void DashSimulator::run()
 {
     unsigned char buf[4096];
     while (m_running) {
-        pollfd p{m_master, POLLIN, 0};
-        const int ready = ::poll(&p, 1, 20);
-        if (ready <= 0 || !(p.revents & POLLIN))
-            continue;
-        const ssize_t n = ::read(m_master, buf, sizeof buf);
+        const qsizetype n = readSome(m_master, buf, sizeof buf, 20);
         if (n <= 0)
             continue;
         ByteText out;
         bool paced = false, hangUp = false;
         {
             std::lock_guard lock(m_mutex);
-            for (ssize_t i = 0; i < n; ++i)
+            for (qsizetype i = 0; i < n; ++i)
                 out += m_dash.feed(buf[i]);
             paced = m_dash.faults.paceAtBaud;
             hangUp = m_dash.hungUp;
@@ -107,8 +150,8 @@ void DashSimulator::run()
         if (hangUp) {
             // The line goes dead in the middle of an exchange, as a pulled cable does.
             m_running = false;
-            ::close(m_master);
-            ::close(m_slave);
+            closeFd(m_master);
+            closeFd(m_slave);
             m_master = m_slave = -1;
             return;
         }
@@ -126,7 +169,7 @@ void DashSimulator::send(const ByteText& bytes, bool paced)
         const ByteText part = bytes.mid(at, chunk);
         qsizetype done = 0;
         while (done < part.size() && m_running) {
-            const ssize_t w = ::write(m_master, part.constData() + done, size_t(part.size() - done));
+            const qsizetype w = writeSome(m_master, part.constData() + done, size_t(part.size() - done));
             if (w > 0)
                 done += w;
             else if (errno == EAGAIN || errno == EINTR)

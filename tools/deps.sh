@@ -7,7 +7,8 @@ packages=(
   libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   xvfb xauth imagemagick xdotool
-  dpkg-dev file desktop-file-utils
+  dpkg-dev file desktop-file-utils libxml2-utils shared-mime-info
+  openbox x11-utils
   poppler-utils
 )
 missing=()

@@ -19,7 +19,8 @@ public:
     virtual std::optional<QString> input(const QString& prompt, const QString& title = {},
                                          const QString& initial = {}) = 0;
     virtual void beep() = 0;
-    // An empty name means the user cancelled.
+    // An empty name means the user cancelled. folder: where the dialog starts; a save dialog
+    // given a file's path starts in its folder and offers its name.
     virtual QString openFileName(const QString& title, const QString& filter, const QString& folder = {}) = 0;
     // The extension of the chosen filter is added to a name typed without one.
     virtual QString saveFileName(const QString& title, const QString& filter, const QString& folder = {}) = 0;

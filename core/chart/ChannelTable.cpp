@@ -1,5 +1,8 @@
 #include "core/chart/ChannelTable.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace ChannelTable {
 
 namespace {
@@ -23,15 +26,31 @@ bool valid(int channel) { return channel >= 0 && channel < Channels; }
 
 Rgb colour(int channel) { return valid(channel) ? Colours[channel] : 0x000000; }
 
-Rgb textColour(int channel)
+double luminance(Rgb colour)
 {
-    if (channel == 32)
-        return 0xFF0000;
-    if (!valid(channel))
-        return 0xFFFFFF;
-    const Rgb c = Colours[channel];
-    return (c == 0xFFFF00 || c == 0x00FFFF) && channel <= 30 ? 0x0000FF : 0xFFFFFF;
+    // Relative luminance of an sRGB colour (WCAG 2).
+    auto linear = [](int c8) {
+        const double c = c8 / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(int(colour >> 16) & 0xFF) + 0.7152 * linear(int(colour >> 8) & 0xFF) +
+           0.0722 * linear(int(colour) & 0xFF);
 }
+
+double contrast(Rgb a, Rgb b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Rgb readableOn(Rgb background)
+{
+    return contrast(0x000000, background) >= contrast(0xFFFFFF, background) ? 0x000000 : 0xFFFFFF;
+}
+
+Rgb textColour(int channel) { return readableOn(colour(channel)); }
+
+Rgb cursorColour(bool darkBack) { return darkBack ? CursorOnDark : CursorOnLight; }
 
 bool turnsWhite(int channel) { return channel == 2 || channel == 14 || channel == 26; }
 

@@ -29,8 +29,18 @@ inline constexpr int FillMenuItems = 25;
 
 // The channel's colour: its check box, value label, fill marker and trace.
 Rgb colour(int channel);
-// The text colour on it.
+// The text colour on it: black or white, whichever stands out more (a contrast of at least 4.5:1
+// for any colour).
 Rgb textColour(int channel);
+// Relative luminance (0 black .. 1 white) and the contrast ratio of two colours (1 .. 21).
+double luminance(Rgb colour);
+double contrast(Rgb a, Rgb b);
+// Black or white text on this background, whichever contrasts more.
+Rgb readableOn(Rgb background);
+// The cursor line: a violet no channel's box or trace uses, lighter on the dark background.
+inline constexpr Rgb CursorOnLight = 0x7000E0;
+inline constexpr Rgb CursorOnDark = 0xC8A0FF;
+Rgb cursorColour(bool darkBack);
 // The trace colour on the chart's background: the black traces (2, 14, 26) turn white on the
 // dark background.
 Rgb traceColour(int channel, bool darkBack);

@@ -95,9 +95,12 @@ void zoomAround(ChartView& v, double halfWidth)
 
 ByteText minutesCaption(double cursor)
 {
+    // One number, the whole seconds reached (as a stopwatch shows them), split into minutes and
+    // seconds: the seconds never read 60 and never run ahead of the "Secs" read-out.
     const qint64 n = qint64(wholeSample(cursor));
-    const qint64 rest = ((n % 600) + 600) % 600;
-    return "Mins " + formatNumber(double(n / 600), "##0:") + formatNumber(double(rest) / 10.0, "#00");
+    const qint64 seconds = (n < 0 ? -n : n) / 10;
+    return ByteText("Mins ") + (n < 0 ? "-" : "") + formatNumber(double(seconds / 60), "##0:") +
+           formatNumber(double(seconds % 60), "00");
 }
 
 ByteText secondsCaption(double cursor) { return "Secs " + formatNumber(cursor / 10.0, "####0.000"); }

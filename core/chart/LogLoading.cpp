@@ -2,6 +2,7 @@
 
 #include "core/base/AppSettings.h"
 #include "core/base/UnsavedWork.h"
+#include "core/logs/DialogFolder.h"
 #include "core/logs/LogFile.h"
 #include "core/logs/LogKeeper.h"
 
@@ -80,8 +81,9 @@ void LogLoading::readAndDecode(const QString& name)
     m_app.DataLogPath = QFileInfo(name).absoluteFilePath();
     m_app.DataLogUnsaved = false;
     m_folder = QFileInfo(name).absolutePath();
+    rememberDialogFolder(DialogKind::Logs, name);
     m_view.showWindowCaption(captionFor(m_app.DataLogPath));
-    m_view.showLoadCaption("&View Info");
+    m_view.showLoadCaption("View &Info");
     if (decode().ok()) {
         m_view.showMessage(LoadedMessage);
     } else {
@@ -97,13 +99,24 @@ QString LogLoading::captionFor(const QString& path) { return QStringLiteral("Qua
 bool LogLoading::SaveLogFile()
 {
     m_information.clear();
-    const QString name = m_prompts.saveFileName(QStringLiteral("Save Log"), QLatin1String(SaveFilter), m_folder);
+    // Notes added to a log opened from a file go back into that file: its name is not asked again.
+    const bool intoOwnFile =
+        m_app.DataLogUnsaved && !m_app.DataLogPath.isEmpty() && QFileInfo(m_app.DataLogPath).isFile() &&
+        QFileInfo(m_app.DataLogPath).suffix().compare(QLatin1String("KXL"), Qt::CaseInsensitive) == 0;
+    // Otherwise the dialog offers the log's own file, or the upload's time as its name.
+    const QString offered = !m_app.DataLogPath.isEmpty()
+                                ? m_app.DataLogPath
+                                : QDir(m_folder).filePath(logBaseName(m_app.DataLog, {}) + QStringLiteral(".KXL"));
+    const QString name = intoOwnFile
+                             ? m_app.DataLogPath
+                             : m_prompts.saveFileName(QStringLiteral("Save Log"), QLatin1String(SaveFilter), offered);
     if (name.isEmpty())
         return false;
     m_view.setFileBusy(true);
     const LogFileResult r = writeLogFile(name, m_app.DataLog);
     if (r) {
         m_folder = QFileInfo(name).absolutePath();
+        rememberDialogFolder(DialogKind::Logs, name);
         m_app.DataLogPath = QFileInfo(name).absoluteFilePath();
         m_app.DataLogUnsaved = false;
         m_view.showWindowCaption(captionFor(m_app.DataLogPath));

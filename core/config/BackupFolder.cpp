@@ -14,7 +14,7 @@ QString BackupFolder::defaultPath()
     // The editor's AppDataLocation under the names its settings use, spelled out so that
     // dashctl (another program name) finds the same folder.
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return data + QStringLiteral("/Quarvelin/DashEditor/backups");
+    return QDir(data).filePath(QStringLiteral("Quarvelin/DashEditor/backups"));
 }
 
 QString BackupFolder::safeName(const ByteText& dashId)

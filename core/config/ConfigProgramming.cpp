@@ -3,6 +3,7 @@
 #include "core/config/BackupFolder.h"
 #include "core/dash/BackupRestore.h"
 #include "core/dash/BlockRead.h"
+#include "core/logs/DialogFolder.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -206,15 +207,31 @@ bool ConfigProgramming::openFile()
     m_panes.Text1.clear();
     clear();
     const QString name = m_prompts.openFileName(QStringLiteral("Open ConFig File"), QLatin1String(kFilter), m_folder);
-    if (name.isEmpty())
-        return true;
+    if (!name.isEmpty())
+        readFile(name);
+    return true;
+}
+
+bool ConfigProgramming::openPath(const QString& name)
+{
+    if (refuseWhileBusy())
+        return false;
+    m_panes.Text1.clear();
+    clear();
+    readFile(name);
+    return true;
+}
+
+void ConfigProgramming::readFile(const QString& name)
+{
     const ConfigImage::FileResult f = ConfigImage::readFile(name);
     if (!f.ok) {
         m_prompts.beep();
         m_prompts.message(BoxIcon::Question, QStringLiteral(" CANCEL opening file. "), BoxButtons::Ok, {}, f.error);
-        return true;
+        return;
     }
     m_folder = QFileInfo(name).absolutePath();
+    rememberDialogFolder(DialogKind::Configs, name);
     setImage(f.text, name);
     m_panes.setEnabled(Button::save, true);
     m_panes.setEnabled(Button::SENDecu_FILE, true);
@@ -224,7 +241,7 @@ bool ConfigProgramming::openFile()
         m_prompts.beep();
         m_prompts.message(BoxIcon::Question, QStringLiteral(" CANCEL opening file. "), BoxButtons::Ok, {},
                           QStringLiteral("The file holds no START~1 section."));
-        return true;
+        return;
     }
     m_panes.Text1.set(*summary);
     m_panes.Text_ID.set(*summary);
@@ -236,7 +253,6 @@ bool ConfigProgramming::openFile()
     if (!image.ok)
         m_panes.Text1.append("This image cannot be burned: " + image.error + CRLF);
     m_panes.setMessage("<- Load Config File O.K. ->", Colour::Blue);
-    return true;
 }
 
 bool ConfigProgramming::saveFile()
@@ -259,6 +275,7 @@ bool ConfigProgramming::saveFile()
         return true;
     }
     m_folder = QFileInfo(name).absolutePath();
+    rememberDialogFolder(DialogKind::Configs, name);
     m_savedText = m_panes.LogText.text();
     m_panes.setCaption(QStringLiteral("Quarvelin Config  - ") + name);
     return true;

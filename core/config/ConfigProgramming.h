@@ -32,6 +32,8 @@ public:
     // Takes the text as the image to burn (a file already read), named by source.
     void setImage(const ByteText& text, const QString& source);
     bool openFile();
+    // The same for a file named without the dialog (a configuration opened from the desktop).
+    bool openPath(const QString& name);
     bool saveFile();
     bool addNote();
     void clear();
@@ -61,6 +63,7 @@ public:
 
 private:
     bool restore(const QString& named);
+    void readFile(const QString& name);
     BlockVerify verifier();
     bool refuseWhileBusy();
     // False (nothing to send) while the dash may still be filling a block and the user has not

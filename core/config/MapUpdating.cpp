@@ -2,6 +2,7 @@
 #include "core/base/UnsavedWork.h"
 #include "core/dash/BackupRestore.h"
 #include "core/dash/BlockRead.h"
+#include "core/logs/DialogFolder.h"
 
 #include "core/base/TextFormat.h"
 #include "core/config/BackupFolder.h"
@@ -250,6 +251,7 @@ bool MapUpdating::saveMap()
         return true;
     }
     m_folder = QFileInfo(name).absolutePath();
+    rememberDialogFolder(DialogKind::Configs, name);
     m_panes.setCaption(QStringLiteral("Quarvelin Flash  - ") + QFileInfo(name).absoluteFilePath());
     m_mapUnsaved = false;
     // The notes of the map text go beside the map file, which has no room for them.
@@ -287,15 +289,31 @@ bool MapUpdating::openMap()
     m_panes.Text1.clear();
     clear();
     const QString name = m_prompts.openFileName(QStringLiteral("Open File MAP"), QLatin1String(kFilter), m_folder);
-    if (name.isEmpty())
-        return true;
+    if (!name.isEmpty())
+        readMap(name);
+    return true;
+}
+
+bool MapUpdating::openMapPath(const QString& name)
+{
+    if (refuseWhileBusy())
+        return false;
+    m_panes.Text1.clear();
+    clear();
+    readMap(name);
+    return true;
+}
+
+void MapUpdating::readMap(const QString& name)
+{
     const MapFile::Result r = MapFile::read(name);
     if (!r.ok) {
         m_prompts.beep();
         m_prompts.message(BoxIcon::Question, QStringLiteral(" CANCEL opening file. "), BoxButtons::Ok, {}, r.error);
-        return true;
+        return;
     }
     m_folder = QFileInfo(name).absolutePath();
+    rememberDialogFolder(DialogKind::Configs, name);
     m_panes.Text1.set("Finshed = " + number(MapFile::Size));
     m_panes.LogText.set(FlashText::listing(r.bytes));
     m_panes.Text1.append(" end = " + FlashText::hex(std::uint8_t(r.bytes[4])) + number(MapFile::Size));
@@ -308,7 +326,6 @@ bool MapUpdating::openMap()
     }
     m_panes.setCaption(QStringLiteral("Quarvelin Flash  - ") + QFileInfo(name).absoluteFilePath());
     m_link.setImageButtons(true);
-    return true;
 }
 
 bool MapUpdating::addNote()

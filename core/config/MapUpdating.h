@@ -38,6 +38,8 @@ public:
     bool restoreNamed(const QString& backup) { return restore(backup); }
     bool saveMap();
     bool openMap();
+    // The same for a file named without the dialog (a map opened from the desktop).
+    bool openMapPath(const QString& name);
     bool addNote();
     // RESET: empties Text1 and LogText, Text1 blue, LinkFail cleared.
     bool reset();
@@ -66,6 +68,7 @@ public:
 
 private:
     bool restore(const QString& named);
+    void readMap(const QString& name);
     BlockVerify verifier();
     bool portOpen() const;
     // The frame every burn shares: refused while busy, the clear, the port, the busy mark and

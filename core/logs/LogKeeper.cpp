@@ -2,6 +2,7 @@
 #include "core/base/AppSettings.h"
 #include "core/logs/LogFile.h"
 
+#include "core/base/StoredText.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -29,12 +30,13 @@ LogKeeper LogKeeper::asFile(const QString& name) { return {Mode::File, {}, name}
 
 QString LogKeeper::defaultFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Quarvelin Logs");
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .filePath(QStringLiteral("Quarvelin Logs"));
 }
 
 QString LogKeeper::storedFolder(QSettings& settings)
 {
-    const QString folder = settings.value(kFolderKey).toString().trimmed();
+    const QString folder = storedText(settings, kFolderKey).value_or(QString()).trimmed();
     return folder.isEmpty() ? defaultFolder() : folder;
 }
 

@@ -1,4 +1,5 @@
 #include "core/port/DeviceMap.h"
+#include "core/base/StoredText.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -52,7 +53,8 @@ void DeviceMap::load(QSettings& settings)
 {
     m_explicit.clear();
     for (int com = 1; com <= 16; ++com) {
-        const QString entry = settings.value(QStringLiteral("Properties/Device%1").arg(com)).toString().trimmed();
+        const QString entry =
+            storedText(settings, QStringLiteral("Properties/Device%1").arg(com)).value_or(QString()).trimmed();
         if (!entry.isEmpty())
             m_explicit[com] = entry;
     }
@@ -93,7 +95,14 @@ QString DeviceMap::resolve(int com, const QList<SerialDeviceInfo>& found) const
                 return info.path;
         return {};
     }
+    if (const QString native = nativeName(com); !native.isEmpty())
+        return native;
     return com >= 1 && com <= found.size() ? found[com - 1].path : QString();
+}
+
+QString DeviceMap::nativeName(int com, bool systemHasComNames)
+{
+    return systemHasComNames && com >= 1 ? QStringLiteral("COM%1").arg(com) : QString();
 }
 
 QString DeviceMap::pathFor(int com) const

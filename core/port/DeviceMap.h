@@ -21,6 +21,14 @@ public:
     // Detected serial devices in the order Com numbers take them.
     QList<SerialDeviceInfo> detected() const;
     static QStringList orderDevices(QStringList paths);
+    // Where the system names its serial ports COM1, COM2 ... (Windows), Com n is that port
+    // unless an entry says otherwise; elsewhere nothing (the n-th device found is used).
+    static QString nativeName(int com, bool systemHasComNames = kSystemHasComNames);
+#if defined(Q_OS_WIN)
+    static constexpr bool kSystemHasComNames = true;
+#else
+    static constexpr bool kSystemHasComNames = false;
+#endif
 
     void load(QSettings& settings);
     void store(QSettings& settings) const;

@@ -1,4 +1,5 @@
 #include "core/port/PortPreferences.h"
+#include "core/base/StoredText.h"
 
 namespace PortPreferences {
 
@@ -6,9 +7,27 @@ namespace {
 const char* const kGroup = "Properties/";
 QString key(const char* name) { return QLatin1String(kGroup) + QLatin1String(name); }
 
+// Where a rejected stored value was found, for the line below the box's text.
+QString where(const QSettings& store, const char* name)
+{
+    return QStringLiteral("Key %1 in section [Properties] of %2").arg(QLatin1String(name), store.fileName());
+}
+
 void warn(UserPrompts& prompts, const PortResult& r)
 {
     prompts.message(BoxIcon::Exclamation, r.message, BoxButtons::Ok, {}, r.reason);
+}
+
+// The stored text of a key, trimmed; nothing, after a warning, when the value is not text.
+std::optional<QString> stored(QSettings& store, const char* name, UserPrompts& prompts)
+{
+    const std::optional<QString> text = storedText(store, key(name));
+    if (!text) {
+        warn(prompts, PortResult::failure(QStringLiteral("The stored %1 value is not text").arg(QLatin1String(name)),
+                                          where(store, name)));
+        return std::nullopt;
+    }
+    return text->trimmed();
 }
 
 bool toInt(const QString& text, int* out)
@@ -23,15 +42,21 @@ bool toInt(const QString& text, int* out)
 
 void applyStored(QSettings& store, SerialPort& port, AppState& state, UserPrompts& prompts)
 {
-    const QString settings = store.value(key("Settings")).toString();
-    if (!settings.isEmpty()) {
-        const PortResult r = port.setSettings(fromDisplay(settings));
+    // An empty or missing value is skipped; anything rejected is reported with where it was found.
+    auto reject = [&](const PortResult& r, const char* name) {
+        warn(prompts, r.reason.isEmpty() ? PortResult::failure(r.message, where(store, name)) : r);
+    };
+    const std::optional<QString> settings = stored(store, "Settings", prompts);
+    if (!settings)
+        return;
+    if (!settings->isEmpty()) {
+        const PortResult r = port.setSettings(fromDisplay(*settings));
         if (!r) {
-            warn(prompts, r);
+            reject(r, "Settings");
             return;
         }
     }
-    const QString number = store.value(key("CommPort")).toString();
+    const QString number = stored(store, "CommPort", prompts).value_or(QString());
     if (!number.isEmpty()) {
         int n = 0;
         const PortResult r =
@@ -39,9 +64,9 @@ void applyStored(QSettings& store, SerialPort& port, AppState& state, UserPrompt
                 ? port.setCommPort(n)
                 : PortResult::failure(QStringLiteral("The stored port number \"%1\" is not a number").arg(number));
         if (!r)
-            warn(prompts, r);
+            reject(r, "CommPort");
     }
-    const QString flow = store.value(key("Handshaking")).toString();
+    const QString flow = stored(store, "Handshaking", prompts).value_or(QString());
     if (!flow.isEmpty()) {
         int code = 0;
         const PortResult r =
@@ -49,16 +74,16 @@ void applyStored(QSettings& store, SerialPort& port, AppState& state, UserPrompt
                 ? port.setHandshaking(code)
                 : PortResult::failure(QStringLiteral("The stored flow control \"%1\" is not a number").arg(flow));
         if (!r)
-            warn(prompts, r);
+            reject(r, "Handshaking");
     }
-    const QString echo = store.value(key("Echo")).toString();
+    const QString echo = stored(store, "Echo", prompts).value_or(QString());
     if (echo.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
         state.EchoEnabled = true;
     else if (echo.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
         state.EchoEnabled = false;
     else if (!echo.isEmpty())
-        warn(prompts,
-             PortResult::failure(QStringLiteral("The stored echo value \"%1\" is not True or False").arg(echo)));
+        reject(PortResult::failure(QStringLiteral("The stored echo value \"%1\" is not True or False").arg(echo)),
+               "Echo");
 }
 
 Selection selectionFromSettings(const ByteText& s)

@@ -1,13 +1,10 @@
 #include "core/port/QtSerialPort.h"
 
 #include <QFileInfo>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-#ifdef __linux__
+#if defined(Q_OS_LINUX)
 #include <linux/serial.h>
+#include <sys/ioctl.h>
 #endif
 
 QtSerialPort::QtSerialPort(DeviceMap& devices, QObject* parent) : SerialPort(parent), m_devices(devices)
@@ -134,7 +131,9 @@ void QtSerialPort::onError(QSerialPort::SerialPortError error)
 
 void QtSerialPort::requestLowLatency(int fd)
 {
-#ifdef __linux__
+    // Linux only; elsewhere the driver's own latency stands (on Windows, the adapter's latency
+    // timer is set in its driver's advanced port settings).
+#if defined(Q_OS_LINUX)
     // A USB adapter's latency timer drops to 1 ms; ports that do not offer it are left alone.
     serial_struct ss;
     std::memset(&ss, 0, sizeof ss);

@@ -9,6 +9,7 @@
 #include "sim/SimulatedCom1.h"
 #include "support/RecordingPrompts.h"
 #include "ui/shell/DashFace.h"
+#include "ui/shell/HelpPanel.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/widgets/ClickLabel.h"
 #include "ui/widgets/SoundPlayer.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -127,8 +129,16 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!rig.editor->state.Connected, 10000);
             if (f != Fault::PulledCable) // the cable's end is seen at once; the others wait out the ceiling
                 QVERIFY2(rig.ticks - before > 20, "the window kept handling events");
-            QCOMPARE(rig.prompts.boxes.size(), 1);
-            QCOMPARE(rig.prompts.boxes[0].icon, BoxIcon::Stop);
+            if (f == Fault::PulledCable) {
+                // The link comes back by itself when the cable does: the window says so, and no
+                // box is left standing over a display that works again.
+                QVERIFY(rig.prompts.boxes.isEmpty());
+                QVERIFY(rig.main().statusBar()->currentMessage().startsWith(QStringLiteral("Not connected: waiting")));
+                QVERIFY(rig.main().Frame1->HELP_Label3->text().contains(QStringLiteral("to come back")));
+            } else {
+                QCOMPARE(rig.prompts.boxes.size(), 1);
+                QCOMPARE(rig.prompts.boxes[0].icon, BoxIcon::Stop);
+            }
             QVERIFY(!rig.editor->port->portOpen());
             QVERIFY(!rig.main().UpDATE_Timer->isActive());
         } else {

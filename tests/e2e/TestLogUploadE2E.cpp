@@ -2,6 +2,7 @@
 // HOME points at a fresh folder for the whole run: every upload lands in its
 // ~/Documents/Quarvelin Logs.
 #include "app/Editor.h"
+#include "core/base/AppSettings.h"
 #include "core/logs/LogDecoder.h"
 #include "core/logs/LogFile.h"
 #include "core/logs/LogHeader.h"
@@ -12,6 +13,7 @@
 #include "sim/LogUploadSim.h"
 #include "support/RecordingPrompts.h"
 #include "ui/shell/DashFace.h"
+#include "ui/shell/HelpPanel.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/viewer/LogViewer.h"
 #include "ui/widgets/KeyCaptureBox.h"
@@ -229,9 +231,18 @@ private slots:
     }
 
     // The pty closed mid-upload: the pages sent before the cut are kept as _partial.KXL, and
-    // the message names the file.
+    // the message names the file: in a box, or, while the link comes back by itself, in the
+    // window (a box would stand over the display once it works again).
+    void pulledCableKeepsThePagesSent_data()
+    {
+        QTest::addColumn<bool>("autoReconnect");
+        QTest::newRow("AutoReconnect=True") << true;
+        QTest::newRow("AutoReconnect=False") << false;
+    }
     void pulledCableKeepsThePagesSent()
     {
+        QFETCH(bool, autoReconnect);
+        openAppSettings()->setValue("Properties/AutoReconnect", autoReconnect ? "True" : "False");
         Demo d;
         QVERIFY(d.connectAndWaitForLogger());
         d.withUploadSim([](LogUploadSim& sim) { sim.silentAfterPage = 3; });
@@ -253,15 +264,22 @@ private slots:
         const QList<ByteText> pages = LogGenerator::pages(all);
         const ByteText kept = readLogFile(partial).dataLog;
         QCOMPARE(kept.mid(headerEnd(kept)), pages[0] + pages[1] + pages[2]);
+        const QString cut =
+            QStringLiteral("Upload cut off after 3 pages: the cable was pulled. The 3 pages were saved to %1.")
+                .arg(partial);
         QStringList texts;
         for (const RecordingPrompts::Box& box : d.prompts.boxes)
             texts << box.text;
-        QVERIFY2(texts.contains(QStringLiteral("Upload cut off after 3 pages: the cable was pulled. The 3 pages were "
-                                               "saved to %1.")
-                                    .arg(partial)),
-                 qPrintable(texts.join(QLatin1Char('|'))));
-        QVERIFY(texts.contains(QStringLiteral(" Dash not Connected to computer ")));
-        QVERIFY(d.w().statusBar()->currentMessage().endsWith(partial + QStringLiteral(".")));
+        if (autoReconnect) {
+            QVERIFY2(texts.isEmpty(), qPrintable(texts.join(QLatin1Char('|'))));
+            QVERIFY2(d.w().Frame1->HELP_Label3->text().contains(cut), qPrintable(d.w().Frame1->HELP_Label3->text()));
+            QVERIFY(d.w().statusBar()->currentMessage().startsWith(QStringLiteral("Not connected: waiting for")));
+        } else {
+            QVERIFY2(texts.contains(cut), qPrintable(texts.join(QLatin1Char('|'))));
+            QVERIFY(texts.contains(QStringLiteral(" Dash not Connected to computer ")));
+            QVERIFY(d.w().statusBar()->currentMessage().endsWith(partial + QStringLiteral(".")));
+        }
+        openAppSettings()->remove("Properties/AutoReconnect");
     }
 
     // The dash goes silent mid-upload: after the time-out the same.

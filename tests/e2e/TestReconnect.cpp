@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -98,6 +99,10 @@ private slots:
             QVERIFY2(!sent.contains(char(207)) && !sent.contains(char(206)), "an upload was sent again");
             QVERIFY(!editor.state.UploadActive);
             QTRY_VERIFY_WITH_TIMEOUT(!w.face->LCD[3]->text().startsWith(QStringLiteral("Page #")), 2000);
+            // No box was left standing over the display that came back; the window says it is back.
+            QVERIFY2(prompts.boxes.isEmpty(), qPrintable(prompts.boxes.value(0).text));
+            QTRY_COMPARE_WITH_TIMEOUT(w.statusBar()->currentMessage(),
+                                      QStringLiteral("Connected to the dash on Com1 (%1)").arg(link), 2000);
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(w.Frame1->HELP_Label3->text(),
                                       QStringLiteral("Adapter is back: press Space to reconnect"), 3000);

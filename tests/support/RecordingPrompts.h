@@ -17,6 +17,7 @@ public:
     QList<std::optional<QString>> inputs; // next input-box answers; cancelled when empty
     QStringList openNames, saveNames, folderNames; // next file-dialog answers; cancelled when empty
     QStringList inputPrompts;
+    QStringList dialogFolders; // the folder (or offered file) each file dialog started at
 
     BoxAnswer message(BoxIcon icon, const QString& text, BoxButtons buttons, const QString&,
                       const QString& detail) override
@@ -34,12 +35,14 @@ public:
         return inputs.isEmpty() ? std::nullopt : inputs.takeFirst();
     }
     void beep() override { ++beeps; }
-    QString openFileName(const QString&, const QString&, const QString&) override
+    QString openFileName(const QString&, const QString&, const QString& folder) override
     {
+        dialogFolders.append(folder);
         return openNames.isEmpty() ? QString() : openNames.takeFirst();
     }
-    QString saveFileName(const QString&, const QString&, const QString&) override
+    QString saveFileName(const QString&, const QString&, const QString& folder) override
     {
+        dialogFolders.append(folder);
         return saveNames.isEmpty() ? QString() : saveNames.takeFirst();
     }
     QString folderName(const QString&, const QString&) override

@@ -1,11 +1,11 @@
 #include "ui/programmer/ConfigProgrammer.h"
 #include "ui/widgets/WindowPlacement.h"
 
+#include "core/logs/DialogFolder.h"
 #include "ui/widgets/BackupListDialog.h"
 #include "ui/widgets/BarIndicator.h"
 #include "ui/widgets/BurnReviewDialog.h"
 #include "ui/widgets/ClickLabel.h"
-#include "ui/widgets/DialogFolder.h"
 #include "ui/widgets/LinkRecovery.h"
 #include "ui/widgets/PaneView.h"
 #include <QCloseEvent>
@@ -60,7 +60,7 @@ ConfigProgrammer::ConfigProgrammer(AppState& app, UserPrompts& prompts, MainHand
 {
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
-    m_logic.setStartFolder(dialogStartFolder());
+    m_logic.setStartFolder(dialogStartFolder(DialogKind::Configs));
     m_reviewer = std::make_unique<DialogReviewer>(this);
     m_logic.burnOptions().reviewer = m_reviewer.get();
     m_chooser = std::make_unique<DialogBackupChooser>(this);

@@ -30,17 +30,17 @@ void separator(QMenu* menu, const QString& name) { menu->addSeparator()->setObje
 
 void MainMenus::setupMenus(QMenuBar* bar)
 {
-    file = menu(bar, QStringLiteral("file"), QStringLiteral("File"));
-    ScreenShots = menuItem(file, QStringLiteral("ScreenShots"), QStringLiteral("Save Configs"),
+    file = menu(bar, QStringLiteral("file"), QStringLiteral("&File"));
+    ScreenShots = menuItem(file, QStringLiteral("ScreenShots"), QStringLiteral("&Save Configs"),
                            QKeySequence(QStringLiteral("Ctrl+S")));
-    exit = menuItem(file, QStringLiteral("exit"), QStringLiteral("Exit"), QKeySequence(QStringLiteral("Ctrl+F4")));
+    exit = menuItem(file, QStringLiteral("exit"), QStringLiteral("E&xit"), QKeySequence(QStringLiteral("Ctrl+F4")));
 
     ports = menu(bar, QStringLiteral("ports"), QStringLiteral("Co&nnect System"));
-    COM1 = menuItem(ports, QStringLiteral("COM1"), QStringLiteral("Connect System"),
+    COM1 = menuItem(ports, QStringLiteral("COM1"), QStringLiteral("&Connect System"),
                     QKeySequence(QStringLiteral("Ctrl+C")));
     COM1->setCheckable(true);
     separator(ports, QStringLiteral("space1"));
-    properties = menuItem(ports, QStringLiteral("properties"), QStringLiteral("Properties"),
+    properties = menuItem(ports, QStringLiteral("properties"), QStringLiteral("&Properties"),
                           QKeySequence(QStringLiteral("Ctrl+P")));
     separator(ports, QStringLiteral("Space"));
     disconnect = menuItem(ports, QStringLiteral("disconnect"), QStringLiteral("&Disconnect"),
@@ -66,19 +66,19 @@ void MainMenus::setupMenus(QMenuBar* bar)
     ECUlogger = menu(bar, QStringLiteral("ECUlogger"), QStringLiteral("Dash &Logger"));
     LoadLOG = menuItem(ECUlogger, QStringLiteral("LoadLOG"), QStringLiteral("Load ALL &Logs"),
                        QKeySequence(QStringLiteral("Ctrl+L")));
-    LoadlastLOG = menuItem(ECUlogger, QStringLiteral("LoadlastLOG"), QStringLiteral("Load Last Log"),
+    LoadlastLOG = menuItem(ECUlogger, QStringLiteral("LoadlastLOG"), QStringLiteral("Load La&st Log"),
                            QKeySequence(QStringLiteral("Ctrl+K")));
     separator(ECUlogger, QStringLiteral("test1"));
-    ViewLog = menuItem(ECUlogger, QStringLiteral("ViewLog"), QStringLiteral("View Log"),
+    ViewLog = menuItem(ECUlogger, QStringLiteral("ViewLog"), QStringLiteral("&View Log"),
                        QKeySequence(QStringLiteral("Ctrl+V")));
     LogLibrary = menuItem(ECUlogger, QStringLiteral("LogLibrary"), QStringLiteral("Log L&ibrary..."));
     separator(ECUlogger, QStringLiteral("Space7"));
-    RECstartStop = menuItem(ECUlogger, QStringLiteral("RECstartStop"), QStringLiteral("'REC' Start/Stop"),
+    RECstartStop = menuItem(ECUlogger, QStringLiteral("RECstartStop"), QStringLiteral("'&REC' Start/Stop"),
                             QKeySequence(QStringLiteral("Ctrl+R")));
 
     Help = menu(bar, QStringLiteral("Help"), QStringLiteral("&Help"));
     hotkeys = menuItem(Help, QStringLiteral("hotkeys"), QStringLiteral("&Quick keys"));
-    About = menuItem(Help, QStringLiteral("About"), QStringLiteral("About"));
+    About = menuItem(Help, QStringLiteral("About"), QStringLiteral("&About"));
 }
 
 void MainMenus::onDashCommand(const std::function<void(const ByteText&)>& send)

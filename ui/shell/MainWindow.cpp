@@ -3,6 +3,7 @@
 #include "core/dash/KeyMap.h"
 #include "core/port/DeviceMap.h"
 #include "core/port/PortPreferences.h"
+#include "core/port/WaitForReply.h"
 #include "ui/shell/DashFace.h"
 #include "ui/shell/HelpPanel.h"
 #include "ui/shell/PortDialog.h"
@@ -121,7 +122,10 @@ void MainWindow::connectDash()
         face->showConnected();
         m_prompts.beep();
     }
-    face->setLines({"<--------------->", "Connected to ", "Quarvelin ECU", "<--------------->"});
+    // Connected is said once the dash has answered (pollReplied); until then the port is only open.
+    m_answered = false;
+    face->setLines({"<--------------->", "Waiting for the", "dash to answer", "<--------------->"});
+    statusBar()->showMessage(LinkMessages::waiting(portName()));
     BuFFer_Out->clear();
     COM1->setChecked(true);
     DashFunctions->setEnabled(true);
@@ -130,16 +134,29 @@ void MainWindow::connectDash()
     m_adapter.connected(m_port.commPort(), m_devices.pathFor(m_port.commPort()));
 }
 
+QString MainWindow::portName() const
+{
+    return LinkMessages::portName(m_port.commPort(), m_devices.pathFor(m_port.commPort()));
+}
+
+bool MainWindow::willReconnect() const
+{
+    return !m_adapter.lookingFor().isEmpty() && AdapterWatcher::autoReconnect(*openAppSettings());
+}
+
+void MainWindow::showEnded(const QString& text) { statusBar()->showMessage(text, statusAgeMs); }
+
 void MainWindow::connectFailed(const PortResult& why)
 {
     m_prompts.beep();
     QString reason = why.reason;
     if (reason.isEmpty() && why.message != QStringLiteral("Com%1 is not available").arg(m_port.commPort()))
         reason = why.message;
+    showNotConnectedScreen();
+    showEnded(QStringLiteral("Not connected: %1 could not be opened").arg(portName()));
     m_prompts.message(BoxIcon::Stop,
                       QStringLiteral(" COM Port not Avaiable \r\n Setup com # port in Properties screen"),
-                      BoxButtons::Ok, {}, reason);
-    showNotConnectedScreen();
+                      BoxButtons::Ok, {}, LinkMessages::openFailedDetail(portName(), reason));
 }
 
 void MainWindow::disconnectDash()
@@ -157,15 +174,31 @@ void MainWindow::onLinkDropped(const QString& reason)
     // The device went away under us (cable pulled): the port is closed, the session not connected.
     showNotConnectedScreen();
     m_adapter.dropped();
+    if (m_adapter.watching() && willReconnect()) {
+        // No box over a display that comes back by itself: the window says what happened.
+        QString help =
+            QStringLiteral("- No CONNECTION to Dash -\r\nWaiting for %1 to come back").arg(m_adapter.lookingFor());
+        if (!m_dropNotice.isEmpty())
+            help += QStringLiteral("\r\n") + m_dropNotice;
+        Frame1->HELP_Label3->setText(help);
+        statusBar()->showMessage(LinkMessages::waitingForAdapter(m_adapter.lookingFor(), reason));
+        m_dropNotice.clear();
+        return;
+    }
     if (m_adapter.watching())
         Frame1->HELP_Label3->setText(
             QStringLiteral("- No CONNECTION to Dash -\r\nWaiting for %1 to come back").arg(m_adapter.lookingFor()));
+    if (m_dropNotice.isEmpty()) // else the status line keeps what the cut upload kept
+        showEnded(QStringLiteral("Not connected: %1 went away").arg(portName()));
+    m_dropNotice.clear();
     // A window that has the port lent says it in its own words (a burn cut short, the backup
     // that restores the dash); a box here would stand in front of that.
     if (isVisible())
         m_prompts.message(BoxIcon::Stop, QStringLiteral(" Dash not Connected to computer "), BoxButtons::Ok, {},
                           reason);
 }
+
+void MainWindow::noteLinkDropped(const QString& text) { m_dropNotice = text; }
 
 void MainWindow::ShowNotConnected()
 {
@@ -213,13 +246,14 @@ void MainWindow::openPortDialog()
     dialog->show();
 }
 
-void MainWindow::lendTo(BorrowingWindow which)
+QWidget* MainWindow::lendTo(BorrowingWindow which)
 {
     QWidget* window = m_opener ? m_opener(which) : nullptr;
     if (!window)
-        return; // that window is not part of this build yet: the main window stays
+        return nullptr; // that window is not part of this build yet: the main window stays
     hide();
     window->show();
+    return window;
 }
 
 void MainWindow::openProgrammer(bool fromPauseButton)
@@ -237,13 +271,13 @@ void MainWindow::openProgrammer(bool fromPauseButton)
 void MainWindow::openViewer() { openWithoutLink(BorrowingWindow::Viewer); }
 void MainWindow::openUpdater() { openWithoutLink(BorrowingWindow::Updater); }
 
-void MainWindow::openWithoutLink(BorrowingWindow which)
+QWidget* MainWindow::openWithoutLink(BorrowingWindow which)
 {
     // The viewer and the updater open with or without a connected dash.
     if (m_session->deferWhileBusy([this, which] { openWithoutLink(which); }))
-        return;
+        return nullptr;
     m_session->lend(which);
-    lendTo(which);
+    return lendTo(which);
 }
 
 void MainWindow::resume()
@@ -319,6 +353,10 @@ void MainWindow::pollSent()
 
 void MainWindow::pollReplied(const LiveReply& reply)
 {
+    if (!m_answered) {
+        m_answered = true;
+        showEnded(LinkMessages::connected(portName()));
+    }
     face->toggleRxLamp();
     face->setLines(reply.lines);
     face->showStatusColour(reply.StatusByte);
@@ -337,8 +375,13 @@ void MainWindow::pollReplied(const LiveReply& reply)
 void MainWindow::pollTimedOut()
 {
     showRxText(QString());
+    const QString port = portName();
     disconnectDash();
-    m_prompts.message(BoxIcon::Stop, QStringLiteral("ECU_Read Data ERROR !!!! "));
+    showEnded(QStringLiteral("Not connected: no answer on %1").arg(port));
+    m_prompts.message(
+        BoxIcon::Stop, QStringLiteral("ECU_Read Data ERROR !!!! "), BoxButtons::Ok, {},
+        LinkMessages::noAnswerDetail(
+            port, m_answered, int(std::chrono::duration_cast<std::chrono::seconds>(WaitLimits::LiveCeiling).count())));
 }
 
 void MainWindow::keyPressed(const QKeyEvent& event)

@@ -4,6 +4,7 @@
 #include "core/base/AppState.h"
 #include "core/base/UserPrompts.h"
 #include "core/dash/DashSession.h"
+#include "core/dash/LinkMessages.h"
 #include "core/dash/MainHandBack.h"
 #include "core/port/AdapterWatcher.h"
 #include "ui/shell/MainMenus.h"
@@ -59,6 +60,8 @@ public:
     void openProgrammer(bool fromPauseButton);
     void openViewer();
     void openUpdater();
+    // Opens a borrowing window, lending it the port when connected; the window, or nothing.
+    QWidget* openWithoutLink(BorrowingWindow which);
     void resume();
     void togglePanel();
     bool keyPreview() const;
@@ -86,6 +89,15 @@ public:
     LogUpload& logUpload() { return m_session->logUpload(); }
     // After a pulled cable: looks for the adapter and reconnects (or says it is back).
     AdapterWatcher& adapterWatcher() { return m_adapter; }
+    // "Com1 (/dev/ttyUSB0)": the port and the device that stands for it now.
+    QString portName() const;
+    // After a drop: the adapter is looked for and the link comes back by itself when it returns.
+    bool willReconnect() const;
+    // What a cut-off upload kept, said in the window when the link dropped and comes back by itself.
+    void noteLinkDropped(const QString& text);
+    // The status line's text for an event that has ended; it goes after statusAgeMs.
+    void showEnded(const QString& text);
+    int statusAgeMs = LinkMessages::StatusShownMs;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -94,8 +106,7 @@ private:
     void connectFailed(const PortResult& why);
     // Hides this window and shows a borrowing one, when that window exists yet.
     void takeBack(BorrowingWindow from);
-    void openWithoutLink(BorrowingWindow which);
-    void lendTo(BorrowingWindow which);
+    QWidget* lendTo(BorrowingWindow which);
     void onLinkDropped(const QString& reason);
     // ShowNotConnected's widgets, for a session already not connected.
     void showNotConnectedScreen();
@@ -116,6 +127,8 @@ private:
     std::function<void()> m_exitSplash, m_aboutSplash;
     KeyPreview* m_keyPreview;
     bool m_closing = false;
+    bool m_answered = false; // the dash has answered since the last connect
+    QString m_dropNotice;
     std::function<void(bool)> m_logUpload;
     std::function<void()> m_libraryOpener;
     AdapterWatcher m_adapter;

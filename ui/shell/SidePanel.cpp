@@ -67,6 +67,9 @@ QWidget* SidePanel::setupSidePanel(QWidget* parent)
     PauseOFF = named(new QPushButton(QStringLiteral("Resume"), panel), QStringLiteral("PauseOFF"));
     Flash = named(new QPushButton(QStringLiteral("F"), panel), QStringLiteral("Flash"));
     Flash->setFixedWidth(36);
+    pause->setToolTip(QStringLiteral("Stop the live display and open the configuration programmer (read, save, burn)"));
+    PauseOFF->setToolTip(QStringLiteral("Start the live display again after Pause"));
+    Flash->setToolTip(QStringLiteral("Open the firmware updater: engine maps, flash and service commands"));
     for (QPushButton* b : {pause, PauseOFF, Flash})
         b->setFocusPolicy(Qt::NoFocus);
     bottom->addWidget(Programmer);

@@ -95,11 +95,7 @@ QString SplashWindow::credits()
         "Made by\r\nQuarvelin Motorsport Electronics\r\nUnit 7, Pit Lane Business Park\r\nSilverbrook SB4 2QE");
 }
 
-QString SplashWindow::soundPath(const QString& folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder + QStringLiteral("driveby.wav")
-                                             : folder + QStringLiteral("/driveby.wav");
-}
+QString SplashWindow::soundPath(const QString& folder) { return QDir(folder).filePath(QStringLiteral("driveby.wav")); }
 
 QString SplashWindow::findSound()
 {

@@ -41,9 +41,9 @@ void UploadScreen::uploadFinished(const UploadReport& report)
     m_window.CAPTure_Label->setText(toDisplay(report.loadTime));
     // Where the log was written at once; a failed write says why while the log stays in memory.
     if (report.kept.saved()) {
-        m_window.statusBar()->showMessage(report.kept.message);
+        m_window.showEnded(report.kept.message);
     } else if (report.kept.outcome == KeptLog::Outcome::Failed) {
-        m_window.statusBar()->showMessage(QStringLiteral("Log not saved: it is in memory only"));
+        m_window.showEnded(QStringLiteral("Log not saved: it is in memory only"));
         m_prompts.beep();
         m_prompts.message(BoxIcon::Exclamation, report.kept.message);
     }
@@ -55,8 +55,16 @@ void UploadScreen::uploadCutOff(const QString& message)
     if (message.isEmpty())
         return;
     m_prompts.beep();
+    const bool dropped = m_state.Connected && !m_state.MSComm1->portOpen();
     if (m_state.Connected)
         m_window.disconnectDash();
-    m_window.statusBar()->showMessage(message.section(QStringLiteral("\r\n"), 0, 0));
+    m_window.showEnded(message.section(QStringLiteral("\r\n"), 0, 0));
+    // The cable pulled while the link comes back by itself: said in the window, not in a box
+    // left standing over a display that works again.
+    if (dropped) {
+        m_window.noteLinkDropped(message);
+        if (m_window.willReconnect())
+            return;
+    }
     m_prompts.message(BoxIcon::Stop, message);
 }

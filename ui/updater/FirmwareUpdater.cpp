@@ -2,11 +2,11 @@
 #include "ui/widgets/WindowPlacement.h"
 
 #include "core/dash/LinkBytes.h"
+#include "core/logs/DialogFolder.h"
 #include "ui/widgets/BackupListDialog.h"
 #include "ui/widgets/BarIndicator.h"
 #include "ui/widgets/BurnReviewDialog.h"
 #include "ui/widgets/ClickLabel.h"
-#include "ui/widgets/DialogFolder.h"
 #include "ui/widgets/LinkRecovery.h"
 #include "ui/widgets/PaneView.h"
 #include <QCloseEvent>
@@ -63,7 +63,7 @@ FirmwareUpdater::FirmwareUpdater(AppState& app, UserPrompts& prompts, MainHandBa
 {
     setObjectName(QStringLiteral("Form7"));
     setAttribute(Qt::WA_DeleteOnClose);
-    m_logic.setStartFolder(dialogStartFolder());
+    m_logic.setStartFolder(dialogStartFolder(DialogKind::Configs));
     m_reviewer = std::make_unique<DialogReviewer>(this);
     m_logic.burnOptions().reviewer = m_reviewer.get();
     m_chooser = std::make_unique<DialogBackupChooser>(this);

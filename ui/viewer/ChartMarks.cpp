@@ -1,5 +1,7 @@
 #include "ui/viewer/ChartMarks.h"
 
+#include <algorithm>
+
 #include "core/chart/LabelLayout.h"
 
 #include <qcustomplot.h>
@@ -132,6 +134,8 @@ void ChartMarks::placeLabels()
     std::vector<QRectF> boxes;
     std::vector<int> which;
     double lineHeight = 0;
+    // A label near the chart's edge moves inwards rather than being cut ("Start" at the left).
+    const QRectF inside = m_plot->axisRect()->rect();
     for (int i = 0; i < m_marks.size(); ++i) {
         if (!m_marks[i].label || !m_texts[i])
             continue;
@@ -142,7 +146,15 @@ void ChartMarks::placeLabels()
         const double k = m_keyAxis->coordToPixel(m_marks[i].x);
         const double v = m_valueAxis->coordToPixel(m_marks[i].y);
         const QPointF centre = keyAcross ? QPointF(k, v) : QPointF(v, k);
-        boxes.emplace_back(centre - QPointF(size.width() / 2, size.height() / 2), size);
+        QRectF box(centre - QPointF(size.width() / 2, size.height() / 2), size);
+        // Only a mark on the chart (and a chart laid out) has a label to keep inside.
+        const bool onChart =
+            keyAcross ? k >= inside.left() && k <= inside.right() : k >= inside.top() && k <= inside.bottom();
+        if (onChart && keyAcross)
+            box.moveLeft(std::clamp(box.left(), inside.left(), std::max(inside.left(), inside.right() - box.width())));
+        else if (onChart)
+            box.moveTop(std::clamp(box.top(), inside.top(), std::max(inside.top(), inside.bottom() - box.height())));
+        boxes.push_back(box);
         which.push_back(i);
     }
     if (boxes.empty())
@@ -160,7 +172,8 @@ void ChartMarks::placeLabels()
             continue;
         const QPointF centre = boxes[n].center() + step * rows[n];
         const double valuePixel = keyAcross ? centre.y() : centre.x();
-        item->position->setCoords(mark.x, m_valueAxis->pixelToCoord(valuePixel));
+        const double keyPixel = keyAcross ? centre.x() : centre.y();
+        item->position->setCoords(m_keyAxis->pixelToCoord(keyPixel), m_valueAxis->pixelToCoord(valuePixel));
     }
 }
 

@@ -1,11 +1,13 @@
 #include "ui/viewer/LogViewer.h"
+#include "core/base/AppSettings.h"
+#include "core/chart/DisplayLook.h"
 #include "ui/widgets/WindowPlacement.h"
 
 #include "core/chart/ChannelTable.h"
+#include "core/logs/DialogFolder.h"
 #include "core/logs/FormatReading.h"
 #include "ui/viewer/StripChart.h"
 #include "ui/widgets/ClickLabel.h"
-#include "ui/widgets/DialogFolder.h"
 #include "ui/widgets/ShapeWidget.h"
 
 #include <QApplication>
@@ -63,9 +65,14 @@ void paint(QWidget* widget, const QColor& back, const QColor& text)
     pal.setColor(QPalette::Text, text);
     widget->setPalette(pal);
     // The style draws a check box's label on the parent's background unless told otherwise.
+    // Its box is drawn in the text colour, so that it shows on every row (a black box on a
+    // black row did not): empty when unticked, filled when ticked.
     if (qobject_cast<QCheckBox*>(widget))
-        widget->setStyleSheet(QStringLiteral("QCheckBox { background-color: %1; color: %2; padding-left: 2px; }")
-                                  .arg(back.name(), text.name()));
+        widget->setStyleSheet(
+            QStringLiteral("QCheckBox { background-color: %1; color: %2; padding-left: 2px; }"
+                           "QCheckBox::indicator { width: 9px; height: 9px; border: 1px solid %2; background: %1; }"
+                           "QCheckBox::indicator:checked { background: %2; }")
+                .arg(back.name(), text.name()));
 }
 
 // A check box caption shows a channel name as it stands ("&" is not a shortcut here).
@@ -78,7 +85,7 @@ QString plainCaption(const ByteText& caption)
 
 LogViewer::LogViewer(AppState& app, ViewerState& viewer, UserPrompts& prompts, MainHandBack& main, QWidget* parent)
     : QMainWindow(parent), m_app(app), m_viewer(viewer), m_prompts(prompts), m_main(main),
-      m_loading(app, viewer, prompts, *this, m_information, dialogStartFolder())
+      m_loading(app, viewer, prompts, *this, m_information, dialogStartFolder(DialogKind::Logs))
 {
     setObjectName(QStringLiteral("Form4"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -152,7 +159,8 @@ QWidget* LogViewer::buildButtons()
     PageBACK = button("PageBACK", QStringLiteral("<<-- Page"), row);
     PageNext = button("PageNext", QStringLiteral("Page -->>"), row);
     PageSTart = button("PageSTart", QStringLiteral("&Start"), row);
-    PageEND = button("PageEND", QStringLiteral("&End"), row);
+    // E&nd: Alt+E is the Edit menu's.
+    PageEND = button("PageEND", QStringLiteral("E&nd"), row);
     Zoom_Sel = button("Zoom_Sel", QStringLiteral("--> Zoom <--"), row);
     Saved_View = button("Saved_View", QStringLiteral("<-- View -->"), row);
     Quit = button("Quit", QStringLiteral("E&xit"), row);
@@ -239,35 +247,38 @@ void LogViewer::buildMenus()
     File->addSeparator();
     PrintChart = action(File, "PrintChart", QStringLiteral("&Print Chart"));
     File->addSeparator();
-    EXITlog = action(File, "EXITlog", QStringLiteral("Exit"));
+    EXITlog = action(File, "EXITlog", QStringLiteral("E&xit"));
 
     EditGraph = menuBar()->addMenu(QStringLiteral("&Edit"));
     EditGraph->setObjectName(QStringLiteral("EditGraph"));
     VariableFill = EditGraph->addMenu(QStringLiteral("&Variable Fill"));
     VariableFill->setObjectName(QStringLiteral("VariableFill"));
     for (int ch = 0; ch < ChannelTable::FillMenuItems; ++ch)
-        Channel[size_t(ch)] =
-            action(VariableFill, qPrintable(QStringLiteral("Channel%1").arg(ch)), QStringLiteral("Channel_%1").arg(ch));
+        // The last digit is the letter: Channel_1&2; a digit shared steps through its channels.
+        Channel[size_t(ch)] = action(VariableFill, qPrintable(QStringLiteral("Channel%1").arg(ch)),
+                                     QStringLiteral("Channel_%1").arg(ch).insert(ch < 10 ? 8 : 9, QLatin1Char('&')));
 
     View = menuBar()->addMenu(QStringLiteral("&View"));
     View->setObjectName(QStringLiteral("View"));
-    LogVisibleMax = action(View, "LogVisibleMax", QStringLiteral("Log Visible Max"));
-    LogVisibleMin = action(View, "LogVisibleMin", QStringLiteral("Log Visible Min"));
-    LogVisibleAvg = action(View, "LogVisibleAvg", QStringLiteral("Log Visible Avg"));
+    LogVisibleMax = action(View, "LogVisibleMax", QStringLiteral("Log Visible Ma&x"));
+    LogVisibleMin = action(View, "LogVisibleMin", QStringLiteral("Log Visible Mi&n"));
+    LogVisibleAvg = action(View, "LogVisibleAvg", QStringLiteral("Log Visible &Avg"));
     View->addSeparator();
     LOGinfo = action(View, "LOGinfo", QStringLiteral("Log &Info"));
     View->addSeparator();
     RotateChart = action(View, "RotateChart", QStringLiteral("&Rotate Chart"));
+    DaylightLook = action(View, "DaylightLook", QStringLiteral("Daylight Loo&k"));
+    DaylightLook->setCheckable(true);
 
     Tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     Tools->setObjectName(QStringLiteral("Tools"));
     Notes_Ins = action(Tools, "Notes_Ins", QStringLiteral("Insert &Notes"));
     Insert_Stats = action(Tools, "Insert_Stats", QStringLiteral("Insert &Statistics"));
     Tools->addSeparator();
-    ReLoad_LOG = action(Tools, "ReLoad_LOG", QStringLiteral("ReLoad Log File"));
-    ClearLOGfile = action(Tools, "ClearLOGfile", QStringLiteral("Clear Log File"));
+    ReLoad_LOG = action(Tools, "ReLoad_LOG", QStringLiteral("Re&Load Log File"));
+    ClearLOGfile = action(Tools, "ClearLOGfile", QStringLiteral("&Clear Log File"));
 
-    Quick_Keys = menuBar()->addAction(QStringLiteral("Help"));
+    Quick_Keys = menuBar()->addAction(QStringLiteral("&Help"));
     Quick_Keys->setObjectName(QStringLiteral("Quick_Keys"));
 }
 
@@ -295,6 +306,10 @@ void LogViewer::bind()
     connect(CheckALL, &QCheckBox::clicked, this, &LogViewer::applyTickAll);
     connect(LINE_Label, &ClickLabel::pressed, this, &LogViewer::clearChartLine);
     connect(RotateChart, &QAction::triggered, this, &LogViewer::rotateChart);
+    connect(DaylightLook, &QAction::triggered, this, [this](bool on) {
+        DisplayLook::storeTheme(*openAppSettings(), on ? DisplayLook::Theme::Daylight : DisplayLook::Theme::Classic);
+        applyLook();
+    });
 
     connect(BufferOPEN, &QPushButton::clicked, this, &LogViewer::OpenLogFile);
     connect(OPenLOG, &QAction::triggered, this, &LogViewer::OpenLogFile);
@@ -314,7 +329,10 @@ void LogViewer::bind()
     bindCommands();
 }
 
-void LogViewer::place() { WindowPlacement::placeSized(this, QSize(1260, 780), {}); }
+void LogViewer::place()
+{
+    WindowPlacement::placeSized(this, WindowPlacement::rememberedSize(QStringLiteral("Viewer"), QSize(1260, 780)), {});
+}
 
 void LogViewer::formLoad()
 {
@@ -330,12 +348,15 @@ void LogViewer::formLoad()
     applyTickAll();
     applyThickLines();
     paintValueLabels();
+    DaylightLook->setChecked(DisplayLook::storedTheme(*openAppSettings()) == DisplayLook::Theme::Daylight);
+    if (DaylightLook->isChecked())
+        applyLook();
     if (!m_app.DataLog.isEmpty()) {
         BUFFERload->setText(QStringLiteral("&LOAD Log"));
         LoadPrompt->start();
     } else {
         LoadPrompt->stop();
-        BUFFERload->setText(QStringLiteral("&View Info"));
+        BUFFERload->setText(QStringLiteral("View &Info"));
     }
     focusInformation();
 }
@@ -356,7 +377,7 @@ void LogViewer::loadButtonClicked()
 {
     if (!m_loading.LogLoaded) {
         LoadFromMemory();
-        BUFFERload->setText(QStringLiteral("&View Info"));
+        BUFFERload->setText(QStringLiteral("View &Info"));
         paintButton(BUFFERload, QColor(PromptYellow));
     } else {
         switchLayout(); // with a log loaded it switches between the chart and the information text
@@ -450,6 +471,7 @@ void LogViewer::closeEvent(QCloseEvent* event)
     }
     m_loading.LogLoaded = false;
     LoadPrompt->stop();
+    WindowPlacement::rememberSize(this, QStringLiteral("Viewer"));
     event->accept();
     m_main.showMainWindow();
 }

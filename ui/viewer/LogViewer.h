@@ -95,6 +95,7 @@ public:
     QAction* LogVisibleAvg = nullptr;
     QAction* LOGinfo = nullptr;
     QAction* RotateChart = nullptr;
+    QAction* DaylightLook = nullptr; // [Display] Theme=daylight
     QMenu* Tools = nullptr;
     QAction* Notes_Ins = nullptr;
     QAction* Insert_Stats = nullptr;
@@ -171,6 +172,8 @@ private:
     void applyGridColour();
     void applyBackColour();
     void applyThickLines();
+    // The classic grey chart, or the daylight look: white chart, darker traces, thick lines, bold labels.
+    void applyLook();
     void applyTickAll();
     void paintValueLabels();
     void loadButtonClicked();

@@ -1,4 +1,5 @@
 #include "ui/viewer/StripChart.h"
+#include "core/chart/ChannelTable.h"
 
 #include "ui/viewer/CaptionRow.h"
 #include "ui/viewer/ChartPlot.h"
@@ -247,7 +248,8 @@ void StripChart::applyLook()
     }
     m_topCaptions->setTextColour(ink);
     m_bottomCaptions->setTextColour(isDark(m_back) ? QColor(0xFF, 0xFF, 0x80) : QColor(0x80, 0, 0));
-    m_cursorLine->setPen(QPen(ink, 1));
+    // Not black: black is a channel's colour (Water); no channel uses the cursor's.
+    m_cursorLine->setPen(QPen(QColor(QRgb(ChannelTable::cursorColour(isDark(m_back)))), 1.5));
     schedule(DirtyAll);
 }
 

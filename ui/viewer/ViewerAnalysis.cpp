@@ -1,5 +1,6 @@
 // The log viewer's analysis beyond the quick keys: the table of figures between the time
 // points. The figures come from BetweenPoints; this file binds them to the window.
+#include "core/logs/DialogFolder.h"
 #include "ui/viewer/LogViewer.h"
 
 #include "core/base/SaveWhole.h"
@@ -114,9 +115,12 @@ void LogViewer::exportRange()
         setCaptionText(StripChart::MessageSlot, "* NO samples to export *");
         return;
     }
-    const QString path = m_prompts.saveFileName(QStringLiteral("Export Range"), QStringLiteral("CSV files (*.csv)"));
+    const QString path = m_prompts.saveFileName(
+        QStringLiteral("Export Range"), QStringLiteral("CSV files (*.csv)"),
+        suggestedPath(DialogKind::Logs, logBaseName(m_app.DataLog, m_app.DataLogPath) + QStringLiteral("_range.csv")));
     if (path.isEmpty())
         return;
+    rememberDialogFolder(DialogKind::Logs, path);
     LogHeaderState scratch;
     LogSeries ignore;
     const std::array<ByteText, kLogChannels> names = LogCsv::channelNames(DecodeHeader(m_app.DataLog, scratch, ignore));
@@ -144,9 +148,12 @@ void LogViewer::runReport()
         setCaptionText(StripChart::MessageSlot, "* NO Data *");
         return;
     }
-    const QString path = m_prompts.saveFileName(QStringLiteral("Run Report"), QStringLiteral("PDF files (*.pdf)"));
+    const QString path = m_prompts.saveFileName(
+        QStringLiteral("Run Report"), QStringLiteral("PDF files (*.pdf)"),
+        suggestedPath(DialogKind::Logs, logBaseName(m_app.DataLog, m_app.DataLogPath) + QStringLiteral("_report.pdf")));
     if (path.isEmpty())
         return;
+    rememberDialogFolder(DialogKind::Logs, path);
     const ViewerState& points = m_viewer;
     RunReportInput input;
     input.title = QStringLiteral("Run report: %1").arg(windowTitle());

@@ -1,6 +1,7 @@
 // The log viewer's cursor, page, zoom and mark commands, the quick keys, the statistics, the
 // time points, notes, printing and "Clear Log File". The positions come from ChartNavigation,
 // the texts from the log and format helpers; this file binds them to the window.
+#include "core/logs/DialogFolder.h"
 #include "ui/viewer/LogViewer.h"
 
 #include "core/base/TextFormat.h"
@@ -56,9 +57,11 @@ std::unique_ptr<QPrinter> LogViewer::choosePrinter()
     if (m_printersInstalled())
         return printerFromDialog(this);
     const QString path = m_prompts.saveFileName(
-        QStringLiteral("No printer is installed: print the chart to a PDF file"), QStringLiteral("PDF files (*.pdf)"));
+        QStringLiteral("No printer is installed: print the chart to a PDF file"), QStringLiteral("PDF files (*.pdf)"),
+        suggestedPath(DialogKind::Logs, logBaseName(m_app.DataLog, m_app.DataLogPath) + QStringLiteral("_chart.pdf")));
     if (path.isEmpty())
         return nullptr;
+    rememberDialogFolder(DialogKind::Logs, path);
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(path);
@@ -378,7 +381,7 @@ void LogViewer::switchLayout()
 {
     if (m_layout != Layout::Graph) {
         setLayout(Layout::Graph);
-        BUFFERload->setText(QStringLiteral("&View Info"));
+        BUFFERload->setText(QStringLiteral("View &Info"));
     } else {
         setLayout(Layout::Information);
         BUFFERload->setText(QStringLiteral("&View Graph"));

@@ -5,6 +5,7 @@
 #include "ui/viewer/LogViewer.h"
 
 #include "core/chart/ChannelTable.h"
+#include "core/chart/DisplayLook.h"
 #include "ui/viewer/StripChart.h"
 #include "ui/widgets/ClickLabel.h"
 #include "ui/widgets/ShapeWidget.h"
@@ -75,6 +76,34 @@ void LogViewer::applyTickAll()
         Strip1->setChannelVisible(on);
     }
     refreshBetweenPoints();
+}
+
+void LogViewer::applyLook()
+{
+    const bool day = DaylightLook->isChecked();
+    if (day) {
+        Strip1->setBackColour(rgb(DisplayLook::DaylightBack));
+        Strip1->setGridColour(rgb(DisplayLook::DaylightGrid));
+    } else {
+        applyGridColour();
+        applyBackColour();
+    }
+    for (int ch = 0; ch < Channels; ++ch) {
+        Strip1->setSelectedChannel(ch);
+        Strip1->setChannelColour(rgb(day ? DisplayLook::daylightTrace(ch) : ChannelTable::traceColour(ch, false)));
+        if (ch >= ChannelTable::ThickChannels || day)
+            Strip1->setLineWidth(day ? DisplayLook::DaylightLineWidth : 1);
+    }
+    if (!day) {
+        applyBackColour(); // the traces that turn white on the dark background
+        applyThickLines();
+    }
+    for (int ch = 1; ch <= Channels; ++ch)
+        for (QWidget* w : {static_cast<QWidget*>(Func[size_t(ch)]), static_cast<QWidget*>(DaTa[size_t(ch)])}) {
+            QFont f = w->font();
+            f.setBold(day);
+            w->setFont(f);
+        }
 }
 
 void LogViewer::rotateChart() { Strip1->setOrientation(Strip1->orientation() == 1 ? 0 : 1); }

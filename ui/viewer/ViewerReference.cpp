@@ -2,6 +2,7 @@
 // on the Start marks (drag strip) or on a lap of each log (lap mode), with the reference's value
 // and the difference in the cursor read-out and an optional time-difference trace. The lap lists,
 // the shift and the difference come from RunAlignment; this file binds them to the window.
+#include "core/logs/DialogFolder.h"
 #include "ui/viewer/LogViewer.h"
 
 #include "core/base/TextFormat.h"
@@ -58,9 +59,11 @@ void LogViewer::buildReference()
 
 void LogViewer::compareWith()
 {
-    const QString path = m_prompts.openFileName(QStringLiteral("Compare With"), QStringLiteral("LOG files (*.KXL)"));
+    const QString path = m_prompts.openFileName(QStringLiteral("Compare With"), QStringLiteral("LOG files (*.KXL)"),
+                                                dialogStartFolder(DialogKind::Logs));
     if (path.isEmpty())
         return;
+    rememberDialogFolder(DialogKind::Logs, path);
     if (loadReference(path))
         alignReference(true);
 }

@@ -9,7 +9,7 @@
 
 namespace {
 QString plain(QString text) { return text.replace(QLatin1String("\r\n"), QLatin1String("\n")); }
-QString titleOr(const QString& title) { return title.isEmpty() ? QApplication::applicationDisplayName() : title; }
+QString titleOr(const QString& title) { return title.isEmpty() ? QStringLiteral("Quarvelin Dash Editor") : title; }
 } // namespace
 
 BoxAnswer QtPrompts::message(BoxIcon icon, const QString& text, BoxButtons buttons, const QString& title,

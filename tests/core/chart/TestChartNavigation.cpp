@@ -82,8 +82,18 @@ private slots:
                                                 << QByteArray("Secs 12.340") << QByteArray("(Zero) + Secs 2.340");
         QTest::newRow("sample 1250") << 1250.0 << 0.0 << QByteArray("Mins 2:05") << QByteArray("Secs 125.000")
                                      << QByteArray("(Zero) + Secs 125.000");
-        QTest::newRow("59.5 s shows 60") << 595.0 << 0.0 << QByteArray("Mins 0:60") << QByteArray("Secs 59.500")
-                                         << QByteArray("(Zero) + Secs 59.500");
+        // The minutes and seconds are one number: 59.5 s is 0:59 (it read 0:60), 0.5 s is 0:00
+        // (it read 0:01 beside Secs 0.500).
+        QTest::newRow("59.5 s") << 595.0 << 0.0 << QByteArray("Mins 0:59") << QByteArray("Secs 59.500")
+                                << QByteArray("(Zero) + Secs 59.500");
+        QTest::newRow("0.5 s") << 5.0 << 0.0 << QByteArray("Mins 0:00") << QByteArray("Secs 0.500")
+                               << QByteArray("(Zero) + Secs 0.500");
+        QTest::newRow("a minute") << 600.0 << 0.0 << QByteArray("Mins 1:00") << QByteArray("Secs 60.000")
+                                  << QByteArray("(Zero) + Secs 60.000");
+        QTest::newRow("just under two minutes") << 1199.4 << 0.0 << QByteArray("Mins 1:59")
+                                                << QByteArray("Secs 119.940") << QByteArray("(Zero) + Secs 119.940");
+        QTest::newRow("an hour and more") << 37234.0 << 0.0 << QByteArray("Mins 62:03") << QByteArray("Secs 3723.400")
+                                          << QByteArray("(Zero) + Secs 3723.400");
         QTest::newRow("half to even") << 2.5 << 10.0 << QByteArray("Mins 0:00") << QByteArray("Secs 0.250")
                                       << QByteArray("(Zero) + Secs -0.750");
     }

@@ -13,6 +13,15 @@ private slots:
                  (QStringList{"/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyACM0", "/dev/ttyS2", "/dev/ttyS10"}));
     }
 
+    // Where the system has COMn names, Com n is COMn; elsewhere the devices found decide.
+    void nativeComNames()
+    {
+        QCOMPARE(DeviceMap::nativeName(1, true), QStringLiteral("COM1"));
+        QCOMPARE(DeviceMap::nativeName(16, true), QStringLiteral("COM16"));
+        QCOMPARE(DeviceMap::nativeName(3, false), QString());
+        QCOMPARE(DeviceMap::nativeName(0, true), QString());
+    }
+
     void explicitEntriesRoundTripAndOverridesAreNotStored()
     {
         QTemporaryDir dir;

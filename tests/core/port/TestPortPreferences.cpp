@@ -1,6 +1,7 @@
 #include "core/port/PortPreferences.h"
 #include "core/port/ScriptedPort.h"
 #include "support/RecordingPrompts.h"
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -142,6 +143,60 @@ private slots:
         QVERIFY(!applyChoices(c, *store(), port, state, prompts));
         QCOMPARE(port.commPort(), 1);
         QCOMPARE(prompts.boxes.value(0).detail, QStringLiteral("busy"));
+    }
+
+    // The file as a user edits it by hand: a value with commas and no quotes comes back from the
+    // INI reader as a list and is taken as written; only an empty value passes without a word.
+    void handEditedFile_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<QByteArray>("portSettings");
+        QTest::addColumn<int>("portNumber");
+        QTest::addColumn<QString>("rejectedKey"); // empty: no box
+        QTest::newRow("settings without quotes")
+            << QByteArray("Settings=38400,o,7,2\nCommPort=4\n") << QByteArray("38400,o,7,2") << 4 << QString();
+        QTest::newRow("settings with blanks")
+            << QByteArray("Settings=38400, e, 8, 1.5\n") << QByteArray("38400,e,8,1.5") << 1 << QString();
+        QTest::newRow("settings quoted") << QByteArray("Settings=\"19200,n,8,2\"\n") << QByteArray("19200,n,8,2") << 1
+                                         << QString();
+        QTest::newRow("empty values skipped") << QByteArray("Settings=\nCommPort=\nHandshaking=\nEcho=\n")
+                                              << QByteArray("500000,n,8,1") << 1 << QString();
+        QTest::newRow("three fields") << QByteArray("Settings=38400,o,7\nCommPort=4\n") << QByteArray("500000,n,8,1")
+                                      << 1 << QStringLiteral("Settings");
+        QTest::newRow("settings not text") << QByteArray("Settings=@Rect(1 2 3 4)\nCommPort=4\n")
+                                           << QByteArray("500000,n,8,1") << 1 << QStringLiteral("Settings");
+        QTest::newRow("port number a list")
+            << QByteArray("CommPort=3,4\n") << QByteArray("500000,n,8,1") << 1 << QStringLiteral("CommPort");
+        QTest::newRow("echo misspelt") << QByteArray("Echo=yes\n") << QByteArray("500000,n,8,1") << 1
+                                       << QStringLiteral("Echo");
+    }
+    void handEditedFile()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(QByteArray, portSettings);
+        QFETCH(int, portNumber);
+        QFETCH(QString, rejectedKey);
+        const QString path = m_dir.filePath(QStringLiteral("hand.ini"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[Properties]\n" + lines);
+        file.close();
+        QSettings s(path, QSettings::IniFormat);
+        ScriptedPort port;
+        AppState state;
+        RecordingPrompts prompts;
+        applyStored(s, port, state, prompts);
+        QCOMPARE(port.settings(), portSettings);
+        QCOMPARE(port.commPort(), portNumber);
+        if (rejectedKey.isEmpty()) {
+            QVERIFY2(prompts.boxes.isEmpty(), qPrintable(prompts.boxes.value(0).text));
+            return;
+        }
+        QCOMPARE(prompts.boxes.size(), 1);
+        QCOMPARE(prompts.boxes[0].icon, BoxIcon::Exclamation);
+        // The user learns which line of which file to mend.
+        const QString said = prompts.boxes[0].text + QLatin1Char('\n') + prompts.boxes[0].detail;
+        QVERIFY2(said.contains(rejectedKey) && said.contains(path), qPrintable(said));
     }
 
     void storedValuesAtLoad_data()

@@ -1,4 +1,5 @@
 // The programmer window offscreen, on a scripted port answered by the simulated dash.
+#include "core/base/AppSettings.h"
 #include "core/config/ConfigImage.h"
 #include "sim/ConfigMemory.h"
 #include "sim/SimDash.h"
@@ -13,6 +14,7 @@
 #include "ui/widgets/BurnReviewDialog.h"
 #include "ui/widgets/ClickLabel.h"
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -232,16 +234,21 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("car7.KXC"));
         {
+            openAppSettings()->remove(QStringLiteral("Folders"));
             Rig rig;
             QTest::mouseClick(rig.button("READecu_EEPROM"), Qt::LeftButton);
             rig.prompts.saveNames = {path};
             QTest::mouseClick(rig.button("save"), Qt::LeftButton);
+            QCOMPARE(rig.prompts.dialogFolders.last(),
+                     QDir::homePath() + QStringLiteral("/Documents/Quarvelin Configs"));
             QVERIFY(rig.window->close());
             QVERIFY(rig.prompts.boxes.isEmpty());
         }
         Rig rig;
+        // The next dialog starts where the last one saved.
         rig.prompts.openNames = {path};
         QTest::mouseClick(rig.button("open"), Qt::LeftButton);
+        QCOMPARE(rig.prompts.dialogFolders.last(), dir.path());
         rig.prompts.inputs = {QStringLiteral("new gear ratios")};
         QTest::mouseClick(rig.button("Note"), Qt::LeftButton);
         rig.prompts.answers = {BoxAnswer::Cancel};

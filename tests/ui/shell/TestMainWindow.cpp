@@ -75,7 +75,8 @@ private slots:
         f.w->connectDash();
         QCOMPARE(f.port.writes(), (QList<QByteArray>{"*", QByteArray(1, char(252))}));
         QVERIFY(f.state.Connected);
-        QCOMPARE(f.lcd(), (QStringList{"<--------------->", "Connected to ", "Quarvelin ECU", "<--------------->"}));
+        // Open is not connected: that is said once the dash answers.
+        QCOMPARE(f.lcd(), (QStringList{"<--------------->", "Waiting for the", "dash to answer", "<--------------->"}));
         QCOMPARE(f.lcdColour(), QColor(Qt::blue));
         QCOMPARE(f.w->face->button_prog->colour(), QColor(Qt::red));
         QCOMPARE(f.w->face->button_left->colour(), QColor(Qt::blue));
@@ -117,6 +118,7 @@ private slots:
         QCOMPARE(f.prompts.boxes[0].text,
                  QStringLiteral(" COM Port not Avaiable \r\n Setup com # port in Properties screen"));
         QVERIFY(f.prompts.boxes[0].detail.contains(QStringLiteral("dialout")));
+        QVERIFY(f.prompts.boxes[0].detail.contains(QStringLiteral("Properties (Ctrl+P)")));
         QCOMPARE(f.prompts.beeps, 1);
         QVERIFY(!f.state.Connected);
         QCOMPARE(f.lcd(), kNotConnected);

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
@@ -199,6 +200,56 @@ private slots:
         f.port.replyNext(frame("x", 0xA0, 17, 10));
         f.w->PollTransaction();
         QVERIFY(!f.w->face->Frame2->isHidden());
+    }
+
+    // "Connected" is said once the dash has answered, not when the port opens; the status line
+    // names the port and its device, and the text of an ended event goes after a while.
+    void connectedOnlyOnceTheDashAnswers()
+    {
+        Fixture f;
+        f.devices.setExplicitPath(1, QStringLiteral("/dev/ttyS0"));
+        f.w->statusAgeMs = 300;
+        f.connect();
+        QVERIFY2(!f.lcd().join(QLatin1Char(' ')).contains(QLatin1String("Connected")), qPrintable(f.lcd().join('|')));
+        QCOMPARE(f.w->statusBar()->currentMessage(),
+                 QStringLiteral("Com1 (/dev/ttyS0) is open: waiting for the dash to answer\u2026"));
+        f.port.replyNext(frame("DATA SCREEN 1"));
+        f.w->PollTransaction();
+        QCOMPARE(f.w->statusBar()->currentMessage(), QStringLiteral("Connected to the dash on Com1 (/dev/ttyS0)"));
+        QTRY_VERIFY_WITH_TIMEOUT(f.w->statusBar()->currentMessage().isEmpty(), 2000);
+        f.port.replyNext(frame("DATA SCREEN 1"));
+        f.w->PollTransaction();
+        QVERIFY(f.w->statusBar()->currentMessage().isEmpty()); // said once per connect
+    }
+
+    // No answer: the box keeps its text and names below it the port, the device and what to do.
+    void noAnswerSaysWhereAndWhatNext_data()
+    {
+        QTest::addColumn<bool>("answeredBefore");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("nothing behind the port") << false << "no dash answered on it";
+        QTest::newRow("the dash went quiet") << true << "stopped answering";
+    }
+    void noAnswerSaysWhereAndWhatNext()
+    {
+        QFETCH(bool, answeredBefore);
+        QFETCH(QString, said);
+        Fixture f;
+        f.devices.setExplicitPath(1, QStringLiteral("/dev/ttyS0"));
+        f.connect();
+        if (answeredBefore) {
+            f.port.replyNext(frame("DATA SCREEN 1"));
+            f.w->PollTransaction();
+        }
+        f.port.silenceNext();
+        f.w->PollTransaction();
+        QCOMPARE(f.prompts.boxes.size(), 1);
+        QCOMPARE(f.prompts.boxes[0].text, QStringLiteral("ECU_Read Data ERROR !!!! "));
+        const QString detail = f.prompts.boxes[0].detail;
+        QVERIFY2(detail.contains(said) && detail.contains(QLatin1String("Com1 (/dev/ttyS0)")) &&
+                     detail.contains(QLatin1String("press Space")),
+                 qPrintable(detail));
+        QCOMPARE(f.w->statusBar()->currentMessage(), QStringLiteral("Not connected: no answer on Com1 (/dev/ttyS0)"));
     }
 
     void timeOutDisconnectsWithOneBox()

@@ -8,6 +8,8 @@
 #include "ui/widgets/ClickLabel.h"
 #include "ui/widgets/ShapeWidget.h"
 
+#include "core/base/AppSettings.h"
+#include "core/chart/ChannelTable.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QMenu>
@@ -72,16 +74,49 @@ private slots:
         QCOMPARE(chart()->gridColour(), QColor(0xFFFFFF));
         QCOMPARE(chart()->trace(12).width, 1);
         QCOMPARE(chart()->pointCount(), 0);
-        // Channel colours on the boxes and labels: yellow with blue text, red with white.
+        // Channel colours on the boxes and labels, with black or white text, whichever reads
+        // better (blue on yellow and red on dark grey read poorly).
         auto* label = find<ClickLabel>(QStringLiteral("DaTa_5"));
         QCOMPARE(backgroundOf(label), QColor(0xFFFF00));
-        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0x0000FF));
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
         QCOMPARE(backgroundOf(box(1)), QColor(0xFF0000));
-        QCOMPARE(box(33)->palette().color(QPalette::WindowText), QColor(0xFF0000));
+        QCOMPARE(box(33)->palette().color(QPalette::WindowText), QColor(0xFFFFFF));
+        // The tick box shows on a black row too, unticked: drawn in the row's text colour.
+        QVERIFY(!box(15)->isChecked());
+        const QImage row = box(15)->grab().toImage();
+        int light = 0;
+        for (int y = 0; y < row.height(); ++y)
+            for (int x = 0; x < std::min(16, row.width()); ++x)
+                light += qGray(row.pixel(x, y)) > 200;
+        QVERIFY2(light >= 12, qPrintable(QString::number(light)));
         QCOMPARE(chart()->trace(0).colour, QColor(0xFF0000));
         // Nothing to load: the button offers the information text and no prompt runs.
-        QCOMPARE(find<QPushButton>(QStringLiteral("BUFFERload"))->text(), QStringLiteral("&View Info"));
+        QCOMPARE(find<QPushButton>(QStringLiteral("BUFFERload"))->text(), QStringLiteral("View &Info"));
         QVERIFY(!find<QTimer>(QStringLiteral("LoadPrompt"))->isActive());
+    }
+
+    // The daylight look ([Display] Theme=daylight, View > Daylight Look): a white chart with
+    // traces dark enough to see on it, thick lines and bold labels; kept between runs, and the
+    // classic look back when it is unticked.
+    void daylightLook()
+    {
+        openAppSettings()->setValue("Display/Theme", "daylight");
+        open();
+        QVERIFY(menuItem("DaylightLook")->isChecked());
+        QCOMPARE(chart()->backColour(), QColor(0xFFFFFF));
+        for (int ch = 0; ch < 33; ++ch) {
+            QVERIFY(chart()->trace(ch).width >= 2);
+            QVERIFY2(ChannelTable::contrast(chart()->trace(ch).colour.rgb() & 0xFFFFFF, 0xFFFFFF) >= 3.0,
+                     qPrintable(QString::number(ch)));
+            QVERIFY(box(ch + 1)->font().bold());
+        }
+        menuItem("DaylightLook")->trigger();
+        QCOMPARE(chart()->backColour(), QColor(0xC0C0C0));
+        QCOMPARE(chart()->trace(4).colour, QColor(0xFFFF00));
+        QCOMPARE(chart()->trace(20).width, 1);
+        QVERIFY(!box(1)->font().bold());
+        QCOMPARE(openAppSettings()->value("Display/Theme").toString(), QStringLiteral("classic"));
+        openAppSettings()->remove("Display");
     }
 
     void menusAndButtonsCarryTheirCaptions_data()
@@ -92,26 +127,26 @@ private slots:
             {"SaveLog", "&Save Log"},
             {"OPenLOG", "&Open Log"},
             {"PrintChart", "&Print Chart"},
-            {"EXITlog", "Exit"},
-            {"Channel0", "Channel_0"},
-            {"Channel24", "Channel_24"},
-            {"LogVisibleMax", "Log Visible Max"},
-            {"LogVisibleMin", "Log Visible Min"},
-            {"LogVisibleAvg", "Log Visible Avg"},
+            {"EXITlog", "E&xit"},
+            {"Channel0", "Channel_&0"},
+            {"Channel24", "Channel_2&4"},
+            {"LogVisibleMax", "Log Visible Ma&x"},
+            {"LogVisibleMin", "Log Visible Mi&n"},
+            {"LogVisibleAvg", "Log Visible &Avg"},
             {"LOGinfo", "Log &Info"},
             {"RotateChart", "&Rotate Chart"},
             {"Notes_Ins", "Insert &Notes"},
             {"Insert_Stats", "Insert &Statistics"},
-            {"ReLoad_LOG", "ReLoad Log File"},
-            {"ClearLOGfile", "Clear Log File"},
-            {"Quick_Keys", "Help"},
+            {"ReLoad_LOG", "Re&Load Log File"},
+            {"ClearLOGfile", "&Clear Log File"},
+            {"Quick_Keys", "&Help"},
         };
         for (const auto& row : rows)
             QTest::newRow(row[0]) << QString::fromLatin1(row[0]) << QString::fromLatin1(row[1]);
         const char* const buttons[][2] = {
             {"BufferOPEN", "Open Log"}, {"BufferSave", "Save Log"},   {"Command3", "ReDraw LOG"},
             {"PageBACK", "<<-- Page"},  {"PageNext", "Page -->>"},    {"PageSTart", "&Start"},
-            {"PageEND", "&End"},        {"Zoom_Sel", "--> Zoom <--"}, {"Saved_View", "<-- View -->"},
+            {"PageEND", "E&nd"},        {"Zoom_Sel", "--> Zoom <--"}, {"Saved_View", "<-- View -->"},
             {"Quit", "E&xit"},
         };
         for (const auto& row : buttons)
@@ -255,7 +290,7 @@ private slots:
         QCOMPARE(box(1)->text(), firstCaption);
         QCOMPARE(chart()->captionText(6), QStringLiteral("* LOADED O.K. *"));
         QCOMPARE(viewer->windowTitle(), QStringLiteral("Quarvelin LOGGER  - ") + path);
-        QCOMPARE(find<QPushButton>(QStringLiteral("BUFFERload"))->text(), QStringLiteral("&View Info"));
+        QCOMPARE(find<QPushButton>(QStringLiteral("BUFFERload"))->text(), QStringLiteral("View &Info"));
         QVERIFY(find<QPlainTextEdit>(QStringLiteral("LogText"))
                     ->toPlainText()
                     .startsWith(QStringLiteral("Quarvelin Dash Log")));
@@ -306,7 +341,7 @@ private slots:
         QCOMPARE(chart()->captionText(6), QStringLiteral("* NO LOG loaded *"));
         QCOMPARE(chart()->pointCount(), 3); // the records before the faulty one stay
         QVERIFY(viewer->loading().LogLoaded);
-        QCOMPARE(find<QPushButton>(QStringLiteral("BUFFERload"))->text(), QStringLiteral("&View Info"));
+        QCOMPARE(find<QPushButton>(QStringLiteral("BUFFERload"))->text(), QStringLiteral("View &Info"));
         QCOMPARE(LogViewer::buttonColour(find<QPushButton>(QStringLiteral("BUFFERload"))), QColor(0xFFFF00));
     }
 

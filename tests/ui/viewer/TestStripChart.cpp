@@ -167,6 +167,37 @@ private slots:
         QVERIFY(chart->captionText(10).isEmpty());
     }
 
+    // A label at the chart's first or last sample ("Lap 0", "Start") moves inwards instead of
+    // being cut at the edge.
+    void edgeLabelsAreWhole()
+    {
+        StripChart chart;
+        chart.resize(800, 500);
+        chart.show();
+        for (int i = 0; i < 100; ++i) {
+            for (int ch = 0; ch < StripChart::Channels; ++ch)
+                chart.addPoint(ch, 10);
+            if (i == 0)
+                chart.addText(-6, QStringLiteral("Start of the run"));
+        }
+        chart.addText(-6, QStringLiteral("Lap 1 finish"));
+        chart.refresh();
+        const QRect inside = chart.plot()->axisRect()->rect();
+        const QFontMetrics metrics(chart.plot()->font());
+        int checked = 0;
+        for (int i = 0; i < chart.plot()->itemCount(); ++i) {
+            auto* text = qobject_cast<QCPItemText*>(chart.plot()->item(i));
+            if (!text || !text->visible())
+                continue;
+            const double centre = text->position->pixelPosition().x();
+            const double half = metrics.horizontalAdvance(text->text()) / 2.0;
+            QVERIFY2(centre - half >= inside.left() - 0.5 && centre + half <= inside.right() + 0.5,
+                     qPrintable(text->text()));
+            ++checked;
+        }
+        QCOMPARE(checked, 2);
+    }
+
     // Lap labels every 5 samples of a 600-sample window: none overprints another; those left
     // out keep their text in the tooltip of their mark.
     void markLabelsNeverOverprint()

@@ -1,3 +1,4 @@
+#include "core/base/AppSettings.h"
 #include "core/base/AppState.h"
 #include "core/logs/LogFile.h"
 #include "support/LogText.h"
@@ -11,7 +12,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -239,6 +242,34 @@ private slots:
         for (const char* expected : {"NOTES: wet track", "Between point 1 (2.000 s) and point 2 (5.000 s)", "Start",
                                      "0. N0", "20.0", "50.0", "30.0", "Statistics"})
             QVERIFY2(page.contains(expected), expected);
+    }
+
+    // Export Range and Run Report offer NAME_range.csv and NAME_report.pdf, NAME being the log's
+    // own file, in the logs folder at first and then where the last of them was saved.
+    void savesOfferTheLogsName()
+    {
+        openAppSettings()->remove(QStringLiteral("Folders")); // no folder remembered from the cases before
+        QTemporaryDir dir;
+        app.DataLogPath = dir.filePath(QStringLiteral("run3.KXL"));
+        openGraph(makeLog(100));
+        const QString logs = QDir::homePath() + QStringLiteral("/Documents/Quarvelin Logs");
+        find<QAction>(QStringLiteral("ExportRange"))->trigger(); // cancelled
+        QCOMPARE(prompts.dialogFolders.last(), logs + QStringLiteral("/run3_range.csv"));
+        QVERIFY(QFileInfo(logs).isDir());
+        find<QAction>(QStringLiteral("RunReport"))->trigger();
+        QCOMPARE(prompts.dialogFolders.last(), logs + QStringLiteral("/run3_report.pdf"));
+
+        prompts.saveNames = {dir.filePath(QStringLiteral("mine.csv"))};
+        find<QAction>(QStringLiteral("ExportRange"))->trigger();
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("mine.csv"))));
+        find<QAction>(QStringLiteral("RunReport"))->trigger();
+        QCOMPARE(prompts.dialogFolders.last(), dir.filePath(QStringLiteral("run3_report.pdf")));
+        // The next run starts there too; a folder since removed gives way to the logs folder.
+        find<QAction>(QStringLiteral("CompareWith"))->trigger();
+        QCOMPARE(prompts.dialogFolders.last(), dir.path());
+        dir.remove();
+        find<QAction>(QStringLiteral("CompareWith"))->trigger();
+        QCOMPARE(prompts.dialogFolders.last(), logs);
     }
 
     // Export Range: the visible samples while no time points are set, else those between the

@@ -213,7 +213,7 @@ private slots:
         app.DataLog = makeLog(100);
         open();
         key(Qt::Key_Space);
-        QCOMPARE(button("BUFFERload")->text(), QStringLiteral("&View Info"));
+        QCOMPARE(button("BUFFERload")->text(), QStringLiteral("View &Info"));
         QCOMPARE(LogViewer::buttonColour(button("BUFFERload")), QColor(0xFFFF00));
         button("Zoom_Sel")->click();
         QCOMPARE(slot(6), QStringLiteral("Vertical & Horizontal side handles can also be used to modify Graph Span"));
@@ -537,8 +537,9 @@ private slots:
         QCOMPARE(readLogFile(path).dataLog, log);
     }
 
-    // Notes added since the log was saved are asked about on closing: Save saves, Discard
-    // closes, Cancel (or a cancelled save) keeps the window and its log.
+    // Notes added to a log no file holds (an upload that could not be written) are asked about
+    // on closing: Save saves, Discard closes, Cancel (or a cancelled save) keeps the window and
+    // its log. (Notes on a log opened from a file go back into it: notesGoBackIntoTheOpenedFile.)
     void unsavedNotesAreAskedAbout_data() { unsavedWorkRows(); }
     void unsavedNotesAreAskedAbout()
     {
@@ -547,13 +548,10 @@ private slots:
         QFETCH(bool, byExit);
         QFETCH(bool, closes);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("run.KXL"));
-        QVERIFY(writeLogFile(path, makeLog(20)));
-        prompts.openNames = {path};
+        app.DataLog = makeLog(20);
+        app.DataLogUnsaved = true;
         open();
-        trigger("OPenLOG");
-        QCOMPARE(viewer->windowTitle(), QStringLiteral("Quarvelin LOGGER  - ") + path);
-        QVERIFY(!app.DataLogUnsaved);
+        key(Qt::Key_Space);
         prompts.inputs = {QStringLiteral("fuel map 2")};
         trigger("Notes_Ins");
         QVERIFY(app.DataLogUnsaved);
@@ -581,6 +579,46 @@ private slots:
             QVERIFY(viewer->isVisible());
             QVERIFY(app.DataLogUnsaved);
         }
+    }
+
+    // Notes on a log opened from a file are saved into that file, by Save Log and by the
+    // question on closing, without its name being asked again; a save that is not for notes
+    // offers the log's own file.
+    void notesGoBackIntoTheOpenedFile_data()
+    {
+        QTest::addColumn<bool>("byCloseQuestion");
+        QTest::newRow("Save Log") << false;
+        QTest::newRow("closing, Save") << true;
+    }
+    void notesGoBackIntoTheOpenedFile()
+    {
+        QFETCH(bool, byCloseQuestion);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("run3.KXL"));
+        QVERIFY(writeLogFile(path, makeLog(20)));
+        prompts.openNames = {path};
+        open();
+        trigger("OPenLOG");
+        prompts.dialogFolders.clear();
+        prompts.inputs = {QStringLiteral("fuel map 2")};
+        trigger("Notes_Ins");
+        const ByteText noted = app.DataLog;
+        if (byCloseQuestion) {
+            prompts.answers = {BoxAnswer::Save};
+            viewer->close();
+            QTest::qWait(0);
+            QVERIFY(!viewer);
+        } else {
+            button("BufferSave")->click();
+        }
+        QVERIFY2(prompts.dialogFolders.isEmpty(), qPrintable(prompts.dialogFolders.join(QLatin1Char('|'))));
+        QCOMPARE(readLogFile(path).dataLog, noted);
+        QVERIFY(!app.DataLogUnsaved);
+        if (byCloseQuestion)
+            return;
+        // Nothing new to save: Save Log is a save-as that offers the log's own file.
+        button("BufferSave")->click();
+        QCOMPARE(prompts.dialogFolders, QStringList{path});
     }
 
     // Nothing asks when the log is on disk as it stands: opened, uploaded and saved at once, or
