@@ -2,7 +2,7 @@
 
 #include "cli/CliOutput.h"
 #include "cli/CommandArgs.h"
-#include "core/logs/LogFile.h"
+#include "cli/LogCommands.h"
 #include "ui/viewer/RunReportPage.h"
 
 #include <QCommandLineParser>
@@ -28,18 +28,11 @@ int run(const QStringList& args)
         return Exit::Usage;
     }
     const QString path = p.positionalArguments().first();
-    const LogFileRead read = readLogFile(path);
-    if (!read.result) {
-        CliOutput::error(read.result.message);
+    DecodedLog log;
+    if (!LogCommands::load(path, DecodedLog::Values::Chart, log))
         return Exit::Failed;
-    }
-    bool decodeFailed = false;
-    const QString reason = RunReportPage::writeLog(QStringLiteral("Run report: %1").arg(QFileInfo(path).fileName()),
-                                                   read.dataLog, p.value(output), decodeFailed);
-    if (decodeFailed) {
-        CliOutput::error(QStringLiteral("%1: %2").arg(path, reason));
-        return Exit::Failed;
-    }
+    const QString reason =
+        RunReportPage::writeLog(QStringLiteral("Run report: %1").arg(QFileInfo(path).fileName()), log, p.value(output));
     if (!reason.isEmpty()) {
         CliOutput::error(QStringLiteral("cannot write %1: %2").arg(p.value(output), reason));
         return Exit::Failed;

@@ -1,5 +1,7 @@
 #include "core/chart/ChartData.h"
 
+#include "core/logs/DecodedLog.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -50,27 +52,20 @@ const std::vector<double>& ChartData::channel(int channel) const
     return validChannel(channel) ? m_samples[size_t(channel)] : none;
 }
 
-double ChartData::valueAt(int channel, double position) const
+double ChartData::valueAt(int channel, double position) const { return valueIn(this->channel(channel), position); }
+
+double ChartData::valueIn(const std::vector<double>& samples, double position)
 {
-    const auto& samples = this->channel(channel);
-    if (samples.empty() || std::isnan(position))
-        return 0;
-    const double last = double(samples.size() - 1);
-    if (position <= 0)
-        return samples.front();
-    if (position >= last)
-        return samples.back();
-    const double below = std::floor(position);
-    const auto i = size_t(below);
-    const double part = position - below;
-    if (part == 0)
-        return samples[i];
-    return samples[i] + (samples[i + 1] - samples[i]) * part;
+    return DecodedLog::valueIn(samples, position);
 }
 
 ChartData::Figures ChartData::figures(int channel, double from, double to) const
 {
-    const auto& samples = this->channel(channel);
+    return columnFigures(this->channel(channel), from, to);
+}
+
+ChartData::Figures ChartData::columnFigures(const std::vector<double>& samples, double from, double to)
+{
     if (samples.empty() || std::isnan(from) || std::isnan(to))
         return {};
     if (from > to)
@@ -79,8 +74,8 @@ ChartData::Figures ChartData::figures(int channel, double from, double to) const
     const double first = std::max(std::ceil(from), 0.0);
     const double end = std::min(std::floor(to), last);
     if (first > end) {
-        const double a = valueAt(channel, from);
-        const double b = valueAt(channel, to);
+        const double a = valueIn(samples, from);
+        const double b = valueIn(samples, to);
         return {std::max(a, b), std::min(a, b), (a + b) / 2};
     }
     Figures f;
@@ -96,10 +91,11 @@ ChartData::Figures ChartData::figures(int channel, double from, double to) const
     return f;
 }
 
-ChartData::Figures ChartData::logFigures(int channel) const
+ChartData::Figures ChartData::logFigures(int channel) const { return columnFigures(this->channel(channel)); }
+
+ChartData::Figures ChartData::columnFigures(const std::vector<double>& samples)
 {
-    const auto& samples = this->channel(channel);
     if (samples.empty())
         return {};
-    return figures(channel, 0, double(samples.size() - 1));
+    return columnFigures(samples, 0, double(samples.size() - 1));
 }

@@ -38,6 +38,10 @@ public:
     Figures figures(int channel, double from, double to) const;
     // Figures over every sample of the channel.
     Figures logFigures(int channel) const;
+    // The same over a column of samples that no chart holds.
+    static double valueIn(const std::vector<double>& samples, double position);
+    static Figures columnFigures(const std::vector<double>& samples, double from, double to);
+    static Figures columnFigures(const std::vector<double>& samples);
 
     // Cursor and visible window, in samples (fractional; read back exactly as written).
     double cursor = 0;

@@ -94,15 +94,19 @@ SampleRange samplesBetween(double fromSeconds, double toSeconds, qsizetype sampl
 
 SampleRange allSamples(qsizetype samples) { return {0, samples - 1}; }
 
-ByteText write(const Channels& channels, const std::array<ByteText, kLogChannels>& names, const LogHeaderState& state,
-               bool raw, SampleRange range)
+namespace {
+
+using ColumnRefs = std::array<const std::vector<double>*, kLogChannels>;
+
+ByteText writeColumns(const ColumnRefs& channels, const std::array<ByteText, kLogChannels>& names,
+                      const LogHeaderState& state, bool raw, SampleRange range)
 {
     QList<ByteText> header{"time_s"};
     for (const ByteText& name : names)
         header.append(name);
     ByteText out = Csv::row(header);
 
-    const qsizetype samples = qsizetype(channels[0].size());
+    const qsizetype samples = qsizetype(channels[0]->size());
     range.first = std::max<qsizetype>(range.first, 0);
     range.last = std::min(range.last, samples - 1);
     if (range.empty())
@@ -123,7 +127,7 @@ ByteText write(const Channels& channels, const std::array<ByteText, kLogChannels
         time.appendTo(out, double(n) / SamplesPerSecond);
         for (int k = 0; k < kLogChannels; ++k) {
             out += ',';
-            const double v = channels[size_t(k)][size_t(n)];
+            const double v = (*channels[size_t(k)])[size_t(n)];
             if (raw)
                 appendPlain(out, v);
             else
@@ -132,6 +136,25 @@ ByteText write(const Channels& channels, const std::array<ByteText, kLogChannels
         out += CRLF;
     }
     return out;
+}
+
+} // namespace
+
+ByteText write(const Channels& channels, const std::array<ByteText, kLogChannels>& names, const LogHeaderState& state,
+               bool raw, SampleRange range)
+{
+    ColumnRefs refs{};
+    for (int k = 0; k < kLogChannels; ++k)
+        refs[size_t(k)] = &channels[size_t(k)];
+    return writeColumns(refs, names, state, raw, range);
+}
+
+ByteText write(const DecodedLog& log, SampleRange range)
+{
+    ColumnRefs refs{};
+    for (int k = 0; k < kLogChannels; ++k)
+        refs[size_t(k)] = &log.column(k);
+    return writeColumns(refs, log.names(), log.header(), log.values() == DecodedLog::Values::Raw, range);
 }
 
 std::array<ByteText, kLogChannels> channelNames(const LogHeaderInfo& header)

@@ -142,6 +142,23 @@ void StripChart::loadChannel(int channel, std::vector<double> values)
     dataChanged();
 }
 
+void StripChart::showLog(const DecodedLog& log)
+{
+    clear();
+    for (int ch = 0; ch < Channels; ++ch)
+        loadChannel(ch, log.column(ch));
+    // The dash's timing marks, each label staggered against the ones before it.
+    setMarkColour(Qt::black);
+    setMarkStyle(4);
+    for (const DecodedLog::Mark& m : log.marks()) {
+        addMarkAt(double(m.sample), m.mark.value);
+        if (m.mark.text)
+            addText(double(m.sample), m.mark.textHeight, toDisplay(*m.mark.text), true);
+    }
+    if (pointCount() > 2)
+        setLogLength(pointCount());
+}
+
 void StripChart::dataChanged()
 {
     m_scalesStale = m_ownScales;
@@ -291,8 +308,10 @@ void StripChart::applyOrientation()
     // The traces, a reference's and the time difference.
     for (int i = 0; i < m_plot->graphCount(); ++i) {
         m_plot->graph(i)->setKeyAxis(key);
-        m_plot->graph(i)->setValueAxis(value);
+        m_plot->graph(i)->setValueAxis(m_plot->graph(i) == m_differenceGraph ? gapAxis() : value);
     }
+    m_plot->xAxis2->setVisible(m_differenceGraph && gapAxis() == m_plot->xAxis2);
+    m_plot->yAxis2->setVisible(m_differenceGraph && gapAxis() == m_plot->yAxis2);
     m_cursorLine->point1->setAxes(key, value);
     m_cursorLine->point2->setAxes(key, value);
     m_marks.setAxes(key, value);
@@ -334,7 +353,16 @@ void StripChart::applyRanges()
     };
     m_applyingRanges = true;
     keyAxis()->setRange(span(m_data.viewLeft, m_data.viewRight));
-    valueAxis()->setRange(span(m_yMin, m_yMax));
+    const QCPRange values = span(m_yMin, m_yMax);
+    if (m_differenceGraph) {
+        // The gap's band lies below the channels' range: the gap axis spans -reach..+reach across
+        // it and runs on, unlabelled, above.
+        const double band = values.size() * GapBandShare / (1 - GapBandShare);
+        valueAxis()->setRange(QCPRange(values.lower - band, values.upper));
+        gapAxis()->setRange(QCPRange(-m_gapReach, -m_gapReach + 2 * m_gapReach / GapBandShare));
+    } else {
+        valueAxis()->setRange(values);
+    }
     m_applyingRanges = false;
 }
 

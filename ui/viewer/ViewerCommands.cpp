@@ -288,6 +288,8 @@ void LogViewer::showVisibleStatistics(Figure figure)
         DaTa[size_t(ch + 1)]->setText(
             toDisplay(FormatReading(header.ChannelType[size_t(ch)], value, header.pressureInBar(), header.lapMode())));
     }
+    m_readout = figure == Figure::Avg ? Readout::Avg : figure == Figure::Max ? Readout::Max : Readout::Min;
+    showReferenceReadout();
     focusInformation();
 }
 
