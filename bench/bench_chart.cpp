@@ -1,7 +1,7 @@
 // Strip chart drawing speed on a long log: 33 channels x 36,000 samples (an hour at 10 per
 // second) of engine-like noisy traces, drawn offscreen at the size the viewer gives the chart.
-#include "sim/LogGenerator.h"
 #include "core/logs/DecodedLog.h"
+#include "sim/LogGenerator.h"
 #include "ui/viewer/StripChart.h"
 
 #include "core/chart/RunAlignment.h"

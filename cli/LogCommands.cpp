@@ -51,11 +51,11 @@ bool load(const QString& path, DecodedLog::Values values, DecodedLog& log)
         CliOutput::error(QStringLiteral("%1: %2").arg(path, log.status().message));
         return false;
     }
-    // A partial upload: its whole records are the log, as the viewer shows them.
-    if (log.lastRecordCut())
-        CliOutput::note(QStringLiteral("%1: the last record is cut off (a partial upload); the %2 whole records "
-                                       "before it are read")
-                            .arg(path)
+    // A partial upload: the whole records before the cut are the log, as the viewer shows them.
+    if (log.cutShort())
+        CliOutput::note(QStringLiteral("%1: cut off at its end (a partial upload): %2; the %3 whole records before it "
+                                       "are read")
+                            .arg(path, log.status().message)
                             .arg(log.samples()));
     return true;
 }
@@ -92,8 +92,7 @@ int info(const QString& path)
     double lapStart = -1;
     for (const DecodedLog::Mark& m : log.marks()) {
         const double n = double(m.sample);
-        ByteText line =
-            "  " + seconds(n) + " s  " + m.mark.text.value_or("marker " + plainNumber(m.mark.value));
+        ByteText line = "  " + seconds(n) + " s  " + m.mark.text.value_or("marker " + plainNumber(m.mark.value));
         if (!lap && m.mark.value == 1)
             lapStart = n; // the run's start
         else if (!lap && lapStart >= 0)
@@ -125,8 +124,9 @@ int lapsCommand(const QString& path, bool json)
                                     {QStringLiteral("start_s"), lap.startSeconds()},
                                     {QStringLiteral("time_s"), lap.seconds()},
                                     {QStringLiteral("complete"), lap.complete}});
-        const QJsonObject doc{{QStringLiteral("laps"), list},
-                              {QStringLiteral("best"), best < 0 ? QJsonValue() : QJsonValue(laps[size_t(best)].number)}};
+        const QJsonObject doc{
+            {QStringLiteral("laps"), list},
+            {QStringLiteral("best"), best < 0 ? QJsonValue() : QJsonValue(laps[size_t(best)].number)}};
         CliOutput::out(QJsonDocument(doc).toJson(QJsonDocument::Indented));
         return Exit::Ok;
     }
@@ -135,9 +135,12 @@ int lapsCommand(const QString& path, bool json)
     CliOutput::outLine("Lap      Start (s)   Time (s)");
     for (int i = 0; i < int(laps.size()); ++i) {
         const LogLaps::Lap& lap = laps[size_t(i)];
-        CliOutput::outLine(formatNumber(lap.number, "##0").leftJustified(6) + formatNumber(lap.startSeconds(), "#####0.0").rightJustified(12) +
+        CliOutput::outLine(formatNumber(lap.number, "##0").leftJustified(6) +
+                           formatNumber(lap.startSeconds(), "#####0.0").rightJustified(12) +
                            formatNumber(lap.seconds(), "####0.0").rightJustified(11) +
-                           (i == best ? "  best" : lap.complete ? "" : "  unfinished"));
+                           (i == best      ? "  best"
+                            : lap.complete ? ""
+                                           : "  unfinished"));
     }
     if (laps.empty())
         CliOutput::outLine("  none");
@@ -177,7 +180,8 @@ int compareCommand(const QString& runPath, const QString& refPath, const QString
             if (given.isEmpty()) {
                 index = log.bestLap();
                 if (index < 0)
-                    CliOutput::error(QStringLiteral("%1 has no complete lap; name one with --lap / --ref-lap").arg(path));
+                    CliOutput::error(
+                        QStringLiteral("%1 has no complete lap; name one with --lap / --ref-lap").arg(path));
                 return index >= 0;
             }
             bool ok = false;
@@ -188,8 +192,9 @@ int compareCommand(const QString& runPath, const QString& refPath, const QString
                 return false;
             }
             if (!log.laps()[size_t(index)].complete) {
-                CliOutput::error(QStringLiteral("lap %1 of %2 is not complete: the log ends in it or it ends in the pits")
-                                     .arg(given, path));
+                CliOutput::error(
+                    QStringLiteral("lap %1 of %2 is not complete: the log ends in it or it ends in the pits")
+                        .arg(given, path));
                 return false;
             }
             return true;
@@ -199,7 +204,8 @@ int compareCommand(const QString& runPath, const QString& refPath, const QString
             return Exit::Failed;
         laps = std::make_pair(a, b);
     } else if (!lap.isEmpty() || !refLap.isEmpty()) {
-        CliOutput::error(QStringLiteral("--lap and --ref-lap are for lap-mode logs; drag-strip runs meet Start on Start"));
+        CliOutput::error(
+            QStringLiteral("--lap and --ref-lap are for lap-mode logs; drag-strip runs meet Start on Start"));
         return Exit::Usage;
     }
     const LogComparison::Aligned aligned = LogComparison::align(run, reference, laps);

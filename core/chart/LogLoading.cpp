@@ -16,8 +16,8 @@ LogLoading::LogLoading(AppState& app, ViewerState& viewer, UserPrompts& prompts,
 
 LogDecodeStatus LogLoading::decode()
 {
-    auto log = std::make_shared<const DecodedLog>(
-        DecodedLog::decode(m_app.DataLog, m_viewer.header, m_viewer.LastMarker));
+    auto log =
+        std::make_shared<const DecodedLog>(DecodedLog::decode(m_app.DataLog, m_viewer.header, m_viewer.LastMarker));
     m_viewer.header = log->header();
     m_viewer.LastMarker = log->lastMarker();
     m_information.set(log->information());

@@ -48,7 +48,7 @@ RunReport buildRunReport(const RunReportInput& in)
                                          lap.complete ? seconds(double(lap.end - lap.start), "##0.0")
                                                       : QStringLiteral("-"),
                                          seconds(double(lap.start), "###0.0"),
-                                         i == best       ? QStringLiteral("best")
+                                         i == best      ? QStringLiteral("best")
                                          : lap.complete ? QString()
                                                         : QStringLiteral("unfinished")};
         }
@@ -67,17 +67,19 @@ RunReport buildRunReport(const RunReportInput& in)
     }
 
     if (!in.referenceName.isEmpty())
-        report.reference = QStringLiteral("Reference: %1, %2")
-                               .arg(in.referenceName, in.referenceAlignment.isEmpty()
-                                                          ? QStringLiteral("laid from its first sample (no common mark)")
-                                                          : toDisplay(in.referenceAlignment));
+        report.reference =
+            QStringLiteral("Reference: %1, %2")
+                .arg(in.referenceName, in.referenceAlignment.isEmpty()
+                                           ? QStringLiteral("laid from its first sample (no common mark)")
+                                           : toDisplay(in.referenceAlignment));
 
     if (in.points) {
         const auto [p1, p2] = *in.points;
         report.betweenTitle = QStringLiteral("Between point 1 (%1 s) and point 2 (%2 s)").arg(seconds(p1), seconds(p2));
-        report.between << QStringList{QStringLiteral("Channel"), QStringLiteral("Point 1"),    QStringLiteral("Point 2"),
-                                      QStringLiteral("Difference"), QStringLiteral("Min"),    QStringLiteral("Max"),
-                                      QStringLiteral("Avg"),     QStringLiteral("Above"), QStringLiteral("Secs above")};
+        report.between << QStringList{
+            QStringLiteral("Channel"),    QStringLiteral("Point 1"), QStringLiteral("Point 2"),
+            QStringLiteral("Difference"), QStringLiteral("Min"),     QStringLiteral("Max"),
+            QStringLiteral("Avg"),        QStringLiteral("Above"),   QStringLiteral("Secs above")};
         for (int ch : in.shown) {
             const std::optional<double> threshold = in.thresholds[size_t(ch)];
             const BetweenTexts t = BetweenPoints::texts(BetweenPoints::figures(log.column(ch), p1, p2, threshold),

@@ -95,14 +95,11 @@ public:
 
     // ---- how decoding ended
     const LogDecodeStatus& status() const { return m_status; }
-    // The one fault is the last record cut short (no CR at its end): a partial upload, whose
-    // whole records are the log.
-    bool lastRecordCut() const
-    {
-        return m_status.fault == LogFault::LineWithoutEnd && m_status.record >= 0;
-    }
-    // Decoded whole, or whole but for a cut last record.
-    bool usable() const { return m_status.ok() || lastRecordCut(); }
+    // The one fault is a line with no CR after it: the text ends inside its last line (a partial
+    // upload, cut off in a record or in the header), and what came before it is the log.
+    bool cutShort() const { return m_status.fault == LogFault::LineWithoutEnd; }
+    // Decoded whole, or whole but for its cut last line.
+    bool usable() const { return m_status.ok() || cutShort(); }
 
 private:
     friend class DecodedLogSink;

@@ -37,7 +37,8 @@ int bestLap(const std::vector<Lap>& laps)
 
 int lapIndexAt(const std::vector<Lap>& laps, qsizetype n)
 {
-    const auto after = std::upper_bound(laps.begin(), laps.end(), n, [](qsizetype s, const Lap& l) { return s < l.start; });
+    const auto after =
+        std::upper_bound(laps.begin(), laps.end(), n, [](qsizetype s, const Lap& l) { return s < l.start; });
     if (after == laps.begin())
         return -1;
     const auto lap = std::prev(after);

@@ -389,10 +389,20 @@ void LogViewer::ShowCursorReadout()
     setCaptionText(5, ChartNavigation::fromZeroCaption(cursor, m_viewer.ZeroMark));
     const LogHeaderState& header = m_viewer.header;
     for (int ch = 0; ch < Channels; ++ch)
-        DaTa[size_t(ch + 1)]->setText(toDisplay(FormatReading(header.ChannelType[size_t(ch)], Strip1->valueAtCursor(ch),
-                                                              header.pressureInBar(), header.lapMode())));
+        showReading(DaTa[size_t(ch + 1)],
+                    toDisplay(FormatReading(header.ChannelType[size_t(ch)], Strip1->valueAtCursor(ch),
+                                            header.pressureInBar(), header.lapMode())));
     m_readout = Readout::Cursor;
     showReferenceReadout();
+}
+
+void LogViewer::showReading(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    const int needed = label->fontMetrics().horizontalAdvance(text) + 2 * label->margin() +
+                       label->contentsMargins().left() + label->contentsMargins().right() + 2;
+    if (needed > label->minimumWidth())
+        label->setMinimumWidth(needed);
 }
 
 void LogViewer::showLog(const SharedLog& log)

@@ -181,6 +181,8 @@ private:
     void alignReference(bool ask);
     void clearReference();
     void showReferenceReadout();
+    // A value label's text, the label widened when the text needs more room: never cut.
+    static void showReading(QLabel* label, const QString& text);
 
     // Cursor, pages, zooms, marks, statistics, time points, notes, printing (ViewerCommands.cpp).
     void bindCommands();

@@ -119,8 +119,8 @@ double drawLegend(QPainter& p, const RunReport& report, double x, double right, 
         p.setPen(QPen(QColor(QRgb(ChannelTable::traceColour(ch, false))), metrics.height() * 0.35));
         p.drawLine(QPointF(cx, mid), QPointF(cx + swatch, mid));
         p.setPen(Qt::black);
-        p.drawText(QRectF(cx + swatch + metrics.averageCharWidth() * 1.5, y, width, line), Qt::AlignLeft | Qt::AlignVCenter,
-                   text);
+        p.drawText(QRectF(cx + swatch + metrics.averageCharWidth() * 1.5, y, width, line),
+                   Qt::AlignLeft | Qt::AlignVCenter, text);
         cx += width;
     }
     return report.legend.empty() ? y : y + line;
@@ -208,9 +208,8 @@ QString write(const QString& path, StripChart& chart, const RunReport& report)
     } else {
         timingLeft = flowTable(p, report.timing, side, right, y, in(2.6), &y);
         if (!timingLeft.isEmpty())
-            y = drawTable(p,
-                          {{QStringLiteral("%1 more on the next page").arg(timingLeft.size())}},
-                          side, y, in(2.75), false);
+            y = drawTable(p, {{QStringLiteral("%1 more on the next page").arg(timingLeft.size())}}, side, y, in(2.75),
+                          false);
     }
     y = drawHeading(p, QStringLiteral("Log"), side, y + in(0.1));
     QList<QStringList> info;

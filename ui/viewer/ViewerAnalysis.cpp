@@ -106,9 +106,9 @@ void LogViewer::exportRange()
     const ViewerState& points = m_viewer;
     const bool betweenPoints = points.TimePoint1 != points.TimePoint2;
     const qsizetype samples = m_log ? m_log->samples() : 0;
-    const LogCsv::SampleRange range =
-        betweenPoints ? LogCsv::samplesWithin(points.TimePoint1, points.TimePoint2, samples)
-                      : LogCsv::samplesWithin(Strip1->viewLeft(), Strip1->viewRight(), samples);
+    const LogCsv::SampleRange range = betweenPoints
+                                          ? LogCsv::samplesWithin(points.TimePoint1, points.TimePoint2, samples)
+                                          : LogCsv::samplesWithin(Strip1->viewLeft(), Strip1->viewRight(), samples);
     if (range.empty()) {
         m_prompts.beep();
         setCaptionText(StripChart::MessageSlot, "* NO samples to export *");
@@ -147,7 +147,8 @@ void LogViewer::runReport()
     input.log = m_log.get();
     std::array<ByteText, kLogChannels> captions;
     for (int ch = 0; ch < Channels; ++ch) {
-        captions[size_t(ch)] = fromDisplay(Func[size_t(ch + 1)]->text().replace(QLatin1String("&&"), QLatin1String("&")));
+        captions[size_t(ch)] =
+            fromDisplay(Func[size_t(ch + 1)]->text().replace(QLatin1String("&&"), QLatin1String("&")));
         if (Func[size_t(ch + 1)]->isChecked())
             input.shown.push_back(ch);
         input.thresholds[size_t(ch)] =

@@ -89,8 +89,8 @@ void LogViewer::compareWith()
     auto reference = std::make_shared<const DecodedLog>(read.result ? DecodedLog::decode(read.dataLog) : DecodedLog());
     if (!read.result || reference->samples() == 0) {
         m_prompts.beep();
-        m_prompts.message(BoxIcon::Exclamation, QStringLiteral("The reference log could not be used."),
-                          BoxButtons::Ok, QStringLiteral("Compare With"),
+        m_prompts.message(BoxIcon::Exclamation, QStringLiteral("The reference log could not be used."), BoxButtons::Ok,
+                          QStringLiteral("Compare With"),
                           !read.result ? read.result.message
                                        : (reference->status().ok() ? QStringLiteral("It holds no samples.")
                                                                    : reference->status().message));
@@ -139,8 +139,8 @@ void LogViewer::alignReference(bool ask)
     m_gap = m_alignment.empty() ? std::vector<double>() : RunAlignment::gap(m_alignment);
     Strip1->setReferenceShift(aligned.shift);
     Strip1->setDifferenceTrace(TimeDifference->isChecked() ? m_gap : std::vector<double>());
-    const ByteText how = aligned.description.isEmpty() ? ByteText("no common mark, laid from its first sample")
-                                                       : aligned.description;
+    const ByteText how =
+        aligned.description.isEmpty() ? ByteText("no common mark, laid from its first sample") : aligned.description;
     setCaptionText(StripChart::MessageSlot, "Reference " + fromDisplay(m_referenceName) + ": " + how);
     RefHeading->setText(QStringLiteral("Reference: %1").arg(m_referenceName));
     RefHeading->setToolTip(toDisplay(how));
@@ -194,12 +194,13 @@ void LogViewer::showReferenceReadout()
         QString text;
         if (theirs) {
             const qint16 type = header.ChannelType[size_t(ch)];
-            const double difference = readingValue(type, *mine, header.pressureInBar(), header.lapMode()) -
-                                      reference.readingOf(ch, *theirs);
-            text = QStringLiteral("%1 (%2)").arg(toDisplay(reference.formatted(ch, *theirs)),
-                                                 toDisplay(formatNumber(difference, readingPattern(type, header.lapMode()))));
+            const double difference =
+                readingValue(type, *mine, header.pressureInBar(), header.lapMode()) - reference.readingOf(ch, *theirs);
+            text = QStringLiteral("%1 (%2)").arg(
+                toDisplay(reference.formatted(ch, *theirs)),
+                toDisplay(formatNumber(difference, readingPattern(type, header.lapMode()))));
         }
-        RefData[size_t(ch + 1)]->setText(text);
+        showReading(RefData[size_t(ch + 1)], text);
     }
     const double gap = RunAlignment::gapAt(m_alignment, qsizetype(std::llround(cursor)));
     GapData->setVisible(true);
