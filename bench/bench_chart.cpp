@@ -161,7 +161,7 @@ void BM_DecodeAndLoadHourLog(benchmark::State& state)
         chart.refresh();
     }
     state.counters["records"] = double(records);
-    state.SetLabel("decode an hour's log into the chart and draw it: target < 300 ms");
+    state.SetLabel("decode an hour's log into the chart and draw it: target < 50 ms");
 }
 
 // The same hour laid over itself as a reference, 1234 samples on, with its time difference.

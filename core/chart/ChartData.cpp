@@ -8,17 +8,28 @@
 void ChartData::clear()
 {
     for (auto& samples : m_samples)
-        samples.clear();
+        samples.reset();
     m_pointCount = 0;
     m_logLength = 0;
+}
+
+std::vector<double>& ChartData::ownChannel(int channel)
+{
+    Column& column = m_samples[size_t(channel)];
+    if (!column)
+        column = std::make_shared<std::vector<double>>();
+    else if (column.use_count() > 1)
+        column = std::make_shared<std::vector<double>>(*column);
+    // Held by this chart alone, and made here or by a decoded log as a vector it may change.
+    return const_cast<std::vector<double>&>(*column);
 }
 
 void ChartData::setPointCount(int n)
 {
     n = std::max(n, 0);
-    for (auto& samples : m_samples)
-        if (int(samples.size()) > n)
-            samples.resize(size_t(n));
+    for (int ch = 0; ch < Channels; ++ch)
+        if (m_samples[size_t(ch)] && int(m_samples[size_t(ch)]->size()) > n)
+            ownChannel(ch).resize(size_t(n));
     recount();
 }
 
@@ -26,19 +37,28 @@ void ChartData::recount()
 {
     m_pointCount = 0;
     for (const auto& samples : m_samples)
-        m_pointCount = std::max(m_pointCount, int(samples.size()));
+        if (samples)
+            m_pointCount = std::max(m_pointCount, int(samples->size()));
 }
 
 void ChartData::addPoint(int channel, double value)
 {
     if (!validChannel(channel))
         return;
-    auto& samples = m_samples[size_t(channel)];
+    auto& samples = ownChannel(channel);
     samples.push_back(value);
     m_pointCount = std::max(m_pointCount, int(samples.size()));
 }
 
 void ChartData::setChannel(int channel, std::vector<double> values)
+{
+    if (!validChannel(channel))
+        return;
+    m_samples[size_t(channel)] = std::make_shared<std::vector<double>>(std::move(values));
+    recount();
+}
+
+void ChartData::shareChannel(int channel, Column values)
 {
     if (!validChannel(channel))
         return;
@@ -49,7 +69,7 @@ void ChartData::setChannel(int channel, std::vector<double> values)
 const std::vector<double>& ChartData::channel(int channel) const
 {
     static const std::vector<double> none;
-    return validChannel(channel) ? m_samples[size_t(channel)] : none;
+    return validChannel(channel) && m_samples[size_t(channel)] ? *m_samples[size_t(channel)] : none;
 }
 
 double ChartData::valueAt(int channel, double position) const { return valueIn(this->channel(channel), position); }

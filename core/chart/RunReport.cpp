@@ -52,6 +52,10 @@ RunReport buildRunReport(const RunReportInput& in)
                                          : lap.complete ? QString()
                                                         : QStringLiteral("unfinished")};
         }
+        report.best = best < 0 ? QStringLiteral("Best lap: none (no complete lap)")
+                               : QStringLiteral("Best lap: %1 (%2 s)")
+                                     .arg(toDisplay(plainNumber(laps[size_t(best)].number)),
+                                          seconds(double(laps[size_t(best)].end - laps[size_t(best)].start), "##0.0"));
     } else {
         report.timingTitle = QStringLiteral("Drag strip");
         const LogLaps::DistanceMarks& marks = log.distanceMarks();

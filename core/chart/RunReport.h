@@ -15,6 +15,7 @@ struct RunReport {
     QStringList information; // notes and the upload header, line by line
     QString timingTitle; // "Drag strip" or "Laps"
     QList<QStringList> timing; // a heading row, then one row per mark or lap; only the heading without any
+    QString best; // lap mode: "Best lap: 18 (28.7 s)", or that no lap is complete
     QString reference; // "Reference: NAME, lap 3 (88.1 s) over lap 5 (87.0 s)"; empty without one
     QList<QStringList> between; // a heading row, then one row per channel shown; empty without points
     QString betweenTitle;

@@ -9,18 +9,18 @@ public:
     explicit DecodedLogSink(DecodedLog& log) : m_log(log) { }
     void clear() override
     {
-        for (std::vector<double>& c : m_log.m_columns)
-            c.clear();
+        for (auto& c : m_log.m_columns)
+            c->clear();
     }
     void expectRecords(qsizetype atMost) override
     {
-        for (std::vector<double>& c : m_log.m_columns)
-            c.reserve(size_t(atMost));
+        for (auto& c : m_log.m_columns)
+            c->reserve(size_t(atMost));
     }
     void addRecord(const std::array<double, kLogChannels>& values) override
     {
         for (int k = 0; k < kLogChannels; ++k)
-            m_log.m_columns[size_t(k)].push_back(values[size_t(k)]);
+            m_log.m_columns[size_t(k)]->push_back(values[size_t(k)]);
     }
 
 private:
@@ -57,7 +57,7 @@ DecodedLog DecodedLog::decode(const ByteText& dataLog, const LogHeaderState& bef
             header.captions ? (*header.captions)[size_t(k)] : channelCaption(k, log.m_names[size_t(k)]);
     }
 
-    const std::vector<double>& markers = log.m_columns[kMarkerChannel];
+    const std::vector<double>& markers = log.column(kMarkerChannel);
     double last = lastMarkerBefore;
     const bool lap = log.lapMode();
     for (size_t n = 0; n < markers.size(); ++n)
@@ -68,6 +68,14 @@ DecodedLog DecodedLog::decode(const ByteText& dataLog, const LogHeaderState& bef
     log.m_bestLap = LogLaps::bestLap(log.m_laps);
     log.m_distance = LogLaps::distanceMarks(markers);
     return log;
+}
+
+std::array<std::shared_ptr<std::vector<double>>, kLogChannels> DecodedLog::emptyColumns()
+{
+    std::array<std::shared_ptr<std::vector<double>>, kLogChannels> columns;
+    for (auto& c : columns)
+        c = std::make_shared<std::vector<double>>();
+    return columns;
 }
 
 double DecodedLog::readingOf(int channel, double chartValue) const

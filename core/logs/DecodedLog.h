@@ -57,13 +57,16 @@ public:
     const std::array<ByteText, kLogChannels>& captions() const { return m_captions; }
 
     // ---- samples
-    qsizetype samples() const { return qsizetype(m_columns[0].size()); }
+    qsizetype samples() const { return qsizetype(m_columns[0]->size()); }
     static double secondsAt(double sample) { return sample / LogLaps::SamplesPerSecond; }
     double durationSeconds() const { return secondsAt(double(samples())); }
     Values values() const { return m_values; }
     // Channel k's chart values (or raw values), sample by sample.
-    const std::vector<double>& column(int channel) const { return m_columns[size_t(channel)]; }
-    double chartValue(int channel, qsizetype n) const { return m_columns[size_t(channel)][size_t(n)]; }
+    const std::vector<double>& column(int channel) const { return *m_columns[size_t(channel)]; }
+    double chartValue(int channel, qsizetype n) const { return (*m_columns[size_t(channel)])[size_t(n)]; }
+    // The same column for a holder that shares it (the chart) rather than copy it; the log never
+    // changes it.
+    std::shared_ptr<const std::vector<double>> sharedColumn(int channel) const { return m_columns[size_t(channel)]; }
     // The reading of channel k at sample n in this log's units (pressures in bar or not, type 64
     // by mode): what the read-outs show.
     double reading(int channel, qsizetype n) const { return readingOf(channel, chartValue(channel, n)); }
@@ -110,7 +113,8 @@ private:
     std::array<ByteText, kLogChannels> m_names;
     std::array<ByteText, kLogChannels> m_captions;
     Values m_values = Values::Chart;
-    std::array<std::vector<double>, kLogChannels> m_columns;
+    std::array<std::shared_ptr<std::vector<double>>, kLogChannels> m_columns = emptyColumns();
+    static std::array<std::shared_ptr<std::vector<double>>, kLogChannels> emptyColumns();
     std::vector<Mark> m_marks;
     double m_lastMarker = 0;
     std::vector<LogLaps::Lap> m_laps;

@@ -154,7 +154,7 @@ std::unique_ptr<StripChart> chartFor(const ChartInput& in)
     if (in.reference) {
         ChartData reference;
         for (int ch = 0; ch < StripChart::Channels; ++ch)
-            reference.setChannel(ch, in.reference->column(ch));
+            reference.shareChannel(ch, in.reference->sharedColumn(ch));
         chart->setReference(std::move(reference), in.shift);
     }
     if (!in.gap.empty())
@@ -206,10 +206,13 @@ QString write(const QString& path, StripChart& chart, const RunReport& report)
     if (report.timing.size() <= 1) {
         y = drawTable(p, {{QStringLiteral("No timing marks in this log")}}, side, y, in(4.1), false);
     } else {
-        timingLeft = flowTable(p, report.timing, side, right, y, in(2.6), &y);
+        timingLeft = flowTable(p, report.timing, side, right, y, in(2.5), &y);
+        QList<QStringList> after;
         if (!timingLeft.isEmpty())
-            y = drawTable(p, {{QStringLiteral("%1 more on the next page").arg(timingLeft.size())}}, side, y, in(2.75),
-                          false);
+            after << QStringList{QStringLiteral("%1 more on the next page").arg(timingLeft.size())};
+        if (!report.best.isEmpty())
+            after << QStringList{report.best};
+        y = drawTable(p, after, side, y, in(2.85), false);
     }
     y = drawHeading(p, QStringLiteral("Log"), side, y + in(0.1));
     QList<QStringList> info;

@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <utility>
 #include <optional>
 
 class ChartPlot;
@@ -223,7 +224,12 @@ private:
     QCPGraph* m_differenceGraph = nullptr;
     double m_gapReach = 1;
     std::array<TraceStyle, Channels> m_styles;
-    std::array<qsizetype, Channels> m_graphPoints{}; // points handed to each graph; -1: reload
+    // The graphs hold the samples m_graphWindow (inclusive) of the window, none while it is wider
+    // than GraphWindowLimit (then TraceImage draws every trace).
+    static constexpr qsizetype GraphWindowLimit = 8192;
+    std::pair<qsizetype, qsizetype> m_graphWindow{0, -1};
+    std::array<std::pair<qsizetype, qsizetype>, Channels> m_graphRanges{}; // handed to each graph
+    std::array<qsizetype, Channels> m_graphPoints{}; // the channel's length when handed; -1: reload
     QStringList m_captions;
 
     int m_selected = 0;

@@ -101,7 +101,7 @@ void LogViewer::compareWith()
     m_referenceLaps.reset();
     ChartData drawn;
     for (int ch = 0; ch < Channels; ++ch)
-        drawn.setChannel(ch, reference->column(ch));
+        drawn.shareChannel(ch, reference->sharedColumn(ch));
     Strip1->setReference(std::move(drawn), 0);
     for (QAction* a : {TimeDifference, ClearReference})
         a->setEnabled(true);

@@ -49,6 +49,7 @@ private slots:
         // Lap 18 starts after 0.5 s and laps 1..17 (301..317 samples).
         QCOMPARE(report.timing[18], (QStringList{"18", "28.7", "525.8", "best"}));
         QCOMPARE(report.timing[23], (QStringList{"23", "-", "682.7", "unfinished"}));
+        QCOMPARE(report.best, QStringLiteral("Best lap: 18 (28.7 s)"));
         for (int row = 1; row <= 22; ++row)
             QVERIFY2(row == 18 || report.timing[row][3].isEmpty(), qPrintable(report.timing[row].join(' ')));
     }
