@@ -324,8 +324,10 @@ void StripChart::applyOrientation()
         m_plot->graph(i)->setKeyAxis(key);
         m_plot->graph(i)->setValueAxis(m_plot->graph(i) == m_differenceGraph ? gapAxis() : value);
     }
-    m_plot->xAxis2->setVisible(m_differenceGraph && gapAxis() == m_plot->xAxis2);
-    m_plot->yAxis2->setVisible(m_differenceGraph && gapAxis() == m_plot->yAxis2);
+    m_plot->xAxis2->setVisible(false);
+    m_plot->yAxis2->setVisible(false);
+    if (m_differenceGraph)
+        styleGapAxis();
     m_cursorLine->point1->setAxes(key, value);
     m_cursorLine->point2->setAxes(key, value);
     m_marks.setAxes(key, value);

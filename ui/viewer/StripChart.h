@@ -14,8 +14,8 @@
 #include <QWidget>
 #include <array>
 #include <functional>
-#include <utility>
 #include <optional>
+#include <utility>
 
 class ChartPlot;
 class CaptionRow;
@@ -24,6 +24,7 @@ class QCPAxis;
 class QCPGraph;
 class QCPPainter;
 class QCPItemStraightLine;
+class QCPItemText;
 class QCPLayer;
 class TraceGraph;
 class TraceImage;
@@ -172,6 +173,10 @@ public:
     void setDifferenceTrace(const std::vector<double>& seconds);
     bool hasDifferenceTrace() const { return m_differenceGraph != nullptr; }
     QCPAxis* gapAxis() const;
+    static constexpr char GapAxisName[] = "Gap (s), + ahead";
+    // The gap axis's name as drawn (in the band, or as the axis's label when rotated); empty
+    // without a gap.
+    QString gapAxisName() const;
     // The gap axis reads -gapReach()..+gapReach() seconds across its band.
     double gapReach() const { return m_gapReach; }
     static constexpr double GapBandShare = 0.2; // of the value axis's length
@@ -205,6 +210,8 @@ private:
     void rebuildScales();
     void loadReferenceGraphs();
     void styleReference();
+    // The gap axis on its side (right, or top when rotated): shown, ticked and named.
+    void styleGapAxis();
     void applyValueTicker();
     QCPAxis* keyAxis() const;
     QCPAxis* valueAxis() const;
@@ -223,6 +230,7 @@ private:
     std::array<TraceGraph*, Channels> m_referenceGraphs{};
     QCPGraph* m_differenceGraph = nullptr;
     double m_gapReach = 1;
+    QCPItemText* m_gapCaption = nullptr;
     std::array<TraceStyle, Channels> m_styles;
     // The graphs hold the samples m_graphWindow (inclusive) of the window, none while it is wider
     // than GraphWindowLimit (then TraceImage draws every trace).

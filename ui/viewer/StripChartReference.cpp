@@ -133,12 +133,22 @@ std::optional<double> StripChart::referenceValueAt(int channel, double position)
 
 QCPAxis* StripChart::gapAxis() const { return m_orientation == 1 ? m_plot->xAxis2 : m_plot->yAxis2; }
 
+QString StripChart::gapAxisName() const
+{
+    if (!m_differenceGraph)
+        return {};
+    return m_gapCaption ? m_gapCaption->text() : gapAxis()->label();
+}
+
 void StripChart::setDifferenceTrace(const std::vector<double>& seconds)
 {
     if (seconds.empty()) {
         if (m_differenceGraph)
             m_plot->removeGraph(m_differenceGraph);
         m_differenceGraph = nullptr;
+        if (m_gapCaption)
+            m_plot->removeItem(m_gapCaption);
+        m_gapCaption = nullptr;
         m_plot->xAxis2->setVisible(false);
         m_plot->yAxis2->setVisible(false);
         applyRanges();
@@ -157,10 +167,7 @@ void StripChart::setDifferenceTrace(const std::vector<double>& seconds)
         m_differenceGraph->setAdaptiveSampling(true);
         m_differenceGraph->setName(QStringLiteral("Gap to the reference (s, + ahead)"));
     }
-    QCPAxis* axis = gapAxis();
-    axis->setVisible(true);
-    axis->setLabel(QStringLiteral("Gap (s), + ahead"));
-    axis->setTicker(QSharedPointer<QCPAxisTicker>(new GapTicker(m_gapReach)));
+    styleGapAxis();
     QVector<QCPGraphData> points;
     points.reserve(qsizetype(seconds.size()));
     for (size_t i = 0; i < seconds.size(); ++i)
@@ -168,4 +175,32 @@ void StripChart::setDifferenceTrace(const std::vector<double>& seconds)
     m_differenceGraph->data()->set(points, true);
     applyRanges();
     schedule(DirtyAll);
+}
+
+void StripChart::styleGapAxis()
+{
+    QCPAxis* axis = gapAxis();
+    axis->setVisible(true);
+    // The axis's name stands in the gap's band, at its top right (rotated, the axis along the top
+    // takes it as its label).
+    const bool across = m_orientation == 0;
+    axis->setLabel(across ? QString() : GapAxisName);
+    if (across && !m_gapCaption) {
+        m_gapCaption = new QCPItemText(m_plot);
+        m_gapCaption->setLayer(m_differenceGraph->layer());
+        m_gapCaption->setClipToAxisRect(true);
+        m_gapCaption->position->setAxisRect(m_plot->axisRect());
+        m_gapCaption->position->setTypeX(QCPItemPosition::ptAxisRectRatio);
+        m_gapCaption->position->setTypeY(QCPItemPosition::ptPlotCoords);
+        m_gapCaption->setPositionAlignment(Qt::AlignRight | Qt::AlignTop);
+        m_gapCaption->setText(GapAxisName);
+    } else if (!across && m_gapCaption) {
+        m_plot->removeItem(m_gapCaption);
+        m_gapCaption = nullptr;
+    }
+    if (m_gapCaption) {
+        m_gapCaption->position->setAxes(keyAxis(), axis);
+        m_gapCaption->position->setCoords(0.995, m_gapReach);
+    }
+    axis->setTicker(QSharedPointer<QCPAxisTicker>(new GapTicker(m_gapReach)));
 }

@@ -49,10 +49,10 @@ private slots:
         QTest::addColumn<QByteArray>("referenceUnit");
         QTest::addColumn<QByteArray>("referenceOil");
         // Each log's reading in its own unit, whatever the other's: the mixed-unit overlay both ways.
-        QTest::newRow("psi run, bar reference") << QByteArray("p") << QByteArray("100.3") << QByteArray("b")
-                                                << QByteArray("8.2");
-        QTest::newRow("bar run, psi reference") << QByteArray("b") << QByteArray("8.2") << QByteArray("p")
-                                                << QByteArray("100.3");
+        QTest::newRow("psi run, bar reference")
+            << QByteArray("p") << QByteArray("100.3") << QByteArray("b") << QByteArray("8.2");
+        QTest::newRow("bar run, psi reference")
+            << QByteArray("b") << QByteArray("8.2") << QByteArray("p") << QByteArray("100.3");
     }
     void gapAndCsv()
     {

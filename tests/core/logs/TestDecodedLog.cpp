@@ -13,8 +13,8 @@ ByteText makeLog(const ByteText& identification, const QList<double>& markers, c
     QList<ByteText> types = same("0");
     types[0] = "1";
     types[4] = "12";
-    ByteText log = "NOTES: wet\r\n\r\n" + logtext::identification(identification) + logtext::types(types) +
-                   names(numbered("N"));
+    ByteText log =
+        "NOTES: wet\r\n\r\n" + logtext::identification(identification) + logtext::types(types) + names(numbered("N"));
     for (int n = 0; n < markers.size(); ++n) {
         QList<ByteText> values = same("0");
         values[0] = ByteText::number(5000 + n);

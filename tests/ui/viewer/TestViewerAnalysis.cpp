@@ -305,7 +305,7 @@ private slots:
             chart()->refresh();
             QCPAxis* axis = chart()->gapAxis();
             QVERIFY(axis->visible());
-            QCOMPARE(axis->label(), QStringLiteral("Gap (s), + ahead"));
+            QCOMPARE(chart()->gapAxisName(), QStringLiteral("Gap (s), + ahead"));
             QCOMPARE(chart()->gapReach(), 0.5);
             QVERIFY(axis->tickVectorLabels().contains(QStringLiteral("-0.5")));
             // The band below the channels' -25..150.
@@ -320,6 +320,7 @@ private slots:
         QVERIFY(find<QLabel>(QStringLiteral("GapData"))->text().contains(QStringLiteral("outside")));
         find<QAction>(QStringLiteral("TimeDifference"))->trigger();
         QVERIFY(!chart()->gapAxis()->visible());
+        QVERIFY(chart()->gapAxisName().isEmpty());
         QCOMPARE(chart()->plot()->valueAxis()->range().lower, -25.0);
     }
 
