@@ -13,8 +13,8 @@ namespace ReportCommand {
 int run(const QStringList& args)
 {
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("The one-page run report (A4 landscape PDF): the chart, the drag-strip "
-                                               "times or laps, the statistics, the notes and the header."));
+    p.setApplicationDescription(QStringLiteral("The run report (A4 landscape PDF): the chart, the drag-strip times or "
+                                               "every lap, the statistics, the notes and the header."));
     QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")},
                               QStringLiteral("The PDF file to write."), QStringLiteral("file"));
     p.addOption(output);
