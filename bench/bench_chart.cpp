@@ -1,7 +1,7 @@
 // Strip chart drawing speed on a long log: 33 channels x 36,000 samples (an hour at 10 per
 // second) of engine-like noisy traces, drawn offscreen at the size the viewer gives the chart.
+#include "core/logs/DecodedLog.h"
 #include "sim/LogGenerator.h"
-#include "ui/viewer/ChartSink.h"
 #include "ui/viewer/StripChart.h"
 
 #include "core/chart/RunAlignment.h"
@@ -145,25 +145,23 @@ void BM_CursorMove(benchmark::State& state)
     state.SetLabel("cursor step over a full-range chart (no target)");
 }
 
-// What the viewer does on "LOAD Log" with an hour in DataLog: decode it straight into the
-// chart, point by point with the timing marks, and draw it once.
+// What the viewer does on "LOAD Log" with an hour in DataLog: decode it into a DecodedLog, show
+// it on the chart with its timing marks, and draw it once.
 void BM_DecodeAndLoadHourLog(benchmark::State& state)
 {
     static const ByteText log = LogGenerator().hourLog();
     StripChart chart;
     chart.resize(Width, Height);
     chart.show();
-    ViewerState viewer;
-    ChartSink sink(chart, viewer);
     qsizetype records = 0;
     for (auto _ : state) {
-        viewer = ViewerState();
-        records = decodeLog(log, viewer.header, sink).records;
-        sink.finish();
+        const DecodedLog decoded = DecodedLog::decode(log);
+        chart.showLog(decoded);
+        records = decoded.samples();
         chart.refresh();
     }
     state.counters["records"] = double(records);
-    state.SetLabel("decode an hour's log into the chart and draw it: target < 300 ms");
+    state.SetLabel("decode an hour's log into the chart and draw it: target < 50 ms");
 }
 
 // The same hour laid over itself as a reference, 1234 samples on, with its time difference.
@@ -211,12 +209,12 @@ void BM_AlignReference(benchmark::State& state)
         markers[size_t(i)] = 1 + i / 850; // a lap every 85 s
     int turn = 0;
     for (auto _ : state) {
-        const auto run = RunAlignment::laps(markers);
-        const auto reference = RunAlignment::laps(markers);
+        const auto run = LogLaps::laps(markers);
+        const auto reference = LogLaps::laps(markers);
         const auto& lap = run[size_t(3 + turn % 5)];
         const auto& over = reference[size_t(1 + turn % 7)];
         chart.setReferenceShift(RunAlignment::shiftFor(lap.start, over.start));
-        chart.setDifferenceTrace(RunAlignment::lapTimeDifference(Samples, lap, over));
+        chart.setDifferenceTrace(RunAlignment::gap(RunAlignment::alignLaps(Samples, lap, over)));
         ++turn;
     }
     state.SetLabel("lap lists, shift and time difference of an hour's reference: target < 50 ms");

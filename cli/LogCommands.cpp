@@ -5,16 +5,20 @@
 #include "cli/ReportCommand.h"
 #include "core/base/TextFormat.h"
 #include "core/chart/ChartData.h"
+#include "core/chart/LogComparison.h"
+#include "core/logs/DecodedLog.h"
 #include "core/logs/FormatReading.h"
 #include "core/logs/LogCsv.h"
 #include "core/logs/LogDecoder.h"
 #include "core/logs/LogFile.h"
 #include "core/logs/LogMarkers.h"
-#include "core/logs/LogSeries.h"
 #include "core/logs/LogStatistics.h"
 
 #include "core/base/SaveWhole.h"
 #include <QCommandLineParser>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -28,110 +32,196 @@ const char* const kUsage = "usage: dashctl log info FILE.KXL\n"
                            "                           [--channel NAME=FORMULA]... [--math]\n"
                            "       dashctl log bands FILE.KXL CHANNEL [--edges 0,2000,4000] [--json]\n"
                            "       dashctl log stats FILE.KXL\n"
+                           "       dashctl log laps FILE.KXL [--json]\n"
+                           "       dashctl log compare RUN.KXL REF.KXL [--lap N --ref-lap M] -o OUT.csv\n"
                            "       dashctl log report FILE.KXL -o FILE.pdf\n";
 
-// A log file read and decoded: what every log command starts from.
-struct LoadedLog {
-    ByteText dataLog;
-    LogHeaderState state;
-    LogHeaderInfo header;
-    LogSeries series; // chart values (or raw values when asked)
-};
+} // namespace
 
-bool load(const QString& path, bool raw, LoadedLog& log)
+bool load(const QString& path, DecodedLog::Values values, DecodedLog& log)
 {
     const LogFileRead read = readLogFile(path);
     if (!read.result) {
         CliOutput::error(read.result.message);
         return false;
     }
-    log.dataLog = read.dataLog;
-    if (!holdsLog(log.dataLog)) {
+    if (!holdsLog(read.dataLog)) {
         CliOutput::error(QStringLiteral("%1 holds no log").arg(path));
         return false;
     }
-    if (raw) {
-        // The header gives the types; the records are then read with type 0, which keeps them raw.
-        LogSeries ignore;
-        log.header = DecodeHeader(log.dataLog, log.state, ignore);
-        LogHeaderState unscaled = log.state;
-        unscaled.ChannelType.fill(0);
-        const LogDecodeStatus status =
-            log.header.status.ok() ? LoadRecords(log.dataLog, unscaled, log.series).status : log.header.status;
-        if (!status.ok()) {
-            CliOutput::error(QStringLiteral("%1: %2").arg(path, status.message));
-            return false;
-        }
-        return true;
-    }
-    const LogDecodeResult r = decodeLog(log.dataLog, log.state, log.series);
-    log.header = r.header;
-    if (!r.status.ok()) {
-        CliOutput::error(QStringLiteral("%1: %2").arg(path, r.status.message));
+    log = DecodedLog::decode(read.dataLog, {}, 0, values);
+    if (!log.usable()) {
+        CliOutput::error(QStringLiteral("%1: %2").arg(path, log.status().message));
         return false;
     }
+    // A partial upload: the whole records before the cut are the log, as the viewer shows them.
+    if (log.cutShort())
+        CliOutput::note(QStringLiteral("%1: cut off at its end (a partial upload): %2; the %3 whole records before it "
+                                       "are read")
+                            .arg(path, log.status().message)
+                            .arg(log.samples()));
     return true;
 }
 
-ByteText channelName(const LoadedLog& log, int k)
-{
-    if (log.header.names)
-        return (*log.header.names)[size_t(k)].trimmed();
-    return "channel " + QByteArray::number(k);
-}
+namespace {
 
 ByteText seconds(double samples) { return formatNumber(samples / 10.0, "0.0"); }
 
 int info(const QString& path)
 {
-    LoadedLog log;
-    if (!load(path, false, log))
+    DecodedLog log;
+    if (!load(path, DecodedLog::Values::Chart, log))
         return Exit::Failed;
     // Notes and the upload header: everything before the dash's own content.
-    const qsizetype fs = log.dataLog.indexOf('\x1c');
-    ByteText front = fs < 0 ? log.header.information : log.dataLog.left(fs);
-    front.replace("\r\n", "\n");
-    CliOutput::out(front.trimmed() + "\n\n");
+    CliOutput::out(log.notes() + "\n\n");
 
-    const bool lap = log.state.lapMode();
-    CliOutput::outLine("Temperature unit: " + (log.state.TempUnit.isEmpty() ? ByteText("-") : log.state.TempUnit));
+    const LogHeaderState& state = log.header();
+    const bool lap = log.lapMode();
+    CliOutput::outLine("Temperature unit: " + (state.TempUnit.isEmpty() ? ByteText("-") : state.TempUnit));
     CliOutput::outLine(
-        "Pressure unit:    " + ByteText(log.state.pressureInBar() ? "bar" : "not bar (") +
-        (log.state.pressureInBar() ? "" : (log.state.PressUnit.isEmpty() ? ByteText("-") : log.state.PressUnit) + ")"));
+        "Pressure unit:    " + ByteText(log.pressureInBar() ? "bar" : "not bar (") +
+        (log.pressureInBar() ? "" : (state.PressUnit.isEmpty() ? ByteText("-") : state.PressUnit) + ")"));
     CliOutput::outLine("Mode:             " + ByteText(lap ? "lap" : "drag strip"));
-    const qsizetype samples = log.series.count();
+    const qsizetype samples = log.samples();
     CliOutput::outLine("Samples:          " + QByteArray::number(samples) + " (" + seconds(double(samples)) + " s)");
     CliOutput::outLine("");
     CliOutput::outLine("Channels:");
     for (int k = 0; k < kLogChannels; ++k)
-        CliOutput::outLine(formatNumber(k, "#0") + "  " + channelName(log, k) + "  (type " +
-                           QByteArray::number(log.state.ChannelType[size_t(k)]) + ")");
+        CliOutput::outLine(formatNumber(k, "#0") + "  " + log.name(k) + "  (type " + QByteArray::number(log.type(k)) +
+                           ")");
 
     CliOutput::outLine("");
     CliOutput::outLine("Markers:");
-    double last = 0;
     double lapStart = -1;
-    bool any = false;
-    const std::vector<double>& markers = log.series.channels[kMarkerChannel];
-    for (size_t n = 0; n < markers.size(); ++n) {
-        const auto mark = markerStep(markers[n], last, lap);
-        if (!mark)
-            continue;
-        any = true;
-        ByteText line = "  " + seconds(double(n)) + " s  " + mark->text.value_or("marker " + plainNumber(mark->value));
-        if (!lap && mark->value == 1)
-            lapStart = double(n); // the run's start
+    for (const DecodedLog::Mark& m : log.marks()) {
+        const double n = double(m.sample);
+        ByteText line = "  " + seconds(n) + " s  " + m.mark.text.value_or("marker " + plainNumber(m.mark.value));
+        if (!lap && m.mark.value == 1)
+            lapStart = n; // the run's start
         else if (!lap && lapStart >= 0)
-            line += "  (" + formatNumber((double(n) - lapStart) / 10.0, "0.0") + " s from Start)";
+            line += "  (" + formatNumber((n - lapStart) / 10.0, "0.0") + " s from Start)";
         if (lap) {
             if (lapStart >= 0)
-                line += "  (previous lap " + formatNumber((double(n) - lapStart) / 10.0, "0.0") + " s)";
-            lapStart = double(n);
+                line += "  (previous lap " + formatNumber((n - lapStart) / 10.0, "0.0") + " s)";
+            lapStart = n;
         }
         CliOutput::outLine(line);
     }
-    if (!any)
+    if (log.marks().empty())
         CliOutput::outLine("  none");
+    return Exit::Ok;
+}
+
+// Every lap with its number, start, time and whether it is complete, and the best lap.
+int lapsCommand(const QString& path, bool json)
+{
+    DecodedLog log;
+    if (!load(path, DecodedLog::Values::Chart, log))
+        return Exit::Failed;
+    const std::vector<LogLaps::Lap>& laps = log.laps();
+    const int best = log.bestLap();
+    if (json) {
+        QJsonArray list;
+        for (const LogLaps::Lap& lap : laps)
+            list.append(QJsonObject{{QStringLiteral("lap"), lap.number},
+                                    {QStringLiteral("start_s"), lap.startSeconds()},
+                                    {QStringLiteral("time_s"), lap.seconds()},
+                                    {QStringLiteral("complete"), lap.complete}});
+        const QJsonObject doc{
+            {QStringLiteral("laps"), list},
+            {QStringLiteral("best"), best < 0 ? QJsonValue() : QJsonValue(laps[size_t(best)].number)}};
+        CliOutput::out(QJsonDocument(doc).toJson(QJsonDocument::Indented));
+        return Exit::Ok;
+    }
+    if (!log.lapMode())
+        CliOutput::note(QStringLiteral("%1 is a drag-strip log; its marks are read as laps").arg(path));
+    CliOutput::outLine("Lap      Start (s)   Time (s)");
+    for (int i = 0; i < int(laps.size()); ++i) {
+        const LogLaps::Lap& lap = laps[size_t(i)];
+        CliOutput::outLine(formatNumber(lap.number, "##0").leftJustified(6) +
+                           formatNumber(lap.startSeconds(), "#####0.0").rightJustified(12) +
+                           formatNumber(lap.seconds(), "####0.0").rightJustified(11) +
+                           (i == best      ? "  best"
+                            : lap.complete ? ""
+                                           : "  unfinished"));
+    }
+    if (laps.empty())
+        CliOutput::outLine("  none");
+    CliOutput::outLine(best < 0 ? ByteText("Best lap: none (no complete lap)")
+                                : "Best lap: " + plainNumber(laps[size_t(best)].number) + " (" +
+                                      formatNumber(laps[size_t(best)].seconds(), "0.0") + " s)");
+    return Exit::Ok;
+}
+
+// The index of the lap numbered `number` in laps, -1 when none is.
+int lapNumbered(const std::vector<LogLaps::Lap>& laps, double number)
+{
+    for (int i = 0; i < int(laps.size()); ++i)
+        if (laps[size_t(i)].number == number)
+            return i;
+    return -1;
+}
+
+// lap / refLap: lap numbers as given (empty: the log's best lap).
+int compareCommand(const QString& runPath, const QString& refPath, const QString& lap, const QString& refLap,
+                   const QString& outPath)
+{
+    DecodedLog run, reference;
+    if (!load(runPath, DecodedLog::Values::Chart, run) || !load(refPath, DecodedLog::Values::Chart, reference))
+        return Exit::Failed;
+    if (run.lapMode() != reference.lapMode()) {
+        CliOutput::error(QStringLiteral("%1 is a %2 log and %3 a %4 log; they cannot be compared")
+                             .arg(runPath, run.lapMode() ? QStringLiteral("lap-mode") : QStringLiteral("drag-strip"),
+                                  refPath,
+                                  reference.lapMode() ? QStringLiteral("lap-mode") : QStringLiteral("drag-strip")));
+        return Exit::Failed;
+    }
+    std::optional<std::pair<int, int>> laps;
+    if (run.lapMode()) {
+        // A lap given by number, or the log's best lap; only a complete lap has a time to compare.
+        auto pick = [](const DecodedLog& log, const QString& path, const QString& given, int& index) {
+            if (given.isEmpty()) {
+                index = log.bestLap();
+                if (index < 0)
+                    CliOutput::error(
+                        QStringLiteral("%1 has no complete lap; name one with --lap / --ref-lap").arg(path));
+                return index >= 0;
+            }
+            bool ok = false;
+            const double number = given.toDouble(&ok);
+            index = ok ? lapNumbered(log.laps(), number) : -1;
+            if (index < 0) {
+                CliOutput::error(QStringLiteral("%1 has no lap %2 (see dashctl log laps)").arg(path, given));
+                return false;
+            }
+            if (!log.laps()[size_t(index)].complete) {
+                CliOutput::error(
+                    QStringLiteral("lap %1 of %2 is not complete: the log ends in it or it ends in the pits")
+                        .arg(given, path));
+                return false;
+            }
+            return true;
+        };
+        int a = -1, b = -1;
+        if (!pick(run, runPath, lap, a) || !pick(reference, refPath, refLap, b))
+            return Exit::Failed;
+        laps = std::make_pair(a, b);
+    } else if (!lap.isEmpty() || !refLap.isEmpty()) {
+        CliOutput::error(
+            QStringLiteral("--lap and --ref-lap are for lap-mode logs; drag-strip runs meet Start on Start"));
+        return Exit::Usage;
+    }
+    const LogComparison::Aligned aligned = LogComparison::align(run, reference, laps);
+    if (aligned.description.isEmpty()) {
+        CliOutput::error(QStringLiteral("%1 and %2 share no Start mark to align on").arg(runPath, refPath));
+        return Exit::Failed;
+    }
+    CliOutput::note(QStringLiteral("Reference %1 aligned: %2").arg(refPath, toDisplay(aligned.description)));
+    const ByteText text = LogComparison::csv(run, reference, aligned.alignment);
+    if (const QString reason = saveWhole(outPath, text); !reason.isEmpty()) {
+        CliOutput::error(QStringLiteral("cannot write %1: %2").arg(outPath, reason));
+        return Exit::Failed;
+    }
     return Exit::Ok;
 }
 
@@ -139,19 +229,24 @@ int info(const QString& path)
 int csv(const QString& path, const QString& outPath, bool raw, std::optional<std::pair<double, double>> seconds,
         const MathCommands::Request& math)
 {
-    LoadedLog log;
-    if (!load(path, raw, log))
+    DecodedLog log;
+    if (!load(path, raw ? DecodedLog::Values::Raw : DecodedLog::Values::Chart, log))
         return Exit::Failed;
-    const std::array<ByteText, kLogChannels> names = LogCsv::channelNames(log.header);
-    const qsizetype samples = log.series.count();
+    const qsizetype samples = log.samples();
     const LogCsv::SampleRange rows =
         seconds ? LogCsv::samplesBetween(seconds->first, seconds->second, samples) : LogCsv::allSamples(samples);
     int status = Exit::Ok;
-    const auto extra = math.any() ? MathCommands::csvColumns(log.series.channels, raw, names, log.state, math, &status)
-                                  : std::make_optional(std::vector<LogCsv::ExtraColumn>());
-    if (!extra)
-        return status;
-    const ByteText text = LogCsv::write(log.series.channels, names, log.state, raw, rows, *extra);
+    std::vector<LogCsv::ExtraColumn> extra;
+    if (math.any()) {
+        LogCsv::Channels values;
+        for (int k = 0; k < kLogChannels; ++k)
+            values[size_t(k)] = log.column(k);
+        auto columns = MathCommands::csvColumns(values, raw, log.names(), log.header(), math, &status);
+        if (!columns)
+            return status;
+        extra = std::move(*columns);
+    }
+    const ByteText text = LogCsv::write(log, rows, extra);
     if (outPath.isEmpty()) {
         CliOutput::out(text);
         return Exit::Ok;
@@ -192,6 +287,12 @@ int run(const QStringList& args)
                                               "(repeatable)."),
                                QStringLiteral("definition"));
     QCommandLineOption math(QStringLiteral("math"), QStringLiteral("The library's math channels as columns too."));
+    QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Write the laps as JSON."));
+    QCommandLineOption lapOption(QStringLiteral("lap"), QStringLiteral("The run's lap <number> (default: its best)."),
+                                 QStringLiteral("number"));
+    QCommandLineOption refLapOption(QStringLiteral("ref-lap"),
+                                    QStringLiteral("The reference's lap <number> (default: its best)."),
+                                    QStringLiteral("number"));
     if (sub == QLatin1String("csv")) {
         p.setApplicationDescription(QStringLiteral("One row per sample: time_s and the 33 channels' readings."));
         p.addOption(output);
@@ -204,16 +305,47 @@ int run(const QStringList& args)
         p.setApplicationDescription(QStringLiteral("The log's header, notes, identification, channels and markers."));
     } else if (sub == QLatin1String("stats")) {
         p.setApplicationDescription(QStringLiteral("Maximum, minimum and average of every channel."));
+    } else if (sub == QLatin1String("laps")) {
+        p.setApplicationDescription(
+            QStringLiteral("Every lap: its number, start, time and whether it is complete; the best complete lap."));
+        p.addOption(json);
+    } else if (sub == QLatin1String("compare")) {
+        p.setApplicationDescription(QStringLiteral(
+            "A run against a reference as CSV: time_s, ref_time_s, gap_s (seconds ahead of the reference, negative "
+            "behind), then each channel's reading in the run and in the reference (ref:NAME). Lap-mode logs are "
+            "aligned on the laps given (by default each log's best lap), drag-strip runs Start on Start."));
+        p.addOption(output);
+        p.addOption(lapOption);
+        p.addOption(refLapOption);
     } else {
         CliOutput::error(QStringLiteral("unknown log command \"%1\" (see dashctl log --help)").arg(sub));
         return Exit::Usage;
     }
-    p.addPositionalArgument(QStringLiteral("FILE.KXL"), QStringLiteral("The log file."));
+    const bool compare = sub == QLatin1String("compare");
+    if (compare) {
+        p.addPositionalArgument(QStringLiteral("RUN.KXL"), QStringLiteral("The run."));
+        p.addPositionalArgument(QStringLiteral("REF.KXL"), QStringLiteral("The reference run."));
+    } else {
+        p.addPositionalArgument(QStringLiteral("FILE.KXL"), QStringLiteral("The log file."));
+    }
     int status = Exit::Ok;
     if (!CommandArgs::parse(p, QStringLiteral("log ") + sub, args.mid(1), &status) ||
-        !CommandArgs::positionals(p, 1, 1, QStringLiteral("log %1 takes one log file").arg(sub), &status))
+        !CommandArgs::positionals(p, compare ? 2 : 1, compare ? 2 : 1,
+                                  compare ? QStringLiteral("log compare takes a run, a reference and -o OUT.csv")
+                                          : QStringLiteral("log %1 takes one log file").arg(sub),
+                                  &status))
         return status;
     const QString path = p.positionalArguments().first();
+    if (compare) {
+        if (p.value(output).isEmpty()) {
+            CliOutput::error(QStringLiteral("log compare takes a run, a reference and -o OUT.csv"));
+            return Exit::Usage;
+        }
+        return compareCommand(path, p.positionalArguments().at(1), p.value(lapOption), p.value(refLapOption),
+                              p.value(output));
+    }
+    if (sub == QLatin1String("laps"))
+        return lapsCommand(path, p.isSet(json));
     if (sub == QLatin1String("info"))
         return info(path);
     if (sub == QLatin1String("csv")) {
@@ -246,22 +378,15 @@ int run(const QStringList& args)
 namespace {
 int statsCommand(const QString& path)
 {
-    LoadedLog log;
-    if (!load(path, false, log))
+    DecodedLog log;
+    if (!load(path, DecodedLog::Values::Chart, log))
         return Exit::Failed;
-    ChartData chart;
-    for (int k = 0; k < kLogChannels; ++k)
-        chart.setChannel(k, log.series.channels[size_t(k)]);
-    std::array<ByteText, kLogChannels> captions;
-    for (int k = 0; k < kLogChannels; ++k)
-        captions[size_t(k)] =
-            log.header.captions ? (*log.header.captions)[size_t(k)] : channelCaption(k, channelName(log, k));
     std::array<ChannelStatistics, kLogChannels> figures;
     for (int k = 0; k < kLogChannels; ++k) {
-        const ChartData::Figures f = chart.logFigures(k);
+        const ChartData::Figures f = ChartData::columnFigures(log.column(k));
         figures[size_t(k)] = {f.max, f.min, f.avg};
     }
-    const ByteText table = statisticsTable(QDateTime::currentDateTime(), captions, figures, log.state);
+    const ByteText table = statisticsTable(QDateTime::currentDateTime(), log.captions(), figures, log.header());
     CliOutput::out(table);
     return Exit::Ok;
 }

@@ -4,7 +4,7 @@
 #include "cli/CommandArgs.h"
 #include "core/base/TextFormat.h"
 #include "core/chart/LogMathSource.h"
-#include "core/chart/RunAlignment.h"
+#include "core/logs/LogLaps.h"
 #include "core/logs/LogFile.h"
 #include "core/logs/LogMarkers.h"
 #include "core/logs/LogSeries.h"
@@ -266,14 +266,14 @@ int bands(const QStringList& args)
             CliOutput::error(QStringLiteral("%1 is a drag-strip log: it has no laps").arg(path));
             return Exit::Failed;
         }
-        const std::vector<RunAlignment::Lap> all = RunAlignment::laps(series.channels[kMarkerChannel]);
+        const std::vector<LogLaps::Lap> all = LogLaps::laps(series.channels[kMarkerChannel]);
         QList<TimeInBands::Samples> chosen;
         for (double n : lapNumbers) {
             const auto lap =
-                std::find_if(all.begin(), all.end(), [&](const RunAlignment::Lap& l) { return l.number == n; });
+                std::find_if(all.begin(), all.end(), [&](const LogLaps::Lap& l) { return l.number == n; });
             if (lap == all.end()) {
                 QStringList have;
-                for (const RunAlignment::Lap& l : all)
+                for (const LogLaps::Lap& l : all)
                     have << QString::fromLatin1(plainNumber(l.number));
                 CliOutput::error(QStringLiteral("%1 has no lap %2 (its laps: %3)")
                                      .arg(path, QString::fromLatin1(plainNumber(n)),

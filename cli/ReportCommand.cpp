@@ -2,7 +2,7 @@
 
 #include "cli/CliOutput.h"
 #include "cli/CommandArgs.h"
-#include "core/logs/LogFile.h"
+#include "cli/LogCommands.h"
 #include "ui/viewer/RunReportPage.h"
 
 #include <QCommandLineParser>
@@ -13,8 +13,8 @@ namespace ReportCommand {
 int run(const QStringList& args)
 {
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("The one-page run report (A4 landscape PDF): the chart, the drag-strip "
-                                               "times or laps, the statistics, the notes and the header."));
+    p.setApplicationDescription(QStringLiteral("The run report (A4 landscape PDF): the chart, the drag-strip times or "
+                                               "every lap, the statistics, the notes and the header."));
     QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")},
                               QStringLiteral("The PDF file to write."), QStringLiteral("file"));
     p.addOption(output);
@@ -28,18 +28,11 @@ int run(const QStringList& args)
         return Exit::Usage;
     }
     const QString path = p.positionalArguments().first();
-    const LogFileRead read = readLogFile(path);
-    if (!read.result) {
-        CliOutput::error(read.result.message);
+    DecodedLog log;
+    if (!LogCommands::load(path, DecodedLog::Values::Chart, log))
         return Exit::Failed;
-    }
-    bool decodeFailed = false;
-    const QString reason = RunReportPage::writeLog(QStringLiteral("Run report: %1").arg(QFileInfo(path).fileName()),
-                                                   read.dataLog, p.value(output), decodeFailed);
-    if (decodeFailed) {
-        CliOutput::error(QStringLiteral("%1: %2").arg(path, reason));
-        return Exit::Failed;
-    }
+    const QString reason =
+        RunReportPage::writeLog(QStringLiteral("Run report: %1").arg(QFileInfo(path).fileName()), log, p.value(output));
     if (!reason.isEmpty()) {
         CliOutput::error(QStringLiteral("cannot write %1: %2").arg(p.value(output), reason));
         return Exit::Failed;

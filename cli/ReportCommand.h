@@ -1,6 +1,6 @@
 #pragma once
-// dashctl log report FILE.KXL -o FILE.pdf: the viewer's one-page run report, written without a
-// display (the chart is drawn offscreen).
+// dashctl log report FILE.KXL -o FILE.pdf: the viewer's run report of the decoded log, written
+// without a display (the chart is drawn offscreen from the log).
 #include <QStringList>
 
 namespace ReportCommand {

@@ -30,15 +30,20 @@ double partAbove(double a, double b, double lo, double hi, double t)
 BetweenFigures figures(const ChartData& data, int channel, double point1, double point2,
                        std::optional<double> threshold)
 {
+    return figures(data.channel(channel), point1, point2, threshold);
+}
+
+BetweenFigures figures(const std::vector<double>& samples, double point1, double point2,
+                       std::optional<double> threshold)
+{
     BetweenFigures f;
-    f.atPoint1 = data.valueAt(channel, point1);
-    f.atPoint2 = data.valueAt(channel, point2);
+    f.atPoint1 = ChartData::valueIn(samples, point1);
+    f.atPoint2 = ChartData::valueIn(samples, point2);
     f.difference = f.atPoint2 - f.atPoint1;
     f.min = std::min(f.atPoint1, f.atPoint2);
     f.max = std::max(f.atPoint1, f.atPoint2);
     f.avg = (f.atPoint1 + f.atPoint2) / 2;
 
-    const std::vector<double>& samples = data.channel(channel);
     const double last = std::max(double(samples.size()) - 1, 0.0);
     const double from = std::clamp(std::min(point1, point2), 0.0, last);
     const double to = std::clamp(std::max(point1, point2), 0.0, last);

@@ -34,6 +34,9 @@ inline constexpr double SamplesPerSecond = 10;
 // points that lie above it, to a fraction of a sample.
 BetweenFigures figures(const ChartData& data, int channel, double point1, double point2,
                        std::optional<double> threshold = std::nullopt);
+// The same over a column of samples (a decoded log's channel).
+BetweenFigures figures(const std::vector<double>& samples, double point1, double point2,
+                       std::optional<double> threshold = std::nullopt);
 
 BetweenTexts texts(const BetweenFigures& figures, qint16 type, const LogHeaderState& header);
 

@@ -1,22 +1,35 @@
 #include "core/chart/ChartData.h"
 
+#include "core/logs/DecodedLog.h"
+
 #include <algorithm>
 #include <cmath>
 
 void ChartData::clear()
 {
     for (auto& samples : m_samples)
-        samples.clear();
+        samples.reset();
     m_pointCount = 0;
     m_logLength = 0;
+}
+
+std::vector<double>& ChartData::ownChannel(int channel)
+{
+    Column& column = m_samples[size_t(channel)];
+    if (!column)
+        column = std::make_shared<std::vector<double>>();
+    else if (column.use_count() > 1)
+        column = std::make_shared<std::vector<double>>(*column);
+    // Held by this chart alone, and made here or by a decoded log as a vector it may change.
+    return const_cast<std::vector<double>&>(*column);
 }
 
 void ChartData::setPointCount(int n)
 {
     n = std::max(n, 0);
-    for (auto& samples : m_samples)
-        if (int(samples.size()) > n)
-            samples.resize(size_t(n));
+    for (int ch = 0; ch < Channels; ++ch)
+        if (m_samples[size_t(ch)] && int(m_samples[size_t(ch)]->size()) > n)
+            ownChannel(ch).resize(size_t(n));
     recount();
 }
 
@@ -24,19 +37,28 @@ void ChartData::recount()
 {
     m_pointCount = 0;
     for (const auto& samples : m_samples)
-        m_pointCount = std::max(m_pointCount, int(samples.size()));
+        if (samples)
+            m_pointCount = std::max(m_pointCount, int(samples->size()));
 }
 
 void ChartData::addPoint(int channel, double value)
 {
     if (!validChannel(channel))
         return;
-    auto& samples = m_samples[size_t(channel)];
+    auto& samples = ownChannel(channel);
     samples.push_back(value);
     m_pointCount = std::max(m_pointCount, int(samples.size()));
 }
 
 void ChartData::setChannel(int channel, std::vector<double> values)
+{
+    if (!validChannel(channel))
+        return;
+    m_samples[size_t(channel)] = std::make_shared<std::vector<double>>(std::move(values));
+    recount();
+}
+
+void ChartData::shareChannel(int channel, Column values)
 {
     if (!validChannel(channel))
         return;
@@ -47,30 +69,23 @@ void ChartData::setChannel(int channel, std::vector<double> values)
 const std::vector<double>& ChartData::channel(int channel) const
 {
     static const std::vector<double> none;
-    return validChannel(channel) ? m_samples[size_t(channel)] : none;
+    return validChannel(channel) && m_samples[size_t(channel)] ? *m_samples[size_t(channel)] : none;
 }
 
-double ChartData::valueAt(int channel, double position) const
+double ChartData::valueAt(int channel, double position) const { return valueIn(this->channel(channel), position); }
+
+double ChartData::valueIn(const std::vector<double>& samples, double position)
 {
-    const auto& samples = this->channel(channel);
-    if (samples.empty() || std::isnan(position))
-        return 0;
-    const double last = double(samples.size() - 1);
-    if (position <= 0)
-        return samples.front();
-    if (position >= last)
-        return samples.back();
-    const double below = std::floor(position);
-    const auto i = size_t(below);
-    const double part = position - below;
-    if (part == 0)
-        return samples[i];
-    return samples[i] + (samples[i + 1] - samples[i]) * part;
+    return DecodedLog::valueIn(samples, position);
 }
 
 ChartData::Figures ChartData::figures(int channel, double from, double to) const
 {
-    const auto& samples = this->channel(channel);
+    return columnFigures(this->channel(channel), from, to);
+}
+
+ChartData::Figures ChartData::columnFigures(const std::vector<double>& samples, double from, double to)
+{
     if (samples.empty() || std::isnan(from) || std::isnan(to))
         return {};
     if (from > to)
@@ -79,8 +94,8 @@ ChartData::Figures ChartData::figures(int channel, double from, double to) const
     const double first = std::max(std::ceil(from), 0.0);
     const double end = std::min(std::floor(to), last);
     if (first > end) {
-        const double a = valueAt(channel, from);
-        const double b = valueAt(channel, to);
+        const double a = valueIn(samples, from);
+        const double b = valueIn(samples, to);
         return {std::max(a, b), std::min(a, b), (a + b) / 2};
     }
     Figures f;
@@ -96,10 +111,11 @@ ChartData::Figures ChartData::figures(int channel, double from, double to) const
     return f;
 }
 
-ChartData::Figures ChartData::logFigures(int channel) const
+ChartData::Figures ChartData::logFigures(int channel) const { return columnFigures(this->channel(channel)); }
+
+ChartData::Figures ChartData::columnFigures(const std::vector<double>& samples)
 {
-    const auto& samples = this->channel(channel);
     if (samples.empty())
         return {};
-    return figures(channel, 0, double(samples.size() - 1));
+    return columnFigures(samples, 0, double(samples.size() - 1));
 }

@@ -3,6 +3,7 @@
 // cursor and the visible window, and the figures the viewer reads (value at the cursor, visible
 // and whole-log maximum, minimum and average).
 #include <array>
+#include <memory>
 #include <vector>
 
 class ChartData {
@@ -27,6 +28,10 @@ public:
     void addPoint(int channel, double value);
     // Replaces a whole channel at once (bulk loading).
     void setChannel(int channel, std::vector<double> values);
+    // Shares a column that another holder keeps (a decoded log's) instead of copying it; it is
+    // copied only if this chart changes it (addPoint, setPointCount).
+    using Column = std::shared_ptr<const std::vector<double>>;
+    void shareChannel(int channel, Column values);
     const std::vector<double>& channel(int channel) const;
 
     // The trace's value at a fractional sample position: straight line between the two samples
@@ -38,6 +43,10 @@ public:
     Figures figures(int channel, double from, double to) const;
     // Figures over every sample of the channel.
     Figures logFigures(int channel) const;
+    // The same over a column of samples that no chart holds.
+    static double valueIn(const std::vector<double>& samples, double position);
+    static Figures columnFigures(const std::vector<double>& samples, double from, double to);
+    static Figures columnFigures(const std::vector<double>& samples);
 
     // Cursor and visible window, in samples (fractional; read back exactly as written).
     double cursor = 0;
@@ -51,7 +60,10 @@ private:
     static bool validChannel(int channel) { return channel >= 0 && channel < Channels; }
     void recount();
 
-    std::array<std::vector<double>, Channels> m_samples;
+    // Changing a channel: its own copy, made first when the column is shared.
+    std::vector<double>& ownChannel(int channel);
+
+    std::array<Column, Channels> m_samples;
     int m_pointCount = 0;
     int m_logLength = 0;
 };

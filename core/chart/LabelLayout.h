@@ -12,6 +12,9 @@ inline constexpr int NotShown = -1;
 
 // rows: how many staggered places to try (at least 1); step: the pixel offset of one row along
 // stagger (a vector, so that a rotated chart staggers sideways); gap: free pixels kept around a box.
-std::vector<int> place(const std::vector<QRectF>& boxes, int rows, QPointF step, double gap);
+// within: when valid, a row is tried only where the whole box stays inside it (the plot's edge),
+// so that no label is drawn cut off or over the axis.
+std::vector<int> place(const std::vector<QRectF>& boxes, int rows, QPointF step, double gap,
+                       const QRectF& within = QRectF());
 
 } // namespace LabelLayout

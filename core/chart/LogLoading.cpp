@@ -17,14 +17,15 @@ LogLoading::LogLoading(AppState& app, ViewerState& viewer, UserPrompts& prompts,
 
 LogDecodeStatus LogLoading::decode()
 {
-    LogHeaderInfo header = DecodeHeader(m_app.DataLog, m_viewer.header, m_view.chartSink());
-    m_information.set(header.information);
-    if (header.captions)
-        m_view.showChannelCaptions(*header.captions);
-    m_status = header.status;
-    if (m_status.ok())
-        m_status = LoadRecords(m_app.DataLog, m_viewer.header, m_view.chartSink()).status;
-    m_view.recordsLoaded();
+    auto log =
+        std::make_shared<const DecodedLog>(DecodedLog::decode(m_app.DataLog, m_viewer.header, m_viewer.LastMarker));
+    m_viewer.header = log->header();
+    m_viewer.LastMarker = log->lastMarker();
+    m_information.set(log->information());
+    if (log->hasNames())
+        m_view.showChannelCaptions(log->captions());
+    m_status = log->status();
+    m_view.showLog(log);
     m_view.showCursorReadout();
     return m_status;
 }

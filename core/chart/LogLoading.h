@@ -6,6 +6,7 @@
 #include "core/base/ByteTextModel.h"
 #include "core/base/UserPrompts.h"
 #include "core/chart/ViewerState.h"
+#include "core/logs/DecodedLog.h"
 #include "core/logs/LogDecoder.h"
 #include <QString>
 #include <array>
@@ -13,10 +14,9 @@
 class LogLoadingView {
 public:
     virtual ~LogLoadingView() = default;
-    // The chart, taking the decoded records (and running the marker step on channel 31).
-    virtual LogSink& chartSink() = 0;
-    // After the record pass: the chart's log length.
-    virtual void recordsLoaded() = 0;
+    // The log just decoded (whole, or up to its first fault): the chart shows it, the analyses
+    // read it.
+    virtual void showLog(const SharedLog& log) = 0;
     virtual void showChannelCaptions(const std::array<ByteText, kLogChannels>& captions) = 0;
     // Caption slot 6 of the chart: the viewer's messages.
     virtual void showMessage(const ByteText& text) = 0;
@@ -67,7 +67,8 @@ public:
     // "Quarvelin LOGGER  - " and the file that holds the log, when one does.
     static QString captionFor(const QString& path);
 
-    // DecodeHeader, LoadRecords and the cursor read-out, as every load runs them.
+    // Decodes DataLog with the units, mode, types and last marker kept from the log before, keeps
+    // this log's for the next, and shows it with the cursor read-out, as every load runs them.
     LogDecodeStatus decode();
     // The fault of the last decoding (ok when it had none).
     const LogDecodeStatus& lastStatus() const { return m_status; }

@@ -1,6 +1,6 @@
 #include "core/chart/LogMathSource.h"
 
-#include "core/chart/RunAlignment.h"
+#include "core/logs/LogLaps.h"
 #include "core/logs/FormatReading.h"
 #include "core/logs/math/MathEvaluator.h"
 
@@ -14,7 +14,7 @@ LogMathSource::LogMathSource(ChartColumn chartColumn, qsizetype samples,
     if (state.lapMode()) {
         const std::vector<double>& markers = m_chart(kMarkerChannel);
         m_laps.assign(size_t(std::max<qsizetype>(samples, 0)), Math::Empty);
-        for (const RunAlignment::Lap& lap : RunAlignment::laps(markers))
+        for (const LogLaps::Lap& lap : LogLaps::laps(markers))
             for (qsizetype i = lap.start; i < lap.end && i < samples; ++i)
                 m_laps[size_t(i)] = lap.number;
         m_input.laps = m_laps;

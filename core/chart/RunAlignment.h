@@ -1,48 +1,42 @@
 #pragma once
-// Laying a reference run over this one: the laps and distance marks each log's marker channel
-// records, where the reference must be shifted so that a chosen mark of each log meets, and how
-// far this run is ahead or behind the reference. Positions are samples (0.1 s apart).
-#include <QtGlobal>
+// Laying a reference run over this one: where the reference must be shifted so that a chosen mark
+// of each log meets, which point of the reference each sample of this run meets, and the gap.
+// Positions are samples (0.1 s apart); the laps and distance marks come from LogLaps.
+#include "core/logs/LogLaps.h"
 
-#include <array>
-#include <optional>
 #include <vector>
 
 namespace RunAlignment {
 
-inline constexpr double SamplesPerSecond = 10;
-
-struct Lap {
-    double number = 0; // the marker value that opened it
-    qsizetype start = 0; // its first sample
-    qsizetype end = 0; // one past its last sample: the next lap's start or the log's end
-    double seconds() const { return double(end - start) / SamplesPerSecond; }
-};
-
-// Lap mode: every change of the marker channel opens a lap; the stretch before the first change,
-// and any stretch with the value 0, is not a lap. The last lap runs to the end of the log.
-std::vector<Lap> laps(const std::vector<double>& markers);
-
-// The fastest lap (an index), not counting the last lap, which runs to the end of the log (an
-// in-lap or a lap cut short); -1 with fewer than two laps.
-int bestLap(const std::vector<Lap>& laps);
-
-// Drag-strip mode: the sample where each distance mark (values 1 "Start" .. 6 "1320 ft") first
-// appears; index 0 is Start.
-using DistanceMarks = std::array<std::optional<qsizetype>, 6>;
-DistanceMarks distanceMarks(const std::vector<double>& markers);
+inline constexpr double SamplesPerSecond = LogLaps::SamplesPerSecond;
 
 // The shift that draws reference sample i at i + shift, so that the reference's mark meets this
 // log's.
 inline double shiftFor(qsizetype thisMark, qsizetype referenceMark) { return double(thisMark - referenceMark); }
 
-// Drag strip, at equal distance: for each sample of this run, its time from Start less the
-// reference's time from Start to the same distance (straight between the distance marks both
-// runs have), in seconds; NaN outside the stretch from Start to the last mark both share.
-std::vector<double> dragTimeDifference(qsizetype samples, const DistanceMarks& run, const DistanceMarks& reference);
+// For each sample of this run, the reference's position (a fractional sample) at the same point:
+// the same share of the lap, or the same point between the distance marks both runs passed
+// (straight between them); NaN where the two do not share the stretch. The starts are the
+// samples both count their time from (the lap starts, or the Start marks).
+struct Alignment {
+    std::vector<double> referenceAt;
+    double runStart = 0;
+    double referenceStart = 0;
+    bool empty() const { return referenceAt.empty(); }
+};
 
-// Lap against lap, at equal share of the lap: this run's time into its lap less the reference's
-// time to the same share of its lap, in seconds; NaN outside the lap.
-std::vector<double> lapTimeDifference(qsizetype samples, const Lap& run, const Lap& reference);
+// Lap against lap, at equal share of the lap (the run's lap from its start to its end, both ends
+// included).
+Alignment alignLaps(qsizetype samples, const LogLaps::Lap& run, const LogLaps::Lap& reference);
+// Drag strip, at equal distance, from Start to the last mark both runs share; all NaN when either
+// has no Start.
+Alignment alignDrag(qsizetype samples, const LogLaps::DistanceMarks& run, const LogLaps::DistanceMarks& reference);
+
+// The gap at sample n: the seconds by which this run is ahead of the reference at the same point,
+// the reference's time from its start to that point less this run's (positive: ahead, negative:
+// behind); NaN where the runs share no point.
+double gapAt(const Alignment& alignment, qsizetype n);
+// The gap at every sample of this run.
+std::vector<double> gap(const Alignment& alignment);
 
 } // namespace RunAlignment

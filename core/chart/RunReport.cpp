@@ -2,7 +2,7 @@
 
 #include "core/base/TextFormat.h"
 #include "core/chart/BetweenPoints.h"
-#include "core/chart/RunAlignment.h"
+#include "core/chart/ChartData.h"
 #include "core/logs/FormatReading.h"
 #include "core/logs/LogMarkers.h"
 
@@ -10,17 +10,13 @@ namespace {
 
 QString seconds(double samples, const char* pattern = "##0.000")
 {
-    return toDisplay(formatNumber(samples / RunAlignment::SamplesPerSecond, pattern));
+    return toDisplay(formatNumber(DecodedLog::secondsAt(samples), pattern));
 }
 
-QStringList informationLines(const ByteText& dataLog)
+QStringList informationLines(const ByteText& notes)
 {
-    // Everything before the dash's own content: the notes and the upload header.
-    const qsizetype fs = dataLog.indexOf('\x1c');
-    ByteText front = fs < 0 ? dataLog : dataLog.left(fs);
-    front.replace("\r\n", "\n");
     QStringList lines;
-    for (const QByteArray& line : front.trimmed().split('\n'))
+    for (const QByteArray& line : notes.split('\n'))
         lines << toDisplay(line).replace(QLatin1Char('\t'), QLatin1String("  ")).trimmed();
     while (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
@@ -31,28 +27,38 @@ QStringList informationLines(const ByteText& dataLog)
 
 RunReport buildRunReport(const RunReportInput& in)
 {
+    const DecodedLog& log = *in.log;
     RunReport report;
     report.title = in.title;
-    report.information = informationLines(*in.dataLog);
-    const LogHeaderState& header = *in.header;
-    const ChartData& data = *in.data;
-    const std::vector<double>& markers = data.channel(kMarkerChannel);
+    report.information = informationLines(log.notes());
+    for (int ch = 0; ch < kLogChannels; ++ch)
+        report.captions[size_t(ch)] = toDisplay(in.captions ? (*in.captions)[size_t(ch)] : log.caption(ch));
+    report.legend = in.shown;
 
-    if (header.lapMode()) {
+    if (log.lapMode()) {
         report.timingTitle = QStringLiteral("Laps");
-        const auto laps = RunAlignment::laps(markers);
-        const int best = RunAlignment::bestLap(laps);
+        const std::vector<LogLaps::Lap>& laps = log.laps();
+        const int best = log.bestLap();
         report.timing << QStringList{QStringLiteral("Lap"), QStringLiteral("Time (s)"), QStringLiteral("Starts at (s)"),
                                      QString()};
         for (int i = 0; i < int(laps.size()); ++i) {
-            const RunAlignment::Lap& lap = laps[size_t(i)];
-            report.timing << QStringList{
-                toDisplay(plainNumber(lap.number)), seconds(double(lap.end - lap.start), "##0.0"),
-                seconds(double(lap.start), "###0.0"), i == best ? QStringLiteral("best") : QString()};
+            const LogLaps::Lap& lap = laps[size_t(i)];
+            // An unfinished lap has no lap time: the log ends in it, or it ends in the pits.
+            report.timing << QStringList{toDisplay(plainNumber(lap.number)),
+                                         lap.complete ? seconds(double(lap.end - lap.start), "##0.0")
+                                                      : QStringLiteral("-"),
+                                         seconds(double(lap.start), "###0.0"),
+                                         i == best      ? QStringLiteral("best")
+                                         : lap.complete ? QString()
+                                                        : QStringLiteral("unfinished")};
         }
+        report.best = best < 0 ? QStringLiteral("Best lap: none (no complete lap)")
+                               : QStringLiteral("Best lap: %1 (%2 s)")
+                                     .arg(toDisplay(plainNumber(laps[size_t(best)].number)),
+                                          seconds(double(laps[size_t(best)].end - laps[size_t(best)].start), "##0.0"));
     } else {
         report.timingTitle = QStringLiteral("Drag strip");
-        const auto marks = RunAlignment::distanceMarks(markers);
+        const LogLaps::DistanceMarks& marks = log.distanceMarks();
         report.timing << QStringList{QStringLiteral("Mark"), QStringLiteral("From Start (s)"),
                                      QStringLiteral("In the log (s)")};
         for (size_t m = 0; m < marks.size(); ++m) {
@@ -64,36 +70,42 @@ RunReport buildRunReport(const RunReportInput& in)
         }
     }
 
+    if (!in.referenceName.isEmpty())
+        report.reference =
+            QStringLiteral("Reference: %1, %2")
+                .arg(in.referenceName, in.referenceAlignment.isEmpty()
+                                           ? QStringLiteral("laid from its first sample (no common mark)")
+                                           : toDisplay(in.referenceAlignment));
+
     if (in.points) {
         const auto [p1, p2] = *in.points;
         report.betweenTitle = QStringLiteral("Between point 1 (%1 s) and point 2 (%2 s)").arg(seconds(p1), seconds(p2));
-        report.between << QStringList{QStringLiteral("Channel"), QStringLiteral("Point 1"),
-                                      QStringLiteral("Point 2"), QStringLiteral("Difference"),
-                                      QStringLiteral("Min"),     QStringLiteral("Max"),
-                                      QStringLiteral("Avg")};
+        report.between << QStringList{
+            QStringLiteral("Channel"),    QStringLiteral("Point 1"), QStringLiteral("Point 2"),
+            QStringLiteral("Difference"), QStringLiteral("Min"),     QStringLiteral("Max"),
+            QStringLiteral("Avg"),        QStringLiteral("Above"),   QStringLiteral("Secs above")};
         for (int ch : in.shown) {
-            const BetweenTexts t =
-                BetweenPoints::texts(BetweenPoints::figures(data, ch, p1, p2), header.ChannelType[size_t(ch)], header);
-            report.between << QStringList{toDisplay(in.captions[size_t(ch)]),
+            const std::optional<double> threshold = in.thresholds[size_t(ch)];
+            const BetweenTexts t = BetweenPoints::texts(BetweenPoints::figures(log.column(ch), p1, p2, threshold),
+                                                        log.type(ch), log.header());
+            report.between << QStringList{report.captions[size_t(ch)],
                                           toDisplay(t.atPoint1),
                                           toDisplay(t.atPoint2),
                                           toDisplay(t.difference),
                                           toDisplay(t.min),
                                           toDisplay(t.max),
-                                          toDisplay(t.avg)};
+                                          toDisplay(t.avg),
+                                          threshold ? toDisplay(log.formatted(ch, *threshold)) : QString(),
+                                          toDisplay(t.secondsAbove)};
         }
     }
 
     report.statistics << QStringList{QStringLiteral("Channel"), QStringLiteral("Max"), QStringLiteral("Min"),
                                      QStringLiteral("Avg")};
     for (int ch = 0; ch < kLogChannels; ++ch) {
-        const ChartData::Figures f = data.logFigures(ch);
-        const qint16 type = header.ChannelType[size_t(ch)];
-        auto reading = [&](double v) {
-            return toDisplay(FormatReading(type, v, header.pressureInBar(), header.lapMode()));
-        };
-        report.statistics << QStringList{toDisplay(in.captions[size_t(ch)]), reading(f.max), reading(f.min),
-                                         reading(f.avg)};
+        const ChartData::Figures f = ChartData::columnFigures(log.column(ch));
+        auto reading = [&](double v) { return toDisplay(log.formatted(ch, v)); };
+        report.statistics << QStringList{report.captions[size_t(ch)], reading(f.max), reading(f.min), reading(f.avg)};
     }
     return report;
 }

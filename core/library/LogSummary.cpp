@@ -1,6 +1,6 @@
 #include "core/library/LogSummary.h"
 
-#include "core/chart/RunAlignment.h"
+#include "core/logs/LogLaps.h"
 #include "core/config/MapFile.h"
 #include "core/logs/FormatReading.h"
 #include "core/logs/LogDecoder.h"
@@ -113,7 +113,7 @@ void summarizeLogText(const ByteText& dataLog, LogSummary& s)
     if (!decoded.status.ok())
         s.error = decoded.status.message;
     s.mode = state.lapMode() ? LogSummary::Mode::Lap : LogSummary::Mode::Drag;
-    s.durationS = double(sink.records) / RunAlignment::SamplesPerSecond;
+    s.durationS = double(sink.records) / LogLaps::SamplesPerSecond;
 
     if (sink.records > 0) {
         s.channels.resize(kLogChannels);
@@ -130,21 +130,21 @@ void summarizeLogText(const ByteText& dataLog, LogSummary& s)
     }
 
     if (s.mode == LogSummary::Mode::Lap) {
-        const std::vector<RunAlignment::Lap> laps = RunAlignment::laps(sink.markers);
-        // The last lap runs to the end of the log: an in-lap or a lap cut short, never complete.
-        for (size_t i = 0; i + 1 < laps.size(); ++i)
-            s.lapTimes.push_back(laps[i].seconds());
+        const std::vector<LogLaps::Lap> laps = LogLaps::laps(sink.markers);
+        for (const LogLaps::Lap& lap : laps)
+            if (lap.complete)
+                s.lapTimes.push_back(lap.seconds());
         s.laps = int(s.lapTimes.size());
-        if (const int best = RunAlignment::bestLap(laps); best >= 0) {
+        if (const int best = LogLaps::bestLap(laps); best >= 0) {
             s.bestLapS = laps[size_t(best)].seconds();
             s.bestLap = laps[size_t(best)].number;
         }
     } else {
-        const RunAlignment::DistanceMarks marks = RunAlignment::distanceMarks(sink.markers);
+        const LogLaps::DistanceMarks marks = LogLaps::distanceMarks(sink.markers);
         if (marks[0])
             for (size_t m = 1; m < marks.size(); ++m)
                 if (marks[m] && *marks[m] >= *marks[0])
-                    s.dragTimes[m - 1] = double(*marks[m] - *marks[0]) / RunAlignment::SamplesPerSecond;
+                    s.dragTimes[m - 1] = double(*marks[m] - *marks[0]) / LogLaps::SamplesPerSecond;
     }
 }
 

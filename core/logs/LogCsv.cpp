@@ -95,8 +95,13 @@ SampleRange samplesBetween(double fromSeconds, double toSeconds, qsizetype sampl
 
 SampleRange allSamples(qsizetype samples) { return {0, samples - 1}; }
 
-ByteText write(const Channels& channels, const std::array<ByteText, kLogChannels>& names, const LogHeaderState& state,
-               bool raw, SampleRange range, const std::vector<ExtraColumn>& extra)
+namespace {
+
+using ColumnRefs = std::array<const std::vector<double>*, kLogChannels>;
+
+ByteText writeColumns(const ColumnRefs& channels, const std::array<ByteText, kLogChannels>& names,
+                      const LogHeaderState& state, bool raw, SampleRange range,
+                      const std::vector<ExtraColumn>& extra)
 {
     QList<ByteText> header{"time_s"};
     for (const ByteText& name : names)
@@ -105,7 +110,7 @@ ByteText write(const Channels& channels, const std::array<ByteText, kLogChannels
         header.append(column.name);
     ByteText out = Csv::row(header);
 
-    const qsizetype samples = qsizetype(channels[0].size());
+    const qsizetype samples = qsizetype(channels[0]->size());
     range.first = std::max<qsizetype>(range.first, 0);
     range.last = std::min(range.last, samples - 1);
     if (range.empty())
@@ -129,7 +134,7 @@ ByteText write(const Channels& channels, const std::array<ByteText, kLogChannels
         time.appendTo(out, double(n) / SamplesPerSecond);
         for (int k = 0; k < kLogChannels; ++k) {
             out += ',';
-            const double v = channels[size_t(k)][size_t(n)];
+            const double v = (*channels[size_t(k)])[size_t(n)];
             if (raw)
                 appendPlain(out, v);
             else
@@ -144,6 +149,26 @@ ByteText write(const Channels& channels, const std::array<ByteText, kLogChannels
         out += CRLF;
     }
     return out;
+}
+
+} // namespace
+
+ByteText write(const Channels& channels, const std::array<ByteText, kLogChannels>& names, const LogHeaderState& state,
+               bool raw, SampleRange range, const std::vector<ExtraColumn>& extra)
+{
+    ColumnRefs refs{};
+    for (int k = 0; k < kLogChannels; ++k)
+        refs[size_t(k)] = &channels[size_t(k)];
+    return writeColumns(refs, names, state, raw, range, extra);
+}
+
+ByteText write(const DecodedLog& log, SampleRange range, const std::vector<ExtraColumn>& extra)
+{
+    ColumnRefs refs{};
+    for (int k = 0; k < kLogChannels; ++k)
+        refs[size_t(k)] = &log.column(k);
+    return writeColumns(refs, log.names(), log.header(), log.values() == DecodedLog::Values::Raw, range,
+                        extra);
 }
 
 std::array<ByteText, kLogChannels> channelNames(const LogHeaderInfo& header)

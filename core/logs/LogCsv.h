@@ -4,6 +4,7 @@
 // `dashctl log csv` and the viewer's "Export Range..." write it. Written straight into one
 // buffer, with each channel's number pattern read once.
 #include "core/base/ByteText.h"
+#include "core/logs/DecodedLog.h"
 #include "core/logs/LogDecoder.h"
 
 #include <array>
@@ -36,6 +37,9 @@ struct ExtraColumn {
 // raw: the values as they stand (plain numbers); otherwise each channel's reading by its type.
 ByteText write(const Channels& channels, const std::array<ByteText, kLogChannels>& names, const LogHeaderState& state,
                bool raw, SampleRange range, const std::vector<ExtraColumn>& extra = {});
+
+// A decoded log's samples in range, under its channel names; raw when it was decoded raw.
+ByteText write(const DecodedLog& log, SampleRange range, const std::vector<ExtraColumn>& extra = {});
 
 // The channel names of a log's name line (trimmed), "channel k" where it has none.
 std::array<ByteText, kLogChannels> channelNames(const LogHeaderInfo& header);

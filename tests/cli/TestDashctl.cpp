@@ -12,10 +12,15 @@
 #include "sim/LogUploadSim.h"
 #include "support/DashctlRun.h"
 #include "support/FakeSerialDevices.h"
+#include "support/LogText.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -59,6 +64,27 @@ QList<QByteArray> historyLines(const QString& folder)
     return lines;
 }
 
+QByteArray pdfText(const QString& path)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    return text.waitForFinished(20000) ? text.readAllStandardOutput() : QByteArray();
+}
+
+// A lap-mode log of laps of the lengths given (in samples), ending `stub` samples into one more.
+ByteText lapLog(const QList<int>& lengths, int stub)
+{
+    using namespace logtext;
+    ByteText log = identification("QL1Cb2") + types(same("0")) + names(numbered("N"));
+    int n = 0;
+    for (int lap = 0; lap <= lengths.size(); ++lap)
+        for (int i = 0; i < (lap < lengths.size() ? lengths[lap] : stub); ++i) {
+            QList<ByteText> values = same("0");
+            values[31] = ByteText::number(lap + 1);
+            log += record(n++, values);
+        }
+    return log;
+}
 } // namespace
 
 class TestDashctl : public QObject {
@@ -214,6 +240,98 @@ private slots:
         QCOMPARE(dashctl({"log", "report", tmp("noted.KXL"), "-o", tmp("no such folder/x.pdf")}).status, 1);
     }
 
+    // Every lap with its start, time and whether it is complete; the best among the complete.
+    void logLaps()
+    {
+        const Run json = dashctl({"log", "laps", fixture("laps.KXL"), "--json"});
+        QCOMPARE(json.status, 0);
+        const QJsonObject doc = QJsonDocument::fromJson(json.out).object();
+        const QJsonArray laps = doc.value("laps").toArray();
+        QCOMPARE(laps.size(), 4);
+        QCOMPARE(laps[0].toObject().value("lap").toDouble(), 1.0);
+        QCOMPARE(laps[0].toObject().value("start_s").toDouble(), 43.8);
+        QCOMPARE(laps[0].toObject().value("time_s").toDouble(), 83.8);
+        QVERIFY(laps[0].toObject().value("complete").toBool());
+        QVERIFY(!laps[3].toObject().value("complete").toBool()); // the log ends in lap 4
+        QCOMPARE(doc.value("best").toDouble(), 2.0);
+
+        const Run plain = dashctl({"log", "laps", fixture("laps.KXL")});
+        QCOMPARE(plain.status, 0);
+        QVERIFY2(plain.out.contains("unfinished") && plain.out.contains("Best lap: 2 (83.7 s)"), plain.out.constData());
+
+        QVERIFY(writeLogFile(tmp("stub.KXL"), lapLog({}, 30)));
+        const Run none = dashctl({"log", "laps", tmp("stub.KXL"), "--json"});
+        QCOMPARE(none.status, 0);
+        QVERIFY(QJsonDocument::fromJson(none.out).object().value("best").isNull());
+    }
+
+    // The comparison as CSV: the best laps by default, the laps named, Start on Start for drag runs.
+    void logCompare()
+    {
+        QVERIFY(writeLogFile(tmp("slow.KXL"), lapLog({30, 40, 35}, 10)));
+        QVERIFY(writeLogFile(tmp("fast.KXL"), lapLog({32, 25, 45}, 10)));
+        Run r = dashctl({"log", "compare", tmp("slow.KXL"), tmp("fast.KXL"), "-o", tmp("cmp.csv")});
+        QCOMPARE(r.status, 0);
+        QFile f(tmp("cmp.csv"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QList<QByteArray> rows = f.readAll().split('\n');
+        QVERIFY(rows[0].startsWith("time_s,ref_time_s,gap_s,N0,ref:N0,N1,ref:N1,"));
+        QCOMPARE(rows[0].count(','), 2 + 66);
+        // Lap 1 (3.0 s, from 0) against the reference's lap 2 (2.5 s, from 3.2 s): behind by 0.5 s
+        // at the lap's end.
+        QCOMPARE(rows.size(), 1 + 31 + 1);
+        QVERIFY2(rows[1].startsWith("0.0,3.200,0.000,"), rows[1].constData());
+        QVERIFY2(rows[31].startsWith("3.0,5.700,-0.500,"), rows[31].constData());
+
+        r = dashctl(
+            {"log", "compare", tmp("slow.KXL"), tmp("fast.KXL"), "--lap", "2", "--ref-lap", "3", "-o", tmp("cmp.csv")});
+        QCOMPARE(r.status, 0);
+        f.close();
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        rows = f.readAll().split('\n');
+        QVERIFY2(rows[41].startsWith("7.0,10.200,0.500,"), rows[41].constData()); // 4.0 s against 4.5 s
+
+        // An unfinished lap, a lap that is not there, a missing -o, a lap for a drag run.
+        QCOMPARE(dashctl({"log", "compare", tmp("slow.KXL"), tmp("fast.KXL"), "--lap", "4", "-o", tmp("x.csv")}).status,
+                 1);
+        QCOMPARE(dashctl({"log", "compare", tmp("slow.KXL"), tmp("fast.KXL"), "--lap", "9", "-o", tmp("x.csv")}).status,
+                 1);
+        QCOMPARE(dashctl({"log", "compare", tmp("slow.KXL"), tmp("fast.KXL")}).status, 2);
+        QCOMPARE(dashctl({"log", "compare", fixture("dragstrip.KXL"), fixture("dragstrip.KXL"), "--lap", "1", "-o",
+                          tmp("x.csv")})
+                     .status,
+                 2);
+        r = dashctl({"log", "compare", fixture("dragstrip.KXL"), fixture("dragstrip.KXL"), "-o", tmp("drag.csv")});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.err.contains("Start on Start"));
+    }
+
+    // The report lists every lap, however many: those beyond the first page's room run on to a
+    // second; the best is marked, and the unfinished one.
+    void logReportListsEveryLap()
+    {
+        QList<int> lengths;
+        for (int lap = 1; lap <= 60; ++lap)
+            lengths << (lap == 48 ? 20 : 30 + lap % 7);
+        QVERIFY(writeLogFile(tmp("many.KXL"), lapLog(lengths, 12)));
+        const Run r = dashctl({"log", "report", tmp("many.KXL"), "-o", tmp("many.pdf")});
+        QCOMPARE(r.status, 0);
+        const QByteArray text = pdfText(tmp("many.pdf"));
+        QVERIFY2(!text.isEmpty(), "pdftotext (poppler-utils) is needed");
+        QCOMPARE(text.count("best"), 1);
+        QVERIFY2(text.contains("Laps (continued)"), text.constData());
+        QRegularExpression best(QStringLiteral("\\b48\\s+2\\.0\\s+[0-9.]+\\s+best"));
+        QVERIFY2(best.match(QString::fromLatin1(text)).hasMatch(), text.constData());
+        QVERIFY(QRegularExpression(QStringLiteral("\\b61\\s+-\\s+[0-9.]+\\s+un.{1,2}nished"))
+                    .match(QString::fromUtf8(text))
+                    .hasMatch());
+        for (int lap = 1; lap <= 61; ++lap)
+            QVERIFY2(QRegularExpression(QStringLiteral("(^|\\s)%1\\s+(-|[0-9]+\\.[0-9])\\s+[0-9]+\\.[0-9]").arg(lap))
+                         .match(QString::fromLatin1(text))
+                         .hasMatch(),
+                     qPrintable(QString::number(lap)));
+    }
+
     void csvQuoting()
     {
         QCOMPARE(Csv::field("Oil Press"), QByteArray("Oil Press"));
@@ -282,6 +400,23 @@ private slots:
         const qsizetype headerEnd = log.dataLog.indexOf("\r\n\r\n", log.dataLog.indexOf("Date Created -")) + 4;
         QVERIFY(log.dataLog.startsWith("Quarvelin Dash Log file Ver 1.0 "));
         QCOMPARE(log.dataLog.mid(headerEnd), pages[0] + pages[1]);
+
+        // dashctl reads the partial log as the viewer does: what came before the cut, and a note
+        // that it was cut; here the cut falls in the header, below in a record.
+        const LogFileRead whole = readLogFile(fixture("laps.KXL"));
+        QVERIFY(writeLogFile(tmp("laps.partial.KXL"), whole.dataLog.left(whole.dataLog.size() - 50)));
+        for (const QString& file : {partial, tmp("laps.partial.KXL")})
+            for (const char* command : {"info", "csv", "stats"}) {
+                const Run r = dashctl({"log", command, file});
+                QVERIFY2(r.status == 0, r.err.constData());
+                QVERIFY2(r.err.contains("cut off at its end (a partial upload)"), r.err.constData());
+                QCOMPARE(r.err.count('\n'), 1);
+            }
+        const Run info = dashctl({"log", "info", tmp("laps.partial.KXL")});
+        QVERIFY2(info.err.contains("has no CR at its end") && info.err.contains("the 3334 whole records"),
+                 info.err.constData());
+        QCOMPARE(dashctl({"log", "laps", tmp("laps.partial.KXL")}).status, 0);
+        QCOMPARE(dashctl({"log", "report", partial, "-o", tmp("cut.pdf")}).status, 0);
     }
 
     void againstTheSimulatedDash()

@@ -1,7 +1,7 @@
 // dashctl's math channels and time in bands, run as a user runs them on the fixture logs, each
 // figure checked against readings worked out here from the decoded log.
 #include "core/base/TextFormat.h"
-#include "core/chart/RunAlignment.h"
+#include "core/logs/LogLaps.h"
 #include "core/logs/FormatReading.h"
 #include "core/logs/LogCsv.h"
 #include "core/logs/LogFile.h"
@@ -189,7 +189,7 @@ private slots:
         const std::vector<double> rpm = log["RPM"];
         qsizetype first = 0, last = qsizetype(rpm.size()) - 1;
         if (lap) {
-            const auto laps = RunAlignment::laps(log.series.channels[kMarkerChannel]);
+            const auto laps = LogLaps::laps(log.series.channels[kMarkerChannel]);
             first = laps[size_t(lap - 1)].start;
             last = laps[size_t(lap - 1)].end - 1;
         }

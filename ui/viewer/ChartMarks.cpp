@@ -162,7 +162,13 @@ void ChartMarks::placeLabels()
     // Staggered rows go further into the band below zero (down the page; across it when rotated).
     const double away = m_valueAxis->rangeReversed() ? -1 : 1;
     const QPointF step = keyAcross ? QPointF(0, lineHeight * away) : QPointF(-lineHeight * away, 0);
-    const std::vector<int> rows = LabelLayout::place(boxes, LabelRows, step, LabelGap);
+    // Rows stay within the plot up and down the value axis (a label at the window's side may run
+    // past it: the window scrolls on).
+    const QRectF plot(m_valueAxis->axisRect()->rect());
+    constexpr double Far = 1e9;
+    const QRectF within =
+        keyAcross ? QRectF(-Far, plot.top(), 2 * Far, plot.height()) : QRectF(plot.left(), -Far, plot.width(), 2 * Far);
+    const std::vector<int> rows = LabelLayout::place(boxes, LabelRows, step, LabelGap, within);
     for (size_t n = 0; n < which.size(); ++n) {
         Mark& mark = m_marks[which[n]];
         QCPItemText* item = m_texts[which[n]];

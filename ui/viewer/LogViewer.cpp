@@ -94,7 +94,6 @@ LogViewer::LogViewer(AppState& app, ViewerState& viewer, UserPrompts& prompts, M
     if (!m_app.DataLogPath.isEmpty())
         setWindowTitle(LogLoading::captionFor(m_app.DataLogPath));
     build();
-    m_sink = std::make_unique<ChartSink>(*Strip1, m_viewer);
     bind();
     formLoad();
 }
@@ -218,7 +217,10 @@ QWidget* LogViewer::buildChannelPanel()
         label->setObjectName(QStringLiteral("DaTa_%1").arg(ch + 1));
         label->setFont(small);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setFixedSize(74, rowHeight);
+        // Wide enough for the longest usual reading ("-32768.000000", type 65); a longer one widens
+        // the column rather than lose its sign or first digits.
+        label->setMinimumWidth(QFontMetrics(small).horizontalAdvance(QStringLiteral("-32768.000000")) + 6);
+        label->setFixedHeight(rowHeight);
         label->setMargin(2);
         DaTa[size_t(ch + 1)] = label;
 
@@ -228,11 +230,12 @@ QWidget* LogViewer::buildChannelPanel()
         marker->setFixedSize(10, 10);
         Shape[size_t(ch)] = marker;
 
-        grid->addWidget(box, ch, 0);
-        grid->addWidget(label, ch, 1);
-        grid->addWidget(marker, ch, 2, Qt::AlignCenter);
+        // Row 0 holds the reference column's heading.
+        grid->addWidget(box, ch + 1, 0);
+        grid->addWidget(label, ch + 1, 1);
+        grid->addWidget(marker, ch + 1, 2, Qt::AlignCenter);
     }
-    grid->setRowStretch(Channels, 1);
+    grid->setRowStretch(Channels + 2, 1);
     return DataFrame;
 }
 
@@ -412,9 +415,28 @@ void LogViewer::ShowCursorReadout()
     setCaptionText(5, ChartNavigation::fromZeroCaption(cursor, m_viewer.ZeroMark));
     const LogHeaderState& header = m_viewer.header;
     for (int ch = 0; ch < Channels; ++ch)
-        DaTa[size_t(ch + 1)]->setText(toDisplay(FormatReading(header.ChannelType[size_t(ch)], Strip1->valueAtCursor(ch),
-                                                              header.pressureInBar(), header.lapMode())));
+        showReading(DaTa[size_t(ch + 1)],
+                    toDisplay(FormatReading(header.ChannelType[size_t(ch)], Strip1->valueAtCursor(ch),
+                                            header.pressureInBar(), header.lapMode())));
+    m_readout = Readout::Cursor;
     showReferenceReadout();
+}
+
+void LogViewer::showReading(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    const int needed = label->fontMetrics().horizontalAdvance(text) + 2 * label->margin() +
+                       label->contentsMargins().left() + label->contentsMargins().right() + 2;
+    if (needed > label->minimumWidth())
+        label->setMinimumWidth(needed);
+}
+
+void LogViewer::showLog(const SharedLog& log)
+{
+    m_log = log;
+    Strip1->showLog(*log);
+    refreshBetweenPoints();
+    alignReference(false);
 }
 
 void LogViewer::showChannelCaptions(const std::array<ByteText, kLogChannels>& captions)

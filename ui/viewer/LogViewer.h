@@ -10,7 +10,7 @@
 #include "core/chart/QuickKeys.h"
 #include "core/chart/RunAlignment.h"
 #include "core/dash/MainHandBack.h"
-#include "ui/viewer/ChartSink.h"
+#include "core/logs/DecodedLog.h"
 #include <QMainWindow>
 #include <array>
 #include <functional>
@@ -23,6 +23,7 @@ class QAction;
 class QCheckBox;
 class QGroupBox;
 class QKeyEvent;
+class QLabel;
 class QPrinter;
 class QMenu;
 class QPlainTextEdit;
@@ -119,6 +120,8 @@ public:
     QAction* TimeDifference = nullptr;
     QAction* ClearReference = nullptr;
     std::array<ClickLabel*, Channels + 1> RefData{};
+    QLabel* RefHeading = nullptr; // names the reference above its column
+    QLabel* GapData = nullptr; // the gap at the cursor
 
     // The load prompt's 300 ms timer.
     QTimer* LoadPrompt = nullptr;
@@ -137,8 +140,8 @@ public:
     void setPrinterChooser(PrinterChooser chooser) { m_choosePrinter = std::move(chooser); }
     // Picks the lap of this log and of the reference to lay over each other (indexes into the
     // two lap lists); nothing when the user cancels. The window's own shows the two lap lists.
-    using LapChooser = std::function<std::optional<std::pair<int, int>>(const std::vector<RunAlignment::Lap>&,
-                                                                        const std::vector<RunAlignment::Lap>&)>;
+    using LapChooser = std::function<std::optional<std::pair<int, int>>(const std::vector<LogLaps::Lap>&,
+                                                                        const std::vector<LogLaps::Lap>&)>;
     void setLapChooser(LapChooser chooser) { m_chooseLaps = std::move(chooser); }
     // Whether a printer is installed (without one, "&Print Chart" offers a PDF file instead).
     void setPrinterCheck(std::function<bool()> installed) { m_printersInstalled = std::move(installed); }
@@ -200,6 +203,8 @@ private:
     void alignReference(bool ask);
     void clearReference();
     void showReferenceReadout();
+    // A value label's text, the label widened when the text needs more room: never cut.
+    static void showReading(QLabel* label, const QString& text);
 
     // Cursor, pages, zooms, marks, statistics, time points, notes, printing (ViewerCommands.cpp).
     void bindCommands();
@@ -218,6 +223,8 @@ private:
     void markFinish();
     void viewMarked();
     enum class Figure { Avg, Max, Min };
+    // What the value labels show: the reading at the cursor or a figure over the visible window.
+    enum class Readout { Cursor, Avg, Max, Min };
     void showVisibleStatistics(Figure figure);
     void insertStatistics();
     void zeroMarker();
@@ -235,13 +242,7 @@ private:
     void chartMouse();
 
     // LogLoadingView
-    LogSink& chartSink() override { return *m_sink; }
-    void recordsLoaded() override
-    {
-        m_sink->finish();
-        refreshBetweenPoints();
-        alignReference(false);
-    }
+    void showLog(const SharedLog& log) override;
     void showChannelCaptions(const std::array<ByteText, kLogChannels>& captions) override;
     void showMessage(const ByteText& text) override;
     void showWindowCaption(const QString& caption) override;
@@ -256,7 +257,8 @@ private:
     UserPrompts& m_prompts;
     MainHandBack& m_main;
     ByteTextModel m_information;
-    std::unique_ptr<ChartSink> m_sink;
+    SharedLog m_log; // the log on the chart
+    Readout m_readout = Readout::Cursor;
     LogLoading m_loading;
     bool m_busyCursor = false;
     Layout m_layout = Layout::Opening;
@@ -264,7 +266,10 @@ private:
     std::function<bool()> m_printersInstalled;
     LapChooser m_chooseLaps;
     std::function<void()> m_libraryOpener;
+    SharedLog m_reference; // the reference run laid over, with its own units and mode
     QString m_referenceName;
     std::optional<std::pair<int, int>> m_referenceLaps;
-    std::vector<double> m_difference;
+    ByteText m_referenceAlignment; // how it was aligned ("Start on Start"); empty: no common mark
+    RunAlignment::Alignment m_alignment;
+    std::vector<double> m_gap;
 };

@@ -143,6 +143,27 @@ void StripChart::loadChannel(int channel, std::vector<double> values)
     dataChanged();
 }
 
+void StripChart::showLog(const DecodedLog& log)
+{
+    clear();
+    // The chart shares the log's columns: one copy of the samples, however many views read them.
+    for (int ch = 0; ch < Channels; ++ch)
+        m_data.shareChannel(ch, log.sharedColumn(ch));
+    if (m_follow)
+        m_data.viewRight = m_data.pointCount();
+    dataChanged();
+    // The dash's timing marks, each label staggered against the ones before it.
+    setMarkColour(Qt::black);
+    setMarkStyle(4);
+    for (const DecodedLog::Mark& m : log.marks()) {
+        addMarkAt(double(m.sample), m.mark.value);
+        if (m.mark.text)
+            addText(double(m.sample), m.mark.textHeight, toDisplay(*m.mark.text), true);
+    }
+    if (pointCount() > 2)
+        setLogLength(pointCount());
+}
+
 void StripChart::dataChanged()
 {
     m_scalesStale = m_ownScales;
@@ -152,24 +173,34 @@ void StripChart::dataChanged()
 
 void StripChart::syncGraphs()
 {
+    // QCustomPlot draws a trace only while the window holds fewer samples than pixel columns
+    // (TraceImage draws it otherwise), so the graphs hold the window's samples and one either
+    // side, never a copy of the whole log.
     const ChartData& drawn = drawnData();
+    const auto n = qsizetype(drawn.pointCount());
+    const double left = std::min(m_data.viewLeft, m_data.viewRight);
+    const double right = std::max(m_data.viewLeft, m_data.viewRight);
+    qsizetype from = 0, to = -1; // inclusive; none
+    if (n > 0 && std::isfinite(left) && std::isfinite(right) && right - left < double(GraphWindowLimit)) {
+        from = std::clamp<qsizetype>(qsizetype(std::floor(left)) - 1, 0, n - 1);
+        to = std::clamp<qsizetype>(qsizetype(std::ceil(right)) + 1, 0, n - 1);
+    }
+    m_graphWindow = {from, to};
     for (int ch = 0; ch < Channels; ++ch) {
         const auto& samples = drawn.channel(ch);
-        QCPGraph* graph = m_graphs[size_t(ch)];
         qsizetype& handed = m_graphPoints[size_t(ch)];
+        std::pair<qsizetype, qsizetype>& range = m_graphRanges[size_t(ch)];
         const auto total = qsizetype(samples.size());
-        if (handed == total)
+        if (handed == total && range == m_graphWindow)
             continue;
         QVector<QCPGraphData> points;
-        if (handed < 0 || handed > total) {
-            graph->data()->clear();
-            handed = 0;
-        }
-        points.reserve(total - handed);
-        for (qsizetype i = handed; i < total; ++i)
+        const qsizetype last = std::min(to, total - 1);
+        points.reserve(std::max<qsizetype>(last - from + 1, 0));
+        for (qsizetype i = from; i <= last; ++i)
             points.append(QCPGraphData(double(i), samples[size_t(i)]));
-        graph->data()->add(points, true);
+        m_graphs[size_t(ch)]->data()->set(points, true);
         handed = total;
+        range = m_graphWindow;
     }
 }
 
@@ -293,8 +324,12 @@ void StripChart::applyOrientation()
     // The traces, a reference's and the time difference.
     for (int i = 0; i < m_plot->graphCount(); ++i) {
         m_plot->graph(i)->setKeyAxis(key);
-        m_plot->graph(i)->setValueAxis(value);
+        m_plot->graph(i)->setValueAxis(m_plot->graph(i) == m_differenceGraph ? gapAxis() : value);
     }
+    m_plot->xAxis2->setVisible(false);
+    m_plot->yAxis2->setVisible(false);
+    if (m_differenceGraph)
+        styleGapAxis();
     m_cursorLine->point1->setAxes(key, value);
     m_cursorLine->point2->setAxes(key, value);
     m_marks.setAxes(key, value);
@@ -336,7 +371,16 @@ void StripChart::applyRanges()
     };
     m_applyingRanges = true;
     keyAxis()->setRange(span(m_data.viewLeft, m_data.viewRight));
-    valueAxis()->setRange(span(m_yMin, m_yMax));
+    const QCPRange values = span(m_yMin, m_yMax);
+    if (m_differenceGraph) {
+        // The gap's band lies below the channels' range: the gap axis spans -reach..+reach across
+        // it and runs on, unlabelled, above.
+        const double band = values.size() * GapBandShare / (1 - GapBandShare);
+        valueAxis()->setRange(QCPRange(values.lower - band, values.upper));
+        gapAxis()->setRange(QCPRange(-m_gapReach, -m_gapReach + 2 * m_gapReach / GapBandShare));
+    } else {
+        valueAxis()->setRange(values);
+    }
     m_applyingRanges = false;
 }
 
@@ -350,6 +394,9 @@ void StripChart::onRangeChanged(QCPAxis* axis)
         m_data.viewLeft = range.lower;
         m_data.viewRight = range.upper;
         m_follow = false;
+        // Past the samples the graphs hold: hand them the new window's.
+        if (range.lower < double(m_graphWindow.first) || range.upper > double(m_graphWindow.second))
+            schedule(DirtyAll);
     } else {
         m_yMin = range.lower;
         m_yMax = range.upper;

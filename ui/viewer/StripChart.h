@@ -5,6 +5,7 @@
 // mouse.
 #include "core/chart/ChartData.h"
 #include "core/chart/OwnScales.h"
+#include "core/logs/DecodedLog.h"
 #include "ui/viewer/ChartMarks.h"
 #include "ui/viewer/TraceStyle.h"
 
@@ -14,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class ChartPlot;
 class CaptionRow;
@@ -22,6 +24,7 @@ class QCPAxis;
 class QCPGraph;
 class QCPPainter;
 class QCPItemStraightLine;
+class QCPItemText;
 class QCPLayer;
 class TraceGraph;
 class TraceImage;
@@ -48,6 +51,9 @@ public:
     void addPoint(int channel, double value);
     void loadChannel(int channel, std::vector<double> values);
     const ChartData& data() const { return m_data; }
+    // Shows a decoded log: its samples on the 33 traces and its timing marks with their labels;
+    // the log length is set once it has more than two samples.
+    void showLog(const DecodedLog& log);
 
     // Per-channel properties act on the selected channel.
     void setSelectedChannel(int channel);
@@ -160,10 +166,20 @@ public:
     const ChartData& referenceDrawn() const { return m_ownScales ? m_referenceShown : m_reference; }
     // The reference's value at a position of this log; nothing where the reference has no sample.
     std::optional<double> referenceValueAt(int channel, double position) const;
-    // The time difference to the reference in seconds per sample of this log (NaN: none), drawn
-    // as one more trace in tenths of a second; empty removes it.
+    // The gap to the reference per sample of this log, in seconds (positive: this run ahead; NaN:
+    // none), drawn in a band of its own below the channels' range, on an axis of its own
+    // labelled in seconds (on the right, or at the top when rotated), in both scales; empty
+    // removes it and gives the band back to the channels.
     void setDifferenceTrace(const std::vector<double>& seconds);
     bool hasDifferenceTrace() const { return m_differenceGraph != nullptr; }
+    QCPAxis* gapAxis() const;
+    static constexpr char GapAxisName[] = "Gap (s), + ahead";
+    // The gap axis's name as drawn (in the band, or as the axis's label when rotated); empty
+    // without a gap.
+    QString gapAxisName() const;
+    // The gap axis reads -gapReach()..+gapReach() seconds across its band.
+    double gapReach() const { return m_gapReach; }
+    static constexpr double GapBandShare = 0.2; // of the value axis's length
 
     // Brings the drawing up to date at once (normally it follows on the next event-loop turn).
     void refresh();
@@ -194,6 +210,8 @@ private:
     void rebuildScales();
     void loadReferenceGraphs();
     void styleReference();
+    // The gap axis on its side (right, or top when rotated): shown, ticked and named.
+    void styleGapAxis();
     void applyValueTicker();
     QCPAxis* keyAxis() const;
     QCPAxis* valueAxis() const;
@@ -211,8 +229,15 @@ private:
     double m_referenceShift = 0;
     std::array<TraceGraph*, Channels> m_referenceGraphs{};
     QCPGraph* m_differenceGraph = nullptr;
+    double m_gapReach = 1;
+    QCPItemText* m_gapCaption = nullptr;
     std::array<TraceStyle, Channels> m_styles;
-    std::array<qsizetype, Channels> m_graphPoints{}; // points handed to each graph; -1: reload
+    // The graphs hold the samples m_graphWindow (inclusive) of the window, none while it is wider
+    // than GraphWindowLimit (then TraceImage draws every trace).
+    static constexpr qsizetype GraphWindowLimit = 8192;
+    std::pair<qsizetype, qsizetype> m_graphWindow{0, -1};
+    std::array<std::pair<qsizetype, qsizetype>, Channels> m_graphRanges{}; // handed to each graph
+    std::array<qsizetype, Channels> m_graphPoints{}; // the channel's length when handed; -1: reload
     QStringList m_captions;
 
     int m_selected = 0;

@@ -15,6 +15,40 @@ QColor lighter(const QColor& c)
     return QColor::fromRgbF(float((c.redF() + 1) / 2), float((c.greenF() + 1) / 2), float((c.blueF() + 1) / 2));
 }
 
+// The gap axis: round steps of seconds within its band only (-reach..+reach), 0 among them.
+class GapTicker : public QCPAxisTicker {
+public:
+    explicit GapTicker(double reach) : m_reach(reach) { }
+
+    // The axis's reach for the largest gap: the next step of 1, 2, 5 x 10^n at or above it.
+    static double reachFor(double largest)
+    {
+        double reach = 0.1;
+        for (int i = 0; reach < largest && i < 60; ++i)
+            reach *= (i % 3 == 1) ? 2.5 : 2; // 0.1, 0.2, 0.5, 1, 2, 5, ...
+        return reach;
+    }
+
+protected:
+    QVector<double> createTickVector(double, const QCPRange&) override
+    {
+        const double step = m_reach / 2;
+        QVector<double> ticks;
+        for (int i = -2; i <= 2; ++i)
+            ticks.append(i * step);
+        return ticks;
+    }
+    QString getTickLabel(double tick, const QLocale&, QChar, int) override
+    {
+        if (std::fabs(tick) < m_reach * 1e-9)
+            return QStringLiteral("0");
+        return (tick > 0 ? QStringLiteral("+") : QString()) + QString::number(tick, 'g', 3);
+    }
+
+private:
+    double m_reach;
+};
+
 } // namespace
 
 void StripChart::setReference(ChartData reference, double shift)
@@ -97,26 +131,76 @@ std::optional<double> StripChart::referenceValueAt(int channel, double position)
     return m_reference.valueAt(channel, at);
 }
 
+QCPAxis* StripChart::gapAxis() const { return m_orientation == 1 ? m_plot->xAxis2 : m_plot->yAxis2; }
+
+QString StripChart::gapAxisName() const
+{
+    if (!m_differenceGraph)
+        return {};
+    return m_gapCaption ? m_gapCaption->text() : gapAxis()->label();
+}
+
 void StripChart::setDifferenceTrace(const std::vector<double>& seconds)
 {
     if (seconds.empty()) {
         if (m_differenceGraph)
             m_plot->removeGraph(m_differenceGraph);
         m_differenceGraph = nullptr;
+        if (m_gapCaption)
+            m_plot->removeItem(m_gapCaption);
+        m_gapCaption = nullptr;
+        m_plot->xAxis2->setVisible(false);
+        m_plot->yAxis2->setVisible(false);
+        applyRanges();
         schedule(DirtyAll);
         return;
     }
+    double largest = 0;
+    for (double g : seconds)
+        if (std::isfinite(g))
+            largest = std::max(largest, std::fabs(g));
+    m_gapReach = GapTicker::reachFor(largest);
     if (!m_differenceGraph) {
         m_plot->setCurrentLayer(QStringLiteral("main"));
-        m_differenceGraph = m_plot->addGraph(keyAxis(), valueAxis());
+        m_differenceGraph = m_plot->addGraph(keyAxis(), gapAxis());
         m_differenceGraph->setPen(QPen(QColor(0x30, 0x30, 0x30), 2));
         m_differenceGraph->setAdaptiveSampling(true);
-        m_differenceGraph->setName(QStringLiteral("Time difference (tenths of a second)"));
+        m_differenceGraph->setName(QStringLiteral("Gap to the reference (s, + ahead)"));
     }
+    styleGapAxis();
     QVector<QCPGraphData> points;
     points.reserve(qsizetype(seconds.size()));
     for (size_t i = 0; i < seconds.size(); ++i)
-        points.append(QCPGraphData(double(i), std::isnan(seconds[i]) ? qQNaN() : seconds[i] * 10));
+        points.append(QCPGraphData(double(i), std::isnan(seconds[i]) ? qQNaN() : seconds[i]));
     m_differenceGraph->data()->set(points, true);
+    applyRanges();
     schedule(DirtyAll);
+}
+
+void StripChart::styleGapAxis()
+{
+    QCPAxis* axis = gapAxis();
+    axis->setVisible(true);
+    // The axis's name stands in the gap's band, at its top right (rotated, the axis along the top
+    // takes it as its label).
+    const bool across = m_orientation == 0;
+    axis->setLabel(across ? QString() : GapAxisName);
+    if (across && !m_gapCaption) {
+        m_gapCaption = new QCPItemText(m_plot);
+        m_gapCaption->setLayer(m_differenceGraph->layer());
+        m_gapCaption->setClipToAxisRect(true);
+        m_gapCaption->position->setAxisRect(m_plot->axisRect());
+        m_gapCaption->position->setTypeX(QCPItemPosition::ptAxisRectRatio);
+        m_gapCaption->position->setTypeY(QCPItemPosition::ptPlotCoords);
+        m_gapCaption->setPositionAlignment(Qt::AlignRight | Qt::AlignTop);
+        m_gapCaption->setText(GapAxisName);
+    } else if (!across && m_gapCaption) {
+        m_plot->removeItem(m_gapCaption);
+        m_gapCaption = nullptr;
+    }
+    if (m_gapCaption) {
+        m_gapCaption->position->setAxes(keyAxis(), axis);
+        m_gapCaption->position->setCoords(0.995, m_gapReach);
+    }
+    axis->setTicker(QSharedPointer<QCPAxisTicker>(new GapTicker(m_gapReach)));
 }

@@ -8,7 +8,6 @@
 #include "core/chart/ChannelTable.h"
 #include "core/logs/FormatReading.h"
 #include "core/logs/LogCsv.h"
-#include "core/logs/LogSeries.h"
 #include "ui/viewer/BetweenPointsDock.h"
 #include "ui/viewer/RunReportPage.h"
 #include "ui/viewer/StripChart.h"
@@ -83,7 +82,8 @@ void LogViewer::refreshBetweenPoints()
         const qint16 type = header.ChannelType[size_t(ch)];
         const auto threshold = BetweenPoints::thresholdFromReading(BetweenDock->threshold(ch), type, header);
         const BetweenFigures figures =
-            BetweenPoints::figures(Strip1->data(), ch, points.TimePoint1, points.TimePoint2, threshold);
+            m_log ? BetweenPoints::figures(m_log->column(ch), points.TimePoint1, points.TimePoint2, threshold)
+                  : BetweenFigures{};
         BetweenPointsDock::Row row;
         row.channel = ch;
         row.caption = Func[size_t(ch + 1)]->text().replace(QLatin1String("&&"), QLatin1String("&"));
@@ -107,9 +107,10 @@ void LogViewer::exportRange()
 {
     const ViewerState& points = m_viewer;
     const bool betweenPoints = points.TimePoint1 != points.TimePoint2;
-    const LogCsv::SampleRange range =
-        betweenPoints ? LogCsv::samplesWithin(points.TimePoint1, points.TimePoint2, Strip1->pointCount())
-                      : LogCsv::samplesWithin(Strip1->viewLeft(), Strip1->viewRight(), Strip1->pointCount());
+    const qsizetype samples = m_log ? m_log->samples() : 0;
+    const LogCsv::SampleRange range = betweenPoints
+                                          ? LogCsv::samplesWithin(points.TimePoint1, points.TimePoint2, samples)
+                                          : LogCsv::samplesWithin(Strip1->viewLeft(), Strip1->viewRight(), samples);
     if (range.empty()) {
         m_prompts.beep();
         setCaptionText(StripChart::MessageSlot, "* NO samples to export *");
@@ -121,13 +122,7 @@ void LogViewer::exportRange()
     if (path.isEmpty())
         return;
     rememberDialogFolder(DialogKind::Logs, path);
-    LogHeaderState scratch;
-    LogSeries ignore;
-    const std::array<ByteText, kLogChannels> names = LogCsv::channelNames(DecodeHeader(m_app.DataLog, scratch, ignore));
-    LogCsv::Channels channels;
-    for (int ch = 0; ch < Channels; ++ch)
-        channels[size_t(ch)] = Strip1->data().channel(ch);
-    const ByteText csv = LogCsv::write(channels, names, m_viewer.header, false, range);
+    const ByteText csv = LogCsv::write(*m_log, range);
     if (const QString reason = saveWhole(path, csv); !reason.isEmpty()) {
         m_prompts.beep();
         m_prompts.message(BoxIcon::Exclamation, QStringLiteral("The range could not be exported."), BoxButtons::Ok,
@@ -143,7 +138,7 @@ void LogViewer::exportRange()
 // The one-page run report of the log on the chart, as the chart shows it.
 void LogViewer::runReport()
 {
-    if (Strip1->pointCount() == 0) {
+    if (!m_log || m_log->samples() == 0) {
         m_prompts.beep();
         setCaptionText(StripChart::MessageSlot, "* NO Data *");
         return;
@@ -157,18 +152,33 @@ void LogViewer::runReport()
     const ViewerState& points = m_viewer;
     RunReportInput input;
     input.title = QStringLiteral("Run report: %1").arg(windowTitle());
-    input.dataLog = &m_app.DataLog;
-    input.header = &points.header;
-    input.data = &Strip1->data();
+    input.log = m_log.get();
+    std::array<ByteText, kLogChannels> captions;
     for (int ch = 0; ch < Channels; ++ch) {
-        input.captions[size_t(ch)] =
+        captions[size_t(ch)] =
             fromDisplay(Func[size_t(ch + 1)]->text().replace(QLatin1String("&&"), QLatin1String("&")));
         if (Func[size_t(ch + 1)]->isChecked())
             input.shown.push_back(ch);
+        input.thresholds[size_t(ch)] =
+            BetweenPoints::thresholdFromReading(BetweenDock->threshold(ch), m_log->type(ch), m_log->header());
     }
+    input.captions = captions;
     if (points.TimePoint1 != points.TimePoint2)
         input.points = std::make_pair(points.TimePoint1, points.TimePoint2);
-    const QString reason = RunReportPage::write(path, *Strip1, buildRunReport(input));
+    RunReportPage::ChartInput chartInput;
+    chartInput.log = m_log.get();
+    chartInput.shown = input.shown;
+    if (m_reference) {
+        input.referenceName = m_referenceName;
+        input.referenceAlignment = m_referenceAlignment;
+        chartInput.reference = m_reference.get();
+        chartInput.shift = Strip1->referenceShift();
+        if (TimeDifference->isChecked())
+            chartInput.gap = m_gap;
+    }
+    // Drawn from the log itself: none of the window's status texts goes onto the page.
+    const std::unique_ptr<StripChart> chart = RunReportPage::chartFor(chartInput);
+    const QString reason = RunReportPage::write(path, *chart, buildRunReport(input));
     if (!reason.isEmpty()) {
         m_prompts.beep();
         m_prompts.message(BoxIcon::Exclamation, QStringLiteral("The run report could not be written."), BoxButtons::Ok,

@@ -288,9 +288,11 @@ void LogViewer::showVisibleStatistics(Figure figure)
         const double value = figure == Figure::Avg   ? Strip1->visibleAvg(ch)
                              : figure == Figure::Max ? Strip1->visibleMax(ch)
                                                      : Strip1->visibleMin(ch);
-        DaTa[size_t(ch + 1)]->setText(
-            toDisplay(FormatReading(header.ChannelType[size_t(ch)], value, header.pressureInBar(), header.lapMode())));
+        showReading(DaTa[size_t(ch + 1)], toDisplay(FormatReading(header.ChannelType[size_t(ch)], value,
+                                                                  header.pressureInBar(), header.lapMode())));
     }
+    m_readout = figure == Figure::Avg ? Readout::Avg : figure == Figure::Max ? Readout::Max : Readout::Min;
+    showReferenceReadout();
     focusInformation();
 }
 

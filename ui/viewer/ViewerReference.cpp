@@ -1,14 +1,17 @@
 // The log viewer's reference run: "Compare With..." lays a second log over this one, aligned
-// on the Start marks (drag strip) or on a lap of each log (lap mode), with the reference's value
-// and the difference in the cursor read-out and an optional time-difference trace. The lap lists,
-// the shift and the difference come from RunAlignment; this file binds them to the window.
+// on the Start marks (drag strip) or on a lap of each log (lap mode), with the reference's reading
+// and the difference in the read-out column, and an optional gap trace with its value at the
+// cursor. The reference is a DecodedLog of its own (its own units and mode); the alignment and the
+// gap come from LogComparison; this file binds them to the window. A reference stays when another
+// log is loaded: it is aligned again on the new log and its name stays above its column.
 #include "core/logs/DialogFolder.h"
 #include "ui/viewer/LogViewer.h"
 
 #include "core/base/TextFormat.h"
+#include "core/chart/ChartData.h"
+#include "core/chart/LogComparison.h"
 #include "core/logs/FormatReading.h"
 #include "core/logs/LogFile.h"
-#include "core/logs/LogSeries.h"
 #include "ui/viewer/LapChoiceDialog.h"
 #include "ui/viewer/StripChart.h"
 #include "ui/widgets/ClickLabel.h"
@@ -19,9 +22,11 @@
 #include <QGroupBox>
 #include <QMenu>
 
+#include <cmath>
+
 void LogViewer::buildReference()
 {
-    m_chooseLaps = [this](const std::vector<RunAlignment::Lap>& run, const std::vector<RunAlignment::Lap>& reference) {
+    m_chooseLaps = [this](const std::vector<LogLaps::Lap>& run, const std::vector<LogLaps::Lap>& reference) {
         return LapChoiceDialog::choose(run, reference, this);
     };
     View->addSeparator();
@@ -29,7 +34,7 @@ void LogViewer::buildReference()
     CompareWith->setObjectName(QStringLiteral("CompareWith"));
     AlignLaps = View->addAction(QStringLiteral("Align &Laps..."));
     AlignLaps->setObjectName(QStringLiteral("AlignLaps"));
-    TimeDifference = View->addAction(QStringLiteral("Time &Difference Trace"));
+    TimeDifference = View->addAction(QStringLiteral("&Gap Trace (seconds ahead of the reference)"));
     TimeDifference->setObjectName(QStringLiteral("TimeDifference"));
     TimeDifference->setCheckable(true);
     ClearReference = View->addAction(QStringLiteral("Clear Re&ference"));
@@ -39,22 +44,41 @@ void LogViewer::buildReference()
     connect(CompareWith, &QAction::triggered, this, &LogViewer::compareWith);
     connect(AlignLaps, &QAction::triggered, this, [this] { alignReference(true); });
     connect(TimeDifference, &QAction::toggled, this,
-            [this](bool on) { Strip1->setDifferenceTrace(on ? m_difference : std::vector<double>()); });
+            [this](bool on) { Strip1->setDifferenceTrace(on ? m_gap : std::vector<double>()); });
     connect(ClearReference, &QAction::triggered, this, &LogViewer::clearReference);
 
-    // The reference's reading and the difference beside each channel's value label.
+    // The reference's reading and the difference beside each channel's value label, under a
+    // heading that names the reference; the gap at the cursor below them.
     auto* grid = static_cast<QGridLayout*>(DataFrame->layout());
+    const QFont font = DaTa[1]->font();
+    const QFontMetrics metrics(font);
+    RefHeading = new QLabel(DataFrame);
+    RefHeading->setObjectName(QStringLiteral("RefHeading"));
+    RefHeading->setFont(font);
+    RefHeading->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    RefHeading->hide();
+    grid->addWidget(RefHeading, 0, 1, 1, 3);
     for (int ch = 0; ch < Channels; ++ch) {
         auto* label = new ClickLabel(DataFrame);
         label->setObjectName(QStringLiteral("RefData_%1").arg(ch + 1));
-        label->setFont(DaTa[size_t(ch + 1)]->font());
+        label->setFont(font);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setFixedSize(110, DaTa[size_t(ch + 1)]->height());
-        label->setToolTip(QStringLiteral("The reference's reading (the difference: this log minus the reference)"));
+        // Room for a usual reading and difference; a longer one widens the column, never cut.
+        label->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("-88888.8 (-88888.8)")) + 6);
+        label->setFixedHeight(DaTa[size_t(ch + 1)]->height());
+        label->setToolTip(QStringLiteral("The reference's reading (the difference: this log minus the reference), "
+                                         "each in its own log's units"));
         label->hide();
         RefData[size_t(ch + 1)] = label;
-        grid->addWidget(label, ch, 3);
+        grid->addWidget(label, ch + 1, 3);
     }
+    GapData = new QLabel(DataFrame);
+    GapData->setObjectName(QStringLiteral("GapData"));
+    GapData->setFont(font);
+    GapData->setToolTip(QStringLiteral("Seconds this run is ahead of the reference at the same point of the lap or "
+                                       "the strip (negative: behind)"));
+    GapData->hide();
+    grid->addWidget(GapData, Channels + 1, 0, 1, 4);
 }
 
 void LogViewer::compareWith()
@@ -73,9 +97,9 @@ void LogViewer::compareWithFile(const QString& path)
     if (!loadReference(path))
         return;
     // From the library: the best lap of each run meet (the user can pick others with Align Laps).
-    if (m_viewer.header.lapMode()) {
-        const int run = RunAlignment::bestLap(RunAlignment::laps(Strip1->data().channel(kMarkerChannel)));
-        const int reference = RunAlignment::bestLap(RunAlignment::laps(Strip1->reference().channel(kMarkerChannel)));
+    if (m_log && m_log->lapMode()) {
+        const int run = LogLaps::bestLap(m_log->laps());
+        const int reference = LogLaps::bestLap(m_reference->laps());
         if (run >= 0 && reference >= 0)
             m_referenceLaps = std::make_pair(run, reference);
     }
@@ -85,107 +109,126 @@ void LogViewer::compareWithFile(const QString& path)
 bool LogViewer::loadReference(const QString& path)
 {
     const LogFileRead read = readLogFile(path);
-    LogHeaderState header;
-    LogSeries series;
-    const LogDecodeResult decoded = read.result ? decodeLog(read.dataLog, header, series) : LogDecodeResult{};
-    if (!read.result || series.count() == 0) {
+    auto reference = std::make_shared<const DecodedLog>(read.result ? DecodedLog::decode(read.dataLog) : DecodedLog());
+    if (!read.result || reference->samples() == 0) {
         m_prompts.beep();
-        m_prompts.message(
-            BoxIcon::Exclamation, QStringLiteral("The reference log could not be used."), BoxButtons::Ok,
-            QStringLiteral("Compare With"),
-            !read.result ? read.result.message
-                         : (decoded.status.ok() ? QStringLiteral("It holds no samples.") : decoded.status.message));
+        m_prompts.message(BoxIcon::Exclamation, QStringLiteral("The reference log could not be used."), BoxButtons::Ok,
+                          QStringLiteral("Compare With"),
+                          !read.result ? read.result.message
+                                       : (reference->status().ok() ? QStringLiteral("It holds no samples.")
+                                                                   : reference->status().message));
         return false;
     }
-    ChartData reference;
-    for (int ch = 0; ch < Channels; ++ch)
-        reference.setChannel(ch, std::move(series.channels[size_t(ch)]));
+    m_reference = reference;
     m_referenceName = QFileInfo(path).fileName();
-    Strip1->setReference(std::move(reference), 0);
+    m_referenceLaps.reset();
+    ChartData drawn;
+    for (int ch = 0; ch < Channels; ++ch)
+        drawn.shareChannel(ch, reference->sharedColumn(ch));
+    Strip1->setReference(std::move(drawn), 0);
     for (QAction* a : {TimeDifference, ClearReference})
         a->setEnabled(true);
-    AlignLaps->setEnabled(m_viewer.header.lapMode());
     for (int ch = 0; ch < Channels; ++ch)
         RefData[size_t(ch + 1)]->show();
+    RefHeading->show();
     return true;
 }
 
 // Lap mode: the laps the user picks meet; drag strip: the Start marks meet. ask: offer the lap
-// lists (otherwise the laps chosen before, when both logs still have them).
+// lists (otherwise the laps chosen before, when both logs still have them whole).
 void LogViewer::alignReference(bool ask)
 {
-    if (!Strip1->hasReference())
+    if (!m_reference || !Strip1->hasReference())
         return;
-    const std::vector<double>& runMarkers = Strip1->data().channel(kMarkerChannel);
-    const std::vector<double>& referenceMarkers = Strip1->reference().channel(kMarkerChannel);
-    const qsizetype samples = Strip1->pointCount();
-    double shift = 0;
-    ByteText aligned;
-    m_difference.clear();
-    if (m_viewer.header.lapMode()) {
-        const auto runLaps = RunAlignment::laps(runMarkers);
-        const auto referenceLaps = RunAlignment::laps(referenceMarkers);
-        if (!runLaps.empty() && !referenceLaps.empty()) {
-            if (ask || !m_referenceLaps)
-                if (auto chosen = m_chooseLaps(runLaps, referenceLaps))
-                    m_referenceLaps = chosen;
-            if (m_referenceLaps && m_referenceLaps->first < int(runLaps.size()) &&
-                m_referenceLaps->second < int(referenceLaps.size())) {
-                const RunAlignment::Lap& run = runLaps[size_t(m_referenceLaps->first)];
-                const RunAlignment::Lap& reference = referenceLaps[size_t(m_referenceLaps->second)];
-                shift = RunAlignment::shiftFor(run.start, reference.start);
-                m_difference = RunAlignment::lapTimeDifference(samples, run, reference);
-                aligned = "lap " + plainNumber(reference.number) + " (" + formatNumber(reference.seconds(), "##0.0") +
-                          " s) over lap " + plainNumber(run.number) + " (" + formatNumber(run.seconds(), "##0.0") +
-                          " s)";
-            }
-        }
-    } else {
-        const auto run = RunAlignment::distanceMarks(runMarkers);
-        const auto reference = RunAlignment::distanceMarks(referenceMarkers);
-        if (run[0] && reference[0]) {
-            shift = RunAlignment::shiftFor(*run[0], *reference[0]);
-            m_difference = RunAlignment::dragTimeDifference(samples, run, reference);
-            aligned = "Start on Start";
-        }
+    const DecodedLog& reference = *m_reference;
+    static const DecodedLog none;
+    const DecodedLog& log = m_log ? *m_log : none;
+    AlignLaps->setEnabled(log.lapMode());
+    std::optional<std::pair<int, int>> laps;
+    if (log.lapMode() && !log.laps().empty() && !reference.laps().empty()) {
+        auto whole = [](const std::vector<LogLaps::Lap>& list, int i) {
+            return i >= 0 && i < int(list.size()) && list[size_t(i)].complete;
+        };
+        if (ask || !m_referenceLaps)
+            if (auto chosen = m_chooseLaps(log.laps(), reference.laps()))
+                m_referenceLaps = chosen;
+        if (m_referenceLaps && whole(log.laps(), m_referenceLaps->first) &&
+            whole(reference.laps(), m_referenceLaps->second))
+            laps = m_referenceLaps;
     }
-    Strip1->setReferenceShift(shift);
-    Strip1->setDifferenceTrace(TimeDifference->isChecked() ? m_difference : std::vector<double>());
-    setCaptionText(StripChart::MessageSlot,
-                   "Reference " + fromDisplay(m_referenceName) + ": " +
-                       (aligned.isEmpty() ? ByteText("no common mark, laid from its first sample") : aligned));
+    const LogComparison::Aligned aligned = LogComparison::align(log, reference, laps);
+    m_alignment = aligned.alignment;
+    m_referenceAlignment = aligned.description;
+    m_gap = m_alignment.empty() ? std::vector<double>() : RunAlignment::gap(m_alignment);
+    Strip1->setReferenceShift(aligned.shift);
+    Strip1->setDifferenceTrace(TimeDifference->isChecked() ? m_gap : std::vector<double>());
+    const ByteText how =
+        aligned.description.isEmpty() ? ByteText("no common mark, laid from its first sample") : aligned.description;
+    setCaptionText(StripChart::MessageSlot, "Reference " + fromDisplay(m_referenceName) + ": " + how);
+    RefHeading->setText(QStringLiteral("Reference: %1").arg(m_referenceName));
+    RefHeading->setToolTip(toDisplay(how));
     showReferenceReadout();
 }
 
 void LogViewer::clearReference()
 {
     Strip1->clearReference();
+    m_reference.reset();
     m_referenceName.clear();
     m_referenceLaps.reset();
-    m_difference.clear();
+    m_referenceAlignment.clear();
+    m_alignment = {};
+    m_gap.clear();
     TimeDifference->setChecked(false);
     for (QAction* a : {AlignLaps, TimeDifference, ClearReference})
         a->setEnabled(false);
     for (int ch = 0; ch < Channels; ++ch)
         RefData[size_t(ch + 1)]->hide();
+    RefHeading->hide();
+    GapData->hide();
 }
 
+// The reference's column follows the read-out: its reading at the cursor, or its maximum, minimum
+// or average over the same stretch of the chart as this log's; the difference is this log's
+// reading less the reference's, each in its own log's units.
 void LogViewer::showReferenceReadout()
 {
-    if (!Strip1 || !Strip1->hasReference())
+    if (!Strip1 || !Strip1->hasReference() || !m_reference)
         return;
+    const DecodedLog& reference = *m_reference;
     const LogHeaderState& header = m_viewer.header;
+    const double shift = Strip1->referenceShift();
     const double cursor = Strip1->cursorPosition();
+    const double last = double(reference.samples() - 1);
     for (int ch = 0; ch < Channels; ++ch) {
-        const std::optional<double> reference = Strip1->referenceValueAt(ch, cursor);
-        QString text;
-        if (reference) {
-            const qint16 type = header.ChannelType[size_t(ch)];
-            const auto reading = [&](double v) {
-                return toDisplay(FormatReading(type, v, header.pressureInBar(), header.lapMode()));
-            };
-            text = QStringLiteral("%1 (%2)").arg(reading(*reference), reading(Strip1->valueAtCursor(ch) - *reference));
+        std::optional<double> mine, theirs; // chart values, each of its own log
+        if (m_readout == Readout::Cursor) {
+            mine = Strip1->valueAtCursor(ch);
+            theirs = Strip1->referenceValueAt(ch, cursor);
+        } else {
+            const double from = std::max(Strip1->viewLeft() - shift, 0.0);
+            const double to = std::min(Strip1->viewRight() - shift, last);
+            const ChartData::Figures f = ChartData::columnFigures(reference.column(ch), from, to);
+            const ChartData::Figures g = Strip1->data().visibleFigures(ch);
+            if (from <= to)
+                theirs = m_readout == Readout::Avg ? f.avg : m_readout == Readout::Max ? f.max : f.min;
+            mine = m_readout == Readout::Avg ? g.avg : m_readout == Readout::Max ? g.max : g.min;
         }
-        RefData[size_t(ch + 1)]->setText(text);
+        QString text;
+        if (theirs) {
+            const qint16 type = header.ChannelType[size_t(ch)];
+            const double difference =
+                readingValue(type, *mine, header.pressureInBar(), header.lapMode()) - reference.readingOf(ch, *theirs);
+            text = QStringLiteral("%1 (%2)").arg(
+                toDisplay(reference.formatted(ch, *theirs)),
+                toDisplay(formatNumber(difference, readingPattern(type, header.lapMode()))));
+        }
+        showReading(RefData[size_t(ch + 1)], text);
     }
+    const double gap = RunAlignment::gapAt(m_alignment, qsizetype(std::llround(cursor)));
+    GapData->setVisible(true);
+    GapData->setText(std::isnan(gap) ? QStringLiteral("Gap: - (the cursor is outside the aligned stretch)")
+                                     : QStringLiteral("Gap at the cursor: %1 %2")
+                                           .arg(toDisplay(LogComparison::gapText(gap)),
+                                                gap >= 0 ? QStringLiteral("ahead") : QStringLiteral("behind")));
 }
