@@ -4,8 +4,8 @@
 #include "cli/CommandArgs.h"
 #include "core/base/TextFormat.h"
 #include "core/chart/LogMathSource.h"
-#include "core/logs/LogLaps.h"
 #include "core/logs/LogFile.h"
+#include "core/logs/LogLaps.h"
 #include "core/logs/LogMarkers.h"
 #include "core/logs/LogSeries.h"
 #include "core/logs/TimeInBands.h"
@@ -269,8 +269,7 @@ int bands(const QStringList& args)
         const std::vector<LogLaps::Lap> all = LogLaps::laps(series.channels[kMarkerChannel]);
         QList<TimeInBands::Samples> chosen;
         for (double n : lapNumbers) {
-            const auto lap =
-                std::find_if(all.begin(), all.end(), [&](const LogLaps::Lap& l) { return l.number == n; });
+            const auto lap = std::find_if(all.begin(), all.end(), [&](const LogLaps::Lap& l) { return l.number == n; });
             if (lap == all.end()) {
                 QStringList have;
                 for (const LogLaps::Lap& l : all)

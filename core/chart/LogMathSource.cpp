@@ -1,7 +1,7 @@
 #include "core/chart/LogMathSource.h"
 
-#include "core/logs/LogLaps.h"
 #include "core/logs/FormatReading.h"
+#include "core/logs/LogLaps.h"
 #include "core/logs/math/MathEvaluator.h"
 
 LogMathSource::LogMathSource(ChartColumn chartColumn, qsizetype samples,

@@ -1,10 +1,10 @@
 #include "core/library/LogSummary.h"
 
-#include "core/logs/LogLaps.h"
 #include "core/config/MapFile.h"
 #include "core/logs/FormatReading.h"
 #include "core/logs/LogDecoder.h"
 #include "core/logs/LogFile.h"
+#include "core/logs/LogLaps.h"
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>

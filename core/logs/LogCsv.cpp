@@ -100,8 +100,7 @@ namespace {
 using ColumnRefs = std::array<const std::vector<double>*, kLogChannels>;
 
 ByteText writeColumns(const ColumnRefs& channels, const std::array<ByteText, kLogChannels>& names,
-                      const LogHeaderState& state, bool raw, SampleRange range,
-                      const std::vector<ExtraColumn>& extra)
+                      const LogHeaderState& state, bool raw, SampleRange range, const std::vector<ExtraColumn>& extra)
 {
     QList<ByteText> header{"time_s"};
     for (const ByteText& name : names)
@@ -167,8 +166,7 @@ ByteText write(const DecodedLog& log, SampleRange range, const std::vector<Extra
     ColumnRefs refs{};
     for (int k = 0; k < kLogChannels; ++k)
         refs[size_t(k)] = &log.column(k);
-    return writeColumns(refs, log.names(), log.header(), log.values() == DecodedLog::Values::Raw, range,
-                        extra);
+    return writeColumns(refs, log.names(), log.header(), log.values() == DecodedLog::Values::Raw, range, extra);
 }
 
 std::array<ByteText, kLogChannels> channelNames(const LogHeaderInfo& header)

@@ -1,10 +1,10 @@
 // dashctl's math channels and time in bands, run as a user runs them on the fixture logs, each
 // figure checked against readings worked out here from the decoded log.
 #include "core/base/TextFormat.h"
-#include "core/logs/LogLaps.h"
 #include "core/logs/FormatReading.h"
 #include "core/logs/LogCsv.h"
 #include "core/logs/LogFile.h"
+#include "core/logs/LogLaps.h"
 #include "core/logs/LogSeries.h"
 #include "support/DashctlRun.h"
 

@@ -34,7 +34,7 @@ void LogViewer::buildMath()
     MathChannels->setObjectName(QStringLiteral("MathChannels"));
     ScatterPlot = View->addAction(QStringLiteral("&Scatter Plot..."));
     ScatterPlot->setObjectName(QStringLiteral("ScatterPlot"));
-    TimeInBandsItem = View->addAction(QStringLiteral("Time in &Bands..."));
+    TimeInBandsItem = View->addAction(QStringLiteral("&Time in Bands..."));
     TimeInBandsItem->setObjectName(QStringLiteral("TimeInBands"));
     connect(MathChannels, &QAction::triggered, this, &LogViewer::editMathChannels);
     connect(ScatterPlot, &QAction::triggered, this, &LogViewer::openScatterPlot);
