@@ -1,46 +1,16 @@
 #include "core/library/LogSummary.h"
 
 #include "core/config/MapFile.h"
-#include "core/logs/FormatReading.h"
-#include "core/logs/LogDecoder.h"
+#include "core/logs/DecodedLog.h"
 #include "core/logs/LogFile.h"
 #include "core/logs/LogLaps.h"
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
-#include <limits>
+#include <numeric>
 
 namespace {
-
-// Keeps per channel the range and sum of the chart values and the marker channel whole (the
-// laps need it), so a long log is summarized without holding its samples.
-struct SummarySink : LogSink {
-    std::array<double, kLogChannels> min{}, max{}, sum{};
-    std::vector<double> markers;
-    qsizetype records = 0;
-
-    void clear() override
-    {
-        min.fill(std::numeric_limits<double>::infinity());
-        max.fill(-std::numeric_limits<double>::infinity());
-        sum.fill(0);
-        markers.clear();
-        records = 0;
-    }
-    void expectRecords(qsizetype atMost) override { markers.reserve(size_t(atMost)); }
-    void addRecord(const std::array<double, kLogChannels>& values) override
-    {
-        for (size_t k = 0; k < size_t(kLogChannels); ++k) {
-            const double v = values[k];
-            min[k] = std::min(min[k], v);
-            max[k] = std::max(max[k], v);
-            sum[k] += v;
-        }
-        markers.push_back(values[kMarkerChannel]);
-        ++records;
-    }
-};
 
 QStringList noteTexts(const ByteText& dataLog)
 {
@@ -107,40 +77,38 @@ void summarizeLogText(const ByteText& dataLog, LogSummary& s)
         s.error = QStringLiteral("holds no log");
         return;
     }
-    LogHeaderState state;
-    SummarySink sink;
-    const LogDecodeResult decoded = decodeLog(dataLog, state, sink);
-    if (!decoded.status.ok())
-        s.error = decoded.status.message;
-    s.mode = state.lapMode() ? LogSummary::Mode::Lap : LogSummary::Mode::Drag;
-    s.durationS = double(sink.records) / LogLaps::SamplesPerSecond;
+    const DecodedLog log = DecodedLog::decode(dataLog);
+    if (!log.status().ok())
+        s.error = log.status().message;
+    s.mode = log.lapMode() ? LogSummary::Mode::Lap : LogSummary::Mode::Drag;
+    s.durationS = log.durationSeconds();
 
-    if (sink.records > 0) {
+    if (const qsizetype n = log.samples(); n > 0) {
         s.channels.resize(kLogChannels);
         for (int k = 0; k < kLogChannels; ++k) {
-            const auto i = size_t(k);
-            const qint16 type = state.ChannelType[i];
-            auto reading = [&](double v) { return readingValue(type, v, state.pressureInBar(), state.lapMode()); };
-            ChannelSummary& c = s.channels[i];
-            c.name = decoded.header.names ? toDisplay((*decoded.header.names)[i].trimmed()) : QString();
-            c.min = reading(sink.min[i]);
-            c.max = reading(sink.max[i]);
-            c.avg = reading(sink.sum[i] / double(sink.records));
+            // The range and mean of the chart values, then read as the statistics table does.
+            const std::vector<double>& column = log.column(k);
+            const auto [low, high] = std::minmax_element(column.begin(), column.end());
+            ChannelSummary& c = s.channels[size_t(k)];
+            c.name = log.hasNames() ? toDisplay(log.name(k)) : QString();
+            c.min = log.readingOf(k, *low);
+            c.max = log.readingOf(k, *high);
+            c.avg = log.readingOf(k, std::accumulate(column.begin(), column.end(), 0.0) / double(n));
         }
     }
 
     if (s.mode == LogSummary::Mode::Lap) {
-        const std::vector<LogLaps::Lap> laps = LogLaps::laps(sink.markers);
+        const std::vector<LogLaps::Lap>& laps = log.laps();
         for (const LogLaps::Lap& lap : laps)
             if (lap.complete)
                 s.lapTimes.push_back(lap.seconds());
         s.laps = int(s.lapTimes.size());
-        if (const int best = LogLaps::bestLap(laps); best >= 0) {
+        if (const int best = log.bestLap(); best >= 0) {
             s.bestLapS = laps[size_t(best)].seconds();
             s.bestLap = laps[size_t(best)].number;
         }
     } else {
-        const LogLaps::DistanceMarks marks = LogLaps::distanceMarks(sink.markers);
+        const LogLaps::DistanceMarks& marks = log.distanceMarks();
         if (marks[0])
             for (size_t m = 1; m < marks.size(); ++m)
                 if (marks[m] && *marks[m] >= *marks[0])
