@@ -238,10 +238,7 @@ int csv(const QString& path, const QString& outPath, bool raw, std::optional<std
     int status = Exit::Ok;
     std::vector<LogCsv::ExtraColumn> extra;
     if (math.any()) {
-        LogCsv::Channels values;
-        for (int k = 0; k < kLogChannels; ++k)
-            values[size_t(k)] = log.column(k);
-        auto columns = MathCommands::csvColumns(values, raw, log.names(), log.header(), math, &status);
+        auto columns = MathCommands::csvColumns(log, math, &status);
         if (!columns)
             return status;
         extra = std::move(*columns);

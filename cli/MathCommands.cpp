@@ -2,12 +2,10 @@
 
 #include "cli/CliOutput.h"
 #include "cli/CommandArgs.h"
+#include "cli/LogCommands.h"
 #include "core/base/TextFormat.h"
 #include "core/chart/LogMathSource.h"
-#include "core/logs/LogFile.h"
 #include "core/logs/LogLaps.h"
-#include "core/logs/LogMarkers.h"
-#include "core/logs/LogSeries.h"
 #include "core/logs/TimeInBands.h"
 #include "core/logs/math/MathParser.h"
 
@@ -57,34 +55,6 @@ std::optional<QList<MathChannel>> requested(const Request& request, int* status)
     return out;
 }
 
-// Chart values from raw ones, so that math channels read the same readings in either case.
-class ChartColumns {
-public:
-    ChartColumns(const LogCsv::Channels& values, bool raw, const LogHeaderState& state)
-        : m_values(values), m_raw(raw), m_state(state)
-    { }
-    const std::vector<double>& operator()(int k)
-    {
-        if (!m_raw || k >= kScaledChannels)
-            return m_values[size_t(k)];
-        std::vector<double>& chart = m_scaled[size_t(k)];
-        if (chart.size() != m_values[size_t(k)].size()) {
-            const ChartScale scale =
-                chartScaleFor(m_state.ChannelType[size_t(k)], m_state.pressureInBar(), m_state.lapMode());
-            chart.resize(m_values[size_t(k)].size());
-            for (size_t i = 0; i < chart.size(); ++i)
-                chart[i] = scale.apply(m_values[size_t(k)][i]);
-        }
-        return chart;
-    }
-
-private:
-    const LogCsv::Channels& m_values;
-    bool m_raw;
-    LogHeaderState m_state;
-    LogCsv::Channels m_scaled;
-};
-
 // Evaluates the channels into the source; false after saying why when one the user typed fails.
 bool evaluateInto(LogMathSource& source, const QList<MathChannel>& channels, qsizetype typed,
                   std::vector<MathColumn>& out, int* status)
@@ -107,17 +77,12 @@ bool evaluateInto(LogMathSource& source, const QList<MathChannel>& channels, qsi
 
 } // namespace
 
-std::optional<std::vector<LogCsv::ExtraColumn>> csvColumns(const LogCsv::Channels& values, bool raw,
-                                                           const std::array<ByteText, kLogChannels>& names,
-                                                           const LogHeaderState& state, const Request& request,
-                                                           int* status)
+std::optional<std::vector<LogCsv::ExtraColumn>> csvColumns(const DecodedLog& log, const Request& request, int* status)
 {
     const auto channels = requested(request, status);
     if (!channels)
         return std::nullopt;
-    ChartColumns chart(values, raw, state);
-    LogMathSource source([&](int k) -> const std::vector<double>& { return chart(k); }, qsizetype(values[0].size()),
-                         names, state);
+    LogMathSource source(log);
     std::vector<MathColumn> columns;
     if (!evaluateInto(source, *channels, request.definitions.size(), columns, status))
         return std::nullopt;
@@ -216,26 +181,11 @@ int bands(const QStringList& args)
     if (!definitions)
         return status;
 
-    // The log, decoded as the viewer does.
-    const LogFileRead read = readLogFile(path);
-    if (!read.result) {
-        CliOutput::error(read.result.message);
+    DecodedLog log;
+    if (!LogCommands::load(path, DecodedLog::Values::Chart, log))
         return Exit::Failed;
-    }
-    if (!holdsLog(read.dataLog)) {
-        CliOutput::error(QStringLiteral("%1 holds no log").arg(path));
-        return Exit::Failed;
-    }
-    LogHeaderState state;
-    LogSeries series;
-    const LogDecodeResult decoded = decodeLog(read.dataLog, state, series);
-    if (!decoded.status.ok()) {
-        CliOutput::error(QStringLiteral("%1: %2").arg(path, decoded.status.message));
-        return Exit::Failed;
-    }
-    const qsizetype samples = series.count();
-    LogMathSource source([&](int k) -> const std::vector<double>& { return series.channels[size_t(k)]; }, samples,
-                         LogCsv::channelNames(decoded.header), state);
+    const qsizetype samples = log.samples();
+    LogMathSource source(log);
     std::vector<MathColumn> columns;
     if (!evaluateInto(source, *definitions, request.definitions.size(), columns, &status))
         return status;
@@ -262,11 +212,11 @@ int bands(const QStringList& args)
         ranges = {TimeInBands::Samples{r.first, r.last}};
     }
     if (!lapNumbers.empty()) {
-        if (!state.lapMode()) {
+        if (!log.lapMode()) {
             CliOutput::error(QStringLiteral("%1 is a drag-strip log: it has no laps").arg(path));
             return Exit::Failed;
         }
-        const std::vector<LogLaps::Lap> all = LogLaps::laps(series.channels[kMarkerChannel]);
+        const std::vector<LogLaps::Lap>& all = log.laps();
         QList<TimeInBands::Samples> chosen;
         for (double n : lapNumbers) {
             const auto lap = std::find_if(all.begin(), all.end(), [&](const LogLaps::Lap& l) { return l.number == n; });

@@ -1,5 +1,6 @@
 #include "core/chart/LogMathSource.h"
 
+#include "core/logs/ChannelScaling.h"
 #include "core/logs/FormatReading.h"
 #include "core/logs/LogLaps.h"
 #include "core/logs/math/MathEvaluator.h"
@@ -9,12 +10,43 @@ LogMathSource::LogMathSource(ChartColumn chartColumn, qsizetype samples,
     : m_chart(std::move(chartColumn)), m_state(state), m_readings(kLogChannels), m_ready(kLogChannels, false)
 {
     m_input.samples = samples;
+    setUp(names, state.lapMode() ? LogLaps::laps(m_chart(kMarkerChannel)) : std::vector<LogLaps::Lap>{});
+}
+
+LogMathSource::LogMathSource(const DecodedLog& log)
+    : m_state(log.header()), m_readings(kLogChannels), m_ready(kLogChannels, false)
+{
+    if (log.values() == DecodedLog::Values::Chart) {
+        m_chart = [&log](int k) -> const std::vector<double>& { return log.column(k); };
+    } else {
+        m_scaled.resize(kScaledChannels);
+        m_chart = [this, &log](int k) -> const std::vector<double>& {
+            if (k >= kScaledChannels)
+                return log.column(k);
+            std::vector<double>& chart = m_scaled[size_t(k)];
+            const std::vector<double>& raw = log.column(k);
+            if (chart.size() != raw.size()) {
+                const ChartScale scale =
+                    chartScaleFor(m_state.ChannelType[size_t(k)], m_state.pressureInBar(), m_state.lapMode());
+                chart.resize(raw.size());
+                for (size_t i = 0; i < raw.size(); ++i)
+                    chart[i] = scale.apply(raw[i]);
+            }
+            return chart;
+        };
+    }
+    m_input.samples = log.samples();
+    setUp(log.names(), log.lapMode() ? log.laps() : std::vector<LogLaps::Lap>{});
+}
+
+void LogMathSource::setUp(const std::array<ByteText, kLogChannels>& names, const std::vector<LogLaps::Lap>& laps)
+{
     for (const ByteText& name : names)
         m_input.names.push_back(name.trimmed());
-    if (state.lapMode()) {
-        const std::vector<double>& markers = m_chart(kMarkerChannel);
+    if (m_state.lapMode()) {
+        const qsizetype samples = m_input.samples;
         m_laps.assign(size_t(std::max<qsizetype>(samples, 0)), Math::Empty);
-        for (const LogLaps::Lap& lap : LogLaps::laps(markers))
+        for (const LogLaps::Lap& lap : laps)
             for (qsizetype i = lap.start; i < lap.end && i < samples; ++i)
                 m_laps[size_t(i)] = lap.number;
         m_input.laps = m_laps;

@@ -18,7 +18,7 @@ struct Decoded {
 
 // Lap mode, pressures in bar. Ch0 type 1 (chart raw / 100), Ch2 type 12 (chart raw x 10), Ch31 the
 // laps 0, 0, 1, 1, 2, 2.
-void decodeSmallLog(Decoded& d)
+ByteText smallLog()
 {
     using namespace logtext;
     QList<ByteText> types = same("0");
@@ -33,8 +33,10 @@ void decodeSmallLog(Decoded& d)
         values[31] = ByteText::number(laps[i]);
         log += record(i, values);
     }
-    d.result = decodeLog(log, d.state, d.series);
+    return log;
 }
+
+void decodeSmallLog(Decoded& d) { d.result = decodeLog(smallLog(), d.state, d.series); }
 
 bool same(const std::vector<double>& a, const std::vector<double>& b)
 {
@@ -82,6 +84,28 @@ private slots:
         QVERIFY(rows[0].endsWith(",Ch32,Step,Ch1,Twice,Oil\r"));
         QVERIFY2(rows[1].endsWith(",0.0,,,,\r"), rows[1].constData());
         QVERIFY2(rows[3].endsWith(",0.0,1000,,2004.0,\r"), rows[3].constData());
+    }
+
+    // Straight from a decoded log: its names, its laps, and the same readings whether it keeps
+    // chart values or the raw ones `log csv --raw` writes.
+    void fromADecodedLog_data()
+    {
+        QTest::addColumn<bool>("raw");
+        QTest::newRow("chart") << false;
+        QTest::newRow("raw") << true;
+    }
+    void fromADecodedLog()
+    {
+        QFETCH(bool, raw);
+        const DecodedLog log =
+            DecodedLog::decode(smallLog(), {}, 0, raw ? DecodedLog::Values::Raw : DecodedLog::Values::Chart);
+        QVERIFY(log.status().ok());
+        LogMathSource source(log);
+        const std::vector<MathColumn> out = evaluateMathChannels(
+            source, {{"Step", "[Ch0] - [Ch0-1]", "", 0}, {"Twice", "[step] * 2 + lap() + [Ch2]", "", 1}});
+        QVERIFY(out[0].error.ok() && out[1].error.ok());
+        QVERIFY(same(out[0].values, {E, 1000, 1000, 1000, 1000, 1000}));
+        QVERIFY(same(out[1].values, {E, E, 2004, 2004, 2005, 2005}));
     }
 
     void dragStripLogHasNoLaps()
