@@ -435,6 +435,7 @@ void LogViewer::showLog(const SharedLog& log)
 {
     m_log = log;
     Strip1->showLog(*log);
+    refreshMath();
     refreshBetweenPoints();
     alignReference(false);
 }

@@ -65,6 +65,16 @@ std::shared_ptr<const AnalysisColumns> LogViewer::analysisColumns()
     return std::make_shared<const AnalysisColumns>(::analysisColumns(source, extra));
 }
 
+void LogViewer::refreshMath()
+{
+    const MathLibrary::Load library = MathLibrary::load(MathLibrary::defaultPath());
+    m_math = m_log ? mathColumns(*m_log, library.channels) : MathColumns();
+    m_referenceMath = m_reference ? mathColumns(*m_reference, library.channels) : MathColumns();
+    if (const QStringList problems = m_math.problems(); !problems.isEmpty())
+        setCaptionText(StripChart::MessageSlot,
+                       "* Math channel " + problems.join(QStringLiteral("; ")).toLatin1() + " *");
+}
+
 void LogViewer::editMathChannels()
 {
     const QString path = MathLibrary::defaultPath();
@@ -89,6 +99,11 @@ void LogViewer::editMathChannels()
         };
     auto* dialog = new MathChannelDialog(library.channels, logChannels, preview, path, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this] {
+        refreshMath();
+        refreshBetweenPoints();
+        ShowCursorReadout();
+    });
     dialog->open();
 }
 

@@ -121,6 +121,7 @@ bool LogViewer::loadReference(const QString& path)
     }
     m_reference = reference;
     m_referenceName = QFileInfo(path).fileName();
+    refreshMath();
     m_referenceLaps.reset();
     ChartData drawn;
     for (int ch = 0; ch < Channels; ++ch)
@@ -174,6 +175,7 @@ void LogViewer::clearReference()
 {
     Strip1->clearReference();
     m_reference.reset();
+    m_referenceMath = {};
     m_referenceName.clear();
     m_referenceLaps.reset();
     m_referenceAlignment.clear();

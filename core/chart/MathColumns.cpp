@@ -1,0 +1,63 @@
+#include "core/chart/MathColumns.h"
+
+#include <cmath>
+
+double MathColumns::valueAt(int m, double position) const
+{
+    const std::vector<double>& v = values(m);
+    if (v.empty() || std::isnan(position))
+        return Math::Empty;
+    if (position <= 0)
+        return v.front();
+    const double last = double(v.size() - 1);
+    if (position >= last)
+        return v.back();
+    const size_t below = size_t(std::floor(position));
+    const double t = position - double(below);
+    if (t == 0)
+        return v[below];
+    const double a = v[below], b = v[below + 1];
+    if (Math::isEmpty(a) || Math::isEmpty(b))
+        return Math::Empty;
+    return a + (b - a) * t;
+}
+
+QString MathColumns::caption(int m) const
+{
+    const MathChannel& c = channel(m);
+    return c.unit.trimmed().isEmpty() ? c.name.trimmed()
+                                      : QStringLiteral("%1 [%2]").arg(c.name.trimmed(), c.unit.trimmed());
+}
+
+ByteText MathColumns::formatted(int m, double value) const
+{
+    return MathLibrary::formatValue(value, channel(m).decimals);
+}
+
+std::vector<LogCsv::ExtraColumn> MathColumns::csvColumns() const
+{
+    std::vector<LogCsv::ExtraColumn> out;
+    for (const MathColumn& c : columns)
+        out.push_back({c.channel.name.trimmed().toLatin1(), c.values, c.channel.decimals});
+    return out;
+}
+
+QStringList MathColumns::problems() const
+{
+    QStringList out;
+    for (const MathColumn& c : columns)
+        if (!c.error.ok())
+            out << QStringLiteral("%1: %2").arg(c.channel.name, c.error.message());
+    return out;
+}
+
+MathColumns mathColumns(const DecodedLog& log, const QList<MathChannel>& channels)
+{
+    MathColumns out;
+    if (channels.isEmpty())
+        return out;
+    LogMathSource source([&log](int k) -> const std::vector<double>& { return log.column(k); }, log.samples(),
+                         log.names(), log.header());
+    out.columns = evaluateMathChannels(source, channels);
+    return out;
+}
