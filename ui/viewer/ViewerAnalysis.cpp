@@ -102,7 +102,7 @@ void LogViewer::refreshBetweenPoints()
 }
 
 // The samples between the time points, or those in view when no points are set, as CSV the
-// way `dashctl log csv` writes it.
+// way `dashctl log csv --math` writes it: the math channels after the logged ones.
 void LogViewer::exportRange()
 {
     const ViewerState& points = m_viewer;
@@ -122,7 +122,7 @@ void LogViewer::exportRange()
     if (path.isEmpty())
         return;
     rememberDialogFolder(DialogKind::Logs, path);
-    const ByteText csv = LogCsv::write(*m_log, range);
+    const ByteText csv = LogCsv::write(*m_log, range, m_math.csvColumns());
     if (const QString reason = saveWhole(path, csv); !reason.isEmpty()) {
         m_prompts.beep();
         m_prompts.message(BoxIcon::Exclamation, QStringLiteral("The range could not be exported."), BoxButtons::Ok,

@@ -60,7 +60,31 @@ class TestMathWindows : public QObject, public ViewerRig {
     Q_OBJECT
     QTemporaryDir m_dir;
 
+    // 60 samples in lap mode: N1 counts 0..19 three times, N31 the laps 1, 2, 3.
+    static ByteText threeLaps()
+    {
+        using namespace logtext;
+        ByteText log = identification("QL1Cb2") + types(same("0")) + names(numbered("N"));
+        for (int n = 0; n < 60; ++n) {
+            QList<ByteText> values = same("0");
+            values[1] = ByteText::number(n % 20);
+            values[31] = ByteText::number(n / 20 + 1);
+            log += record(n, values);
+        }
+        return log;
+    }
+
+    static QList<QByteArray> csvRows(const QString& path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return f.readAll().trimmed().split('\n');
+    }
+
 private slots:
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toLocal8Bit()); }
+
     void cleanup()
     {
         if (viewer)
@@ -218,15 +242,7 @@ private slots:
     void viewerMenu()
     {
         QVERIFY(MathLibrary::save(MathLibrary::defaultPath(), {{"Twice N1", "[N1] * 2", "", 0}}).isEmpty());
-        using namespace logtext;
-        ByteText log = identification("QL1Cb2") + types(same("0")) + names(numbered("N"));
-        for (int n = 0; n < 60; ++n) {
-            QList<ByteText> values = same("0");
-            values[1] = ByteText::number(n % 20);
-            values[31] = ByteText::number(n / 20 + 1);
-            log += record(n, values);
-        }
-        openGraph(log);
+        openGraph(threeLaps());
         find<QAction>("ScatterPlot")->trigger();
         auto* scatter = viewer->findChild<ScatterWindow*>(QStringLiteral("ScatterWindow"));
         QVERIFY(scatter);
@@ -252,6 +268,50 @@ private slots:
         QCOMPARE(child<QLabel>(dialog, "PreviewText")->text(),
                  QStringLiteral("Min 0   Max 38   Avg 19    (0 of 60 samples empty)"));
         dialog->reject();
+    }
+
+    // Export Range writes the library's channels after the 33 logged ones, as `dashctl log csv
+    // --math` does; a channel added to the library and saved in the dialog joins at once.
+    void exportRangeWithMathChannels()
+    {
+        QVERIFY(MathLibrary::save(MathLibrary::defaultPath(),
+                                  {{"Twice N1", "[N1] * 2", "", 0}, {"Step", "[N1] - [N1-1]", "", 1}})
+                    .isEmpty());
+        openGraph(threeLaps());
+        const QString path = m_dir.filePath(QStringLiteral("range.csv"));
+        prompts.saveNames = {path};
+        find<QAction>("ExportRange")->trigger();
+        QList<QByteArray> rows = csvRows(path);
+        QVERIFY(rows.size() > 2);
+        QList<QByteArray> header = rows[0].trimmed().split(',');
+        QCOMPARE(header.size(), 1 + 33 + 2);
+        QCOMPARE(header[34], QByteArray("Twice N1"));
+        QCOMPARE(header[35], QByteArray("Step"));
+        for (qsizetype r = 1; r < rows.size(); ++r) {
+            const QList<QByteArray> cells = rows[r].trimmed().split(',');
+            QCOMPARE(cells.size(), 36);
+            const int n = int(std::lround(cells[0].toDouble() * 10));
+            QCOMPARE(cells[34], QByteArray::number(n % 20 * 2));
+            // Empty before the first sample; -19 where N1 starts again from 0.
+            const QByteArray step = n == 0 ? QByteArray() : n % 20 == 0 ? QByteArray("-19.0") : QByteArray("1.0");
+            QCOMPARE(cells[35], step);
+        }
+
+        QVERIFY(MathLibrary::save(MathLibrary::defaultPath(), {{"Half N1", "[N1] / 2", "", 1}}).isEmpty());
+        find<QAction>("MathChannels")->trigger();
+        auto* dialog = viewer->findChild<MathChannelDialog*>(QStringLiteral("MathChannelDialog"));
+        QVERIFY(dialog);
+        dialog->accept();
+        prompts.saveNames = {path};
+        find<QAction>("ExportRange")->trigger();
+        rows = csvRows(path);
+        header = rows[0].trimmed().split(',');
+        QCOMPARE(header.size(), 1 + 33 + 1);
+        QCOMPARE(header[34], QByteArray("Half N1"));
+        QVERIFY(rows.size() > 4);
+        const QList<QByteArray> sample3 = rows[4].trimmed().split(',');
+        QCOMPARE(sample3[0], QByteArray("0.3"));
+        QCOMPARE(sample3[34], QByteArray("1.5"));
     }
 };
 
