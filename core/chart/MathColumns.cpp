@@ -1,6 +1,8 @@
 #include "core/chart/MathColumns.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 double MathColumns::valueAt(int m, double position) const
 {
@@ -32,6 +34,23 @@ QString MathColumns::caption(int m) const
 ByteText MathColumns::formatted(int m, double value) const
 {
     return MathLibrary::formatValue(value, channel(m).decimals);
+}
+
+ChannelStatistics MathColumns::statistics(int m) const
+{
+    double max = -std::numeric_limits<double>::infinity(), min = -max, sum = 0;
+    qsizetype count = 0;
+    for (double v : values(m)) {
+        if (Math::isEmpty(v))
+            continue;
+        max = std::max(max, v);
+        min = std::min(min, v);
+        sum += v;
+        ++count;
+    }
+    if (count == 0)
+        return {Math::Empty, Math::Empty, Math::Empty};
+    return {max, min, sum / double(count)};
 }
 
 std::vector<LogCsv::ExtraColumn> MathColumns::csvColumns() const

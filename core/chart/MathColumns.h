@@ -7,6 +7,7 @@
 #include "core/chart/LogMathSource.h"
 #include "core/logs/DecodedLog.h"
 #include "core/logs/LogCsv.h"
+#include "core/logs/LogStatistics.h"
 
 #include <QList>
 #include <vector>
@@ -25,6 +26,9 @@ struct MathColumns {
     QString caption(int m) const;
     // Channel m's reading with its decimals; blank for an empty value.
     ByteText formatted(int m, double value) const;
+    // Maximum, minimum and average of channel m's non-empty samples (Empty when it has none): its
+    // line of the statistics table.
+    ChannelStatistics statistics(int m) const;
     // The columns after the logged ones in a CSV file.
     std::vector<LogCsv::ExtraColumn> csvColumns() const;
     // "Twice RPM: unknown channel ..." for every channel whose formula fails on this log.

@@ -92,6 +92,20 @@ void LogViewer::refreshBetweenPoints()
         row.texts = BetweenPoints::texts(figures, type, header);
         rows.append(row);
     }
+    // The math channels after the logged ones, in the library's order.
+    for (int m = 0; m < m_math.size(); ++m) {
+        const int channel = Channels + m;
+        const BetweenFigures figures =
+            BetweenPoints::figures(m_math.values(m), points.TimePoint1, points.TimePoint2,
+                                   BetweenPoints::typedThreshold(BetweenDock->threshold(channel)));
+        BetweenPointsDock::Row row;
+        row.channel = channel;
+        row.caption = m_math.caption(m);
+        row.colour = QColor(QRgb(ChannelTable::mathColour(m)));
+        row.textColour = QColor(QRgb(ChannelTable::mathTextColour(m)));
+        row.texts = BetweenPoints::texts(figures, m_math.channel(m).decimals);
+        rows.append(row);
+    }
     const QString heading =
         Strip1->pointCount() == 0
             ? QStringLiteral("No log on the chart")

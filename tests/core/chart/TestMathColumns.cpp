@@ -70,6 +70,16 @@ private slots:
         QCOMPARE(m.formatted(0, 20), ByteText("20.0"));
         QCOMPARE(m.formatted(2, E), ByteText());
 
+        const ChannelStatistics step = m.statistics(2); // sample 0 empty, then 1 nine times
+        QCOMPARE(step.max, 1.0);
+        QCOMPARE(step.min, 1.0);
+        QCOMPARE(step.avg, 1.0);
+        const ChannelStatistics twice = m.statistics(0); // 0, 20, ..., 180
+        QCOMPARE(twice.max, 180.0);
+        QCOMPARE(twice.min, 0.0);
+        QCOMPARE(twice.avg, 90.0);
+        QVERIFY(Math::isEmpty(m.statistics(1).avg));
+
         const std::vector<LogCsv::ExtraColumn> csv = m.csvColumns();
         QCOMPARE(csv.size(), size_t(3));
         QCOMPARE(csv[0].name, ByteText("Twice N0"));

@@ -5,6 +5,7 @@
 #include "support/ViewerRig.h"
 #include "ui/viewer/BandsChart.h"
 #include "ui/viewer/BandsWindow.h"
+#include "ui/viewer/BetweenPointsDock.h"
 #include "ui/viewer/MathChannelDialog.h"
 #include "ui/viewer/SampleChoiceList.h"
 #include "ui/viewer/ScatterView.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -84,6 +86,12 @@ class TestMathWindows : public QObject, public ViewerRig {
 
 private slots:
     void initTestCase() { qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toLocal8Bit()); }
+
+    void init()
+    {
+        app = AppState();
+        viewerState = ViewerState(); // no time points left from the test before
+    }
 
     void cleanup()
     {
@@ -268,6 +276,40 @@ private slots:
         QCOMPARE(child<QLabel>(dialog, "PreviewText")->text(),
                  QStringLiteral("Min 0   Max 38   Avg 19    (0 of 60 samples empty)"));
         dialog->reject();
+    }
+
+    // The between-points table and Insert Statistics list the library's channels after the
+    // logged ones, with their own decimals; the figures leave out the empty first sample.
+    void tablesListMathChannels()
+    {
+        QVERIFY(MathLibrary::save(MathLibrary::defaultPath(),
+                                  {{"Twice N1", "[N1] * 2", "", 0}, {"Step", "[N1] - [N1-1]", "", 1}})
+                    .isEmpty());
+        openGraph(threeLaps());
+        find<QAction>("BetweenPointsTable")->trigger();
+        chart()->setCursorPosition(18); // N1 18, 19, 0, 1, 2 from here to point 2
+        key(Qt::Key_1);
+        chart()->setCursorPosition(22);
+        key(Qt::Key_2);
+        auto* table = find<QTableWidget>("BetweenTable");
+        QCOMPARE(table->rowCount(), 7 + 2); // channels 0..6 shown, then the math channels
+        auto row = [table](int r) {
+            QStringList cells;
+            for (int c = 0; c < BetweenPointsDock::Threshold; ++c)
+                cells << table->item(r, c)->text();
+            return cells;
+        };
+        // Twice N1: 36, 38, 0, 2, 4; average over time (37 + 19 + 1 + 3) / 4. Step: 1, 1, -19, 1, 1.
+        QCOMPARE(row(7), (QStringList{"Twice N1", "36", "4", "-32", "0", "38", "15"}));
+        QCOMPARE(row(8), (QStringList{"Step", "1.0", "1.0", "0.0", "-19.0", "1.0", "-4.0"}));
+
+        find<QAction>("Insert_Stats")->trigger();
+        const QStringList lines =
+            find<QPlainTextEdit>("LogText")->toPlainText().split(u'\n').filter(QStringLiteral("--> "));
+        QCOMPARE(lines.size(), 33 + 2);
+        QCOMPARE(lines[33], QStringLiteral("--> Twice N1\t\tMax 38\t\tMin 0\t\tAvg 19"));
+        // Samples 1..59: 57 steps of 1 and two of -19, 19 / 59 on average.
+        QCOMPARE(lines[34], QStringLiteral("--> Step\t\tMax 1.0\t\tMin -19.0\t\tAvg 0.3"));
     }
 
     // Export Range writes the library's channels after the 33 logged ones, as `dashctl log csv
