@@ -36,21 +36,41 @@ ByteText MathColumns::formatted(int m, double value) const
     return MathLibrary::formatValue(value, channel(m).decimals);
 }
 
-ChannelStatistics MathColumns::statistics(int m) const
+ChannelStatistics MathColumns::figures(int m, double from, double to) const
 {
+    const std::vector<double>& v = values(m);
+    ChannelStatistics none{Math::Empty, Math::Empty, Math::Empty};
+    if (v.empty() || std::isnan(from) || std::isnan(to))
+        return none;
+    if (from > to)
+        std::swap(from, to);
     double max = -std::numeric_limits<double>::infinity(), min = -max, sum = 0;
     qsizetype count = 0;
-    for (double v : values(m)) {
-        if (Math::isEmpty(v))
-            continue;
-        max = std::max(max, v);
-        min = std::min(min, v);
-        sum += v;
+    auto meet = [&](double x) {
+        if (Math::isEmpty(x))
+            return;
+        max = std::max(max, x);
+        min = std::min(min, x);
+        sum += x;
         ++count;
+    };
+    const double first = std::max(std::ceil(from), 0.0);
+    const double end = std::min(std::floor(to), double(v.size() - 1));
+    if (first > end) {
+        meet(valueAt(m, from));
+        meet(valueAt(m, to));
+    } else {
+        for (auto i = size_t(first); i <= size_t(end); ++i)
+            meet(v[i]);
     }
     if (count == 0)
-        return {Math::Empty, Math::Empty, Math::Empty};
+        return none;
     return {max, min, sum / double(count)};
+}
+
+ChannelStatistics MathColumns::statistics(int m) const
+{
+    return figures(m, 0, std::max(double(values(m).size()) - 1, 0.0));
 }
 
 std::vector<LogCsv::ExtraColumn> MathColumns::csvColumns() const

@@ -26,8 +26,11 @@ struct MathColumns {
     QString caption(int m) const;
     // Channel m's reading with its decimals; blank for an empty value.
     ByteText formatted(int m, double value) const;
-    // Maximum, minimum and average of channel m's non-empty samples (Empty when it has none): its
-    // line of the statistics table.
+    // Maximum, minimum and average of channel m's non-empty samples from..to (fractional sample
+    // positions, either order; the values at the two ends when no whole sample lies between
+    // them), Empty when there is none: the value labels' figures over the view.
+    ChannelStatistics figures(int m, double from, double to) const;
+    // The same over the whole log: its line of the statistics table.
     ChannelStatistics statistics(int m) const;
     // The columns after the logged ones in a CSV file.
     std::vector<LogCsv::ExtraColumn> csvColumns() const;

@@ -200,6 +200,10 @@ private:
     std::shared_ptr<const AnalysisColumns> analysisColumns();
     // Works out the library's math channels for the log and the reference again.
     void refreshMath();
+    // One row per math channel under the 33 channels: its name, value label and reference column.
+    void buildMathRows();
+    // The math channels' value labels and reference column, by the read-out in force.
+    void showMathReadout();
     void compareWith();
     // Reads a log and lays it over this one as the reference; false (and said) when it cannot.
     bool loadReference(const QString& path);
@@ -277,4 +281,11 @@ private:
     std::vector<double> m_gap;
     MathColumns m_math; // the library's math channels over the log on the chart
     MathColumns m_referenceMath; // the same over the reference, in its own units
+    struct MathRow {
+        QLabel* name = nullptr;
+        ClickLabel* value = nullptr;
+        ClickLabel* reference = nullptr;
+    };
+    std::vector<MathRow> m_mathRows;
+    int m_mathStretchRow = 0;
 };

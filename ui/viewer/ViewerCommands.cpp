@@ -292,6 +292,7 @@ void LogViewer::showVisibleStatistics(Figure figure)
                                                                   header.pressureInBar(), header.lapMode())));
     }
     m_readout = figure == Figure::Avg ? Readout::Avg : figure == Figure::Max ? Readout::Max : Readout::Min;
+    showMathReadout();
     showReferenceReadout();
     focusInformation();
 }

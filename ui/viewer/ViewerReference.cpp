@@ -168,6 +168,7 @@ void LogViewer::alignReference(bool ask)
     setCaptionText(StripChart::MessageSlot, "Reference " + fromDisplay(m_referenceName) + ": " + how);
     RefHeading->setText(QStringLiteral("Reference: %1").arg(m_referenceName));
     RefHeading->setToolTip(toDisplay(how));
+    showMathReadout();
     showReferenceReadout();
 }
 
@@ -176,6 +177,7 @@ void LogViewer::clearReference()
     Strip1->clearReference();
     m_reference.reset();
     m_referenceMath = {};
+    showMathReadout();
     m_referenceName.clear();
     m_referenceLaps.reset();
     m_referenceAlignment.clear();

@@ -79,6 +79,14 @@ private slots:
         QCOMPARE(twice.min, 0.0);
         QCOMPARE(twice.avg, 90.0);
         QVERIFY(Math::isEmpty(m.statistics(1).avg));
+        const ChannelStatistics view = m.figures(0, 6.5, 2.5); // samples 3..6: 60 .. 120
+        QCOMPARE(view.max, 120.0);
+        QCOMPARE(view.min, 60.0);
+        QCOMPARE(view.avg, 90.0);
+        const ChannelStatistics within = m.figures(0, 2.25, 2.75); // no whole sample: 45 and 55
+        QCOMPARE(within.max, 55.0);
+        QCOMPARE(within.min, 45.0);
+        QCOMPARE(within.avg, 50.0);
 
         const std::vector<LogCsv::ExtraColumn> csv = m.csvColumns();
         QCOMPARE(csv.size(), size_t(3));

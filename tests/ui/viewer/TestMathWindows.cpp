@@ -1,5 +1,6 @@
 // The math channel dialog, the scatter window and the time-in-bands window, offscreen by object
 // name, on plain columns built here; and the viewer's View menu opening them on a loaded log.
+#include "core/logs/LogFile.h"
 #include "core/logs/math/MathLibrary.h"
 #include "support/LogText.h"
 #include "support/ViewerRig.h"
@@ -63,13 +64,13 @@ class TestMathWindows : public QObject, public ViewerRig {
     QTemporaryDir m_dir;
 
     // 60 samples in lap mode: N1 counts 0..19 three times, N31 the laps 1, 2, 3.
-    static ByteText threeLaps()
+    static ByteText threeLaps(int offset = 0)
     {
         using namespace logtext;
         ByteText log = identification("QL1Cb2") + types(same("0")) + names(numbered("N"));
         for (int n = 0; n < 60; ++n) {
             QList<ByteText> values = same("0");
-            values[1] = ByteText::number(n % 20);
+            values[1] = ByteText::number(n % 20 + offset);
             values[31] = ByteText::number(n / 20 + 1);
             log += record(n, values);
         }
@@ -310,6 +311,50 @@ private slots:
         QCOMPARE(lines[33], QStringLiteral("--> Twice N1\t\tMax 38\t\tMin 0\t\tAvg 19"));
         // Samples 1..59: 57 steps of 1 and two of -19, 19 / 59 on average.
         QCOMPARE(lines[34], QStringLiteral("--> Step\t\tMax 1.0\t\tMin -19.0\t\tAvg 0.3"));
+    }
+
+    // A row per math channel under the 33: its reading at the cursor (straight between samples,
+    // blank where a sample it needs is empty), the visible figures, and the reference's reading
+    // with the difference.
+    void valueLabels()
+    {
+        QVERIFY(MathLibrary::save(MathLibrary::defaultPath(),
+                                  {{"Twice N1", "[N1] * 2", "km", 0}, {"Step", "[N1] - [N1-1]", "", 1}})
+                    .isEmpty());
+        openGraph(threeLaps());
+        QCOMPARE(find<QLabel>("MathName_1")->text(), QStringLiteral("Twice N1 [km]"));
+        QCOMPARE(find<QLabel>("MathName_2")->text(), QStringLiteral("Step"));
+        auto value = [this](int m) { return find<QLabel>(QStringLiteral("MathData_%1").arg(m))->text(); };
+        auto cursorAt = [this](double at) {
+            chart()->setCursorPosition(at);
+            viewer->ShowCursorReadout();
+        };
+        cursorAt(21.5); // N1 1 .. 2
+        QCOMPARE(value(1), QStringLiteral("3"));
+        QCOMPARE(value(2), QStringLiteral("1.0"));
+        cursorAt(0.5); // Step has no sample 0
+        QCOMPARE(value(1), QStringLiteral("1"));
+        QCOMPARE(value(2), QString());
+        find<QAction>("LogVisibleMin")->trigger();
+        QCOMPARE(value(1), QStringLiteral("0"));
+        QCOMPARE(value(2), QStringLiteral("-19.0"));
+        find<QAction>("LogVisibleMax")->trigger();
+        QCOMPARE(value(1), QStringLiteral("38"));
+
+        // The reference logs N1 5 higher: its own readings, and this log's less the reference's.
+        const QString path = m_dir.filePath(QStringLiteral("ref.KXL"));
+        QVERIFY(writeLogFile(path, threeLaps(5)));
+        viewer->setLapChooser([](const auto&, const auto&) { return std::optional<std::pair<int, int>>(); });
+        viewer->compareWithFile(path);
+        QVERIFY(chart()->hasReference());
+        const double shift = chart()->referenceShift();
+        cursorAt(10 + shift);
+        auto* reference = find<QLabel>("MathRefData_1");
+        QVERIFY(reference->isVisibleTo(viewer));
+        const double mine = 2 * double(int(10 + shift) % 20), theirs = 2 * (10 + 5);
+        QCOMPARE(reference->text(), QStringLiteral("%1 (%2)").arg(theirs).arg(mine - theirs));
+        find<QAction>("ClearReference")->trigger();
+        QVERIFY(!reference->isVisibleTo(viewer));
     }
 
     // Export Range writes the library's channels after the 33 logged ones, as `dashctl log csv
