@@ -177,6 +177,9 @@ void LogViewer::runReport()
             BetweenPoints::thresholdFromReading(BetweenDock->threshold(ch), m_log->type(ch), m_log->header());
     }
     input.captions = captions;
+    input.math = &m_math;
+    for (int m = 0; m < m_math.size(); ++m)
+        input.mathThresholds.push_back(BetweenPoints::typedThreshold(BetweenDock->threshold(Channels + m)));
     if (points.TimePoint1 != points.TimePoint2)
         input.points = std::make_pair(points.TimePoint1, points.TimePoint2);
     RunReportPage::ChartInput chartInput;

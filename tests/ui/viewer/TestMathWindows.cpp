@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -355,6 +356,29 @@ private slots:
         QCOMPARE(reference->text(), QStringLiteral("%1 (%2)").arg(theirs).arg(mine - theirs));
         find<QAction>("ClearReference")->trigger();
         QVERIFY(!reference->isVisibleTo(viewer));
+    }
+
+    // The run report lists the math channels in its between table and its statistics.
+    void runReportListsMathChannels()
+    {
+        QVERIFY(MathLibrary::save(MathLibrary::defaultPath(),
+                                  {{"Twice N1", "[N1] * 2", "", 0}, {"Step", "[N1] - [N1-1]", "", 1}})
+                    .isEmpty());
+        openGraph(threeLaps());
+        chart()->setCursorPosition(18);
+        key(Qt::Key_1);
+        chart()->setCursorPosition(22);
+        key(Qt::Key_2);
+        const QString path = m_dir.filePath(QStringLiteral("report.pdf"));
+        prompts.saveNames = {path};
+        find<QAction>("RunReport")->trigger();
+        QVERIFY(prompts.boxes.isEmpty());
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        QVERIFY2(text.waitForFinished(20000), "pdftotext (poppler-utils) is needed");
+        const QByteArray page = text.readAllStandardOutput();
+        QCOMPARE(page.count("Twice N1"), 2); // the between table and the statistics
+        QCOMPARE(page.count("Step"), 2);
     }
 
     // Export Range writes the library's channels after the 33 logged ones, as `dashctl log csv
