@@ -21,6 +21,10 @@ struct RunReport {
     QList<QStringList> between; // a heading row, then one row per channel shown and math channel; empty without points
     QString betweenTitle;
     QList<QStringList> statistics; // a heading row, then one row per channel and math channel
+    // The time-in-bands table open beside the chart when the report was made (its heading row
+    // first); empty when none is shown. Filled by the viewer.
+    QString bandsTitle;
+    QList<QStringList> bands;
     std::vector<int> legend; // the channels drawn, in order: each trace's colour names one of them
     std::array<QString, kLogChannels> captions; // each channel's caption
 };

@@ -8,6 +8,7 @@
 #include "core/chart/ChannelTable.h"
 #include "core/logs/FormatReading.h"
 #include "core/logs/LogCsv.h"
+#include "ui/viewer/BandsWindow.h"
 #include "ui/viewer/BetweenPointsDock.h"
 #include "ui/viewer/RunReportPage.h"
 #include "ui/viewer/StripChart.h"
@@ -195,7 +196,16 @@ void LogViewer::runReport()
     }
     // Drawn from the log itself: none of the window's status texts goes onto the page.
     const std::unique_ptr<StripChart> chart = RunReportPage::chartFor(chartInput);
-    const QString reason = RunReportPage::write(path, *chart, buildRunReport(input));
+    RunReport report = buildRunReport(input);
+    // The band table the user has open goes in too (the last one opened when several are).
+    const QList<BandsWindow*> bands = findChildren<BandsWindow*>();
+    for (auto it = bands.rbegin(); it != bands.rend(); ++it)
+        if ((*it)->isVisible() && (*it)->tableRows().size() > 1) {
+            report.bandsTitle = (*it)->title();
+            report.bands = (*it)->tableRows();
+            break;
+        }
+    const QString reason = RunReportPage::write(path, *chart, report);
     if (!reason.isEmpty()) {
         m_prompts.beep();
         m_prompts.message(BoxIcon::Exclamation, QStringLiteral("The run report could not be written."), BoxButtons::Ok,

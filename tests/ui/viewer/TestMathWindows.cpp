@@ -379,6 +379,20 @@ private slots:
         const QByteArray page = text.readAllStandardOutput();
         QCOMPARE(page.count("Twice N1"), 2); // the between table and the statistics
         QCOMPARE(page.count("Step"), 2);
+        QVERIFY(!page.contains("Time in bands"));
+
+        // With the band table open, it goes in on a page of its own.
+        find<QAction>("TimeInBands")->trigger();
+        auto* bands = viewer->findChild<BandsWindow*>(QStringLiteral("BandsWindow"));
+        QVERIFY(bands);
+        bands->choose("Twice N1", "0,20,40");
+        prompts.saveNames = {path};
+        find<QAction>("RunReport")->trigger();
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(20000));
+        const QByteArray pages = text.readAllStandardOutput();
+        QVERIFY2(pages.contains("Time in bands of Twice N1: Whole log"), pages.constData());
+        QCOMPARE(pages.count("50.0 %"), 2); // readings 0..18 and 20..38: half the time each
     }
 
     // Export Range writes the library's channels after the 33 logged ones, as `dashctl log csv
