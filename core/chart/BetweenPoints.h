@@ -34,11 +34,18 @@ inline constexpr double SamplesPerSecond = 10;
 // points that lie above it, to a fraction of a sample.
 BetweenFigures figures(const ChartData& data, int channel, double point1, double point2,
                        std::optional<double> threshold = std::nullopt);
-// The same over a column of samples (a decoded log's channel).
+// The same over a column of samples (a decoded log's channel, a math channel). Empty samples
+// (NaN) are left out: the time next to them counts for neither the average nor the threshold,
+// and a figure with no sample to read is empty.
 BetweenFigures figures(const std::vector<double>& samples, double point1, double point2,
                        std::optional<double> threshold = std::nullopt);
 
 BetweenTexts texts(const BetweenFigures& figures, qint16 type, const LogHeaderState& header);
+// The texts of a math channel's row: its readings with its decimals, empty figures blank.
+BetweenTexts texts(const BetweenFigures& figures, int decimals);
+
+// A threshold typed as a plain reading (a math channel's); nothing for a text that is not a number.
+std::optional<double> typedThreshold(const QString& typed);
 
 // A threshold typed as a reading ("6500" rpm on a type-1 channel) in chart values; nothing for
 // a text that is not a number.

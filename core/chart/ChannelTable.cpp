@@ -50,6 +50,16 @@ Rgb readableOn(Rgb background)
 
 Rgb textColour(int channel) { return readableOn(colour(channel)); }
 
+Rgb mathColour(int m)
+{
+    // None of them a logged channel's colour.
+    static constexpr Rgb palette[] = {0x00A0A0, 0xA0522D, 0x2E8B57, 0xDA70D6, 0x4682B4, 0xB8860B, 0x9ACD32, 0xC71585};
+    constexpr int n = int(sizeof palette / sizeof palette[0]);
+    return palette[((m % n) + n) % n];
+}
+
+Rgb mathTextColour(int m) { return readableOn(mathColour(m)); }
+
 Rgb cursorColour(bool darkBack) { return darkBack ? CursorOnDark : CursorOnLight; }
 
 bool turnsWhite(int channel) { return channel == 2 || channel == 14 || channel == 26; }

@@ -32,6 +32,9 @@ Rgb colour(int channel);
 // The text colour on it: black or white, whichever stands out more (a contrast of at least 4.5:1
 // for any colour).
 Rgb textColour(int channel);
+// Math channel m's colour (its rows, labels and trace), from a palette of its own that repeats.
+Rgb mathColour(int m);
+Rgb mathTextColour(int m);
 // Relative luminance (0 black .. 1 white) and the contrast ratio of two colours (1 .. 21).
 double luminance(Rgb colour);
 double contrast(Rgb a, Rgb b);

@@ -98,6 +98,18 @@ RunReport buildRunReport(const RunReportInput& in)
                                           threshold ? toDisplay(log.formatted(ch, *threshold)) : QString(),
                                           toDisplay(t.secondsAbove)};
         }
+        for (int m = 0; in.math && m < in.math->size(); ++m) {
+            const std::optional<double> threshold =
+                size_t(m) < in.mathThresholds.size() ? in.mathThresholds[size_t(m)] : std::nullopt;
+            const BetweenTexts t = BetweenPoints::texts(BetweenPoints::figures(in.math->values(m), p1, p2, threshold),
+                                                        in.math->channel(m).decimals);
+            report.between << QStringList{
+                in.math->caption(m),      toDisplay(t.atPoint1),
+                toDisplay(t.atPoint2),    toDisplay(t.difference),
+                toDisplay(t.min),         toDisplay(t.max),
+                toDisplay(t.avg),         threshold ? toDisplay(in.math->formatted(m, *threshold)) : QString(),
+                toDisplay(t.secondsAbove)};
+        }
     }
 
     report.statistics << QStringList{QStringLiteral("Channel"), QStringLiteral("Max"), QStringLiteral("Min"),
@@ -106,6 +118,11 @@ RunReport buildRunReport(const RunReportInput& in)
         const ChartData::Figures f = ChartData::columnFigures(log.column(ch));
         auto reading = [&](double v) { return toDisplay(log.formatted(ch, v)); };
         report.statistics << QStringList{report.captions[size_t(ch)], reading(f.max), reading(f.min), reading(f.avg)};
+    }
+    for (int m = 0; in.math && m < in.math->size(); ++m) {
+        const ChannelStatistics f = in.math->statistics(m);
+        auto reading = [&](double v) { return toDisplay(in.math->formatted(m, v)); };
+        report.statistics << QStringList{in.math->caption(m), reading(f.max), reading(f.min), reading(f.avg)};
     }
     return report;
 }

@@ -4,6 +4,7 @@
 // figures between the time points, and the statistics of every channel. It reads a DecodedLog;
 // the viewer and `dashctl log report` lay it out on paper.
 #include "core/base/ByteText.h"
+#include "core/chart/MathColumns.h"
 #include "core/logs/DecodedLog.h"
 
 #include <QStringList>
@@ -17,9 +18,13 @@ struct RunReport {
     QList<QStringList> timing; // a heading row, then one row per mark or lap; only the heading without any
     QString best; // lap mode: "Best lap: 18 (28.7 s)", or that no lap is complete
     QString reference; // "Reference: NAME, lap 3 (88.1 s) over lap 5 (87.0 s)"; empty without one
-    QList<QStringList> between; // a heading row, then one row per channel shown; empty without points
+    QList<QStringList> between; // a heading row, then one row per channel shown and math channel; empty without points
     QString betweenTitle;
-    QList<QStringList> statistics; // a heading row, then one row per channel
+    QList<QStringList> statistics; // a heading row, then one row per channel and math channel
+    // The time-in-bands table open beside the chart when the report was made (its heading row
+    // first); empty when none is shown. Filled by the viewer.
+    QString bandsTitle;
+    QList<QStringList> bands;
     std::vector<int> legend; // the channels drawn, in order: each trace's colour names one of them
     std::array<QString, kLogChannels> captions; // each channel's caption
 };
@@ -36,6 +41,10 @@ struct RunReportInput {
     // The reference laid over, when there is one: its file name and how it was aligned.
     QString referenceName;
     ByteText referenceAlignment;
+    // The library's math channels over the log: rows after the logged channels in the between
+    // table and the statistics, each with its decimals and its threshold typed as a reading.
+    const MathColumns* math = nullptr;
+    std::vector<std::optional<double>> mathThresholds;
 };
 
 RunReport buildRunReport(const RunReportInput& input);

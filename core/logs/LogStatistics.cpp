@@ -13,7 +13,14 @@ ByteText statisticsLine(int channel, const ByteText& caption, const ChannelStati
                         const LogHeaderState& state)
 {
     const qint16 type = state.ChannelType[size_t(channel)];
-    auto reading = [&](double value) { return FormatReading(type, value, state.pressureInBar(), state.lapMode()); };
+    return statisticsLine(caption, figures, [&](double value) {
+        return FormatReading(type, value, state.pressureInBar(), state.lapMode());
+    });
+}
+
+ByteText statisticsLine(const ByteText& caption, const ChannelStatistics& figures,
+                        const std::function<ByteText(double)>& reading)
+{
     const ByteText gap(2, TAB);
     return "--> " + caption + gap + "Max " + reading(figures.max) + gap + "Min " + reading(figures.min) + gap + "Avg " +
            reading(figures.avg) + CRLF;

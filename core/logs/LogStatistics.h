@@ -6,6 +6,7 @@
 #include "core/logs/LogDecoder.h"
 #include <QDateTime>
 #include <array>
+#include <functional>
 
 struct ChannelStatistics {
     double max = 0; // chart values
@@ -20,6 +21,9 @@ ByteText statisticsHeader(const QDateTime& moment);
 // each figure through FormatReading with the channel's type.
 ByteText statisticsLine(int channel, const ByteText& caption, const ChannelStatistics& figures,
                         const LogHeaderState& state);
+// The same line with each figure written by `reading` (a math channel with its decimals).
+ByteText statisticsLine(const ByteText& caption, const ChannelStatistics& figures,
+                        const std::function<ByteText(double)>& reading);
 
 // The header and the 33 lines.
 ByteText statisticsTable(const QDateTime& moment, const std::array<ByteText, kLogChannels>& captions,

@@ -119,3 +119,27 @@ void BandsWindow::recount()
     }
     m_chart->setBands(m_result);
 }
+
+QList<QStringList> BandsWindow::tableRows() const
+{
+    QList<QStringList> rows;
+    QStringList heading;
+    for (int c = 0; c < Columns; ++c)
+        heading << m_table->horizontalHeaderItem(c)->text().remove(QLatin1Char('&'));
+    rows << heading;
+    for (int r = 0; r < m_table->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < Columns; ++c)
+            row << (m_table->item(r, c) ? m_table->item(r, c)->text() : QString());
+        rows << row;
+    }
+    return rows;
+}
+
+QString BandsWindow::title() const
+{
+    const QStringList chosen = m_samples->chosen();
+    return QStringLiteral("Time in bands of %1: %2")
+        .arg(m_channel->currentText(),
+             chosen.isEmpty() ? QStringLiteral("Whole log") : chosen.join(QStringLiteral(", ")));
+}

@@ -25,6 +25,11 @@ public:
 
     enum Column { From, To, Seconds, Share, Columns };
 
+    // The table as it shows, its heading row first (the run report prints it), and what it
+    // counts: "Time in bands of RPM: Lap 2, Lap 3".
+    QList<QStringList> tableRows() const;
+    QString title() const;
+
 private:
     std::shared_ptr<const AnalysisColumns> m_columns;
     QComboBox* m_channel = nullptr;

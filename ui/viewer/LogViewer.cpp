@@ -419,6 +419,7 @@ void LogViewer::ShowCursorReadout()
                     toDisplay(FormatReading(header.ChannelType[size_t(ch)], Strip1->valueAtCursor(ch),
                                             header.pressureInBar(), header.lapMode())));
     m_readout = Readout::Cursor;
+    showMathReadout();
     showReferenceReadout();
 }
 
@@ -435,6 +436,7 @@ void LogViewer::showLog(const SharedLog& log)
 {
     m_log = log;
     Strip1->showLog(*log);
+    refreshMath();
     refreshBetweenPoints();
     alignReference(false);
 }

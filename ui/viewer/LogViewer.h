@@ -7,6 +7,7 @@
 #include "core/base/UserPrompts.h"
 #include "core/chart/ChartNavigation.h"
 #include "core/chart/LogLoading.h"
+#include "core/chart/MathColumns.h"
 #include "core/chart/QuickKeys.h"
 #include "core/chart/RunAlignment.h"
 #include "core/dash/MainHandBack.h"
@@ -197,6 +198,12 @@ private:
     void openScatterPlot();
     void openTimeInBands();
     std::shared_ptr<const AnalysisColumns> analysisColumns();
+    // Works out the library's math channels for the log and the reference again.
+    void refreshMath();
+    // One row per math channel under the 33 channels: its name, value label and reference column.
+    void buildMathRows();
+    // The math channels' value labels and reference column, by the read-out in force.
+    void showMathReadout();
     void compareWith();
     // Reads a log and lays it over this one as the reference; false (and said) when it cannot.
     bool loadReference(const QString& path);
@@ -272,4 +279,13 @@ private:
     ByteText m_referenceAlignment; // how it was aligned ("Start on Start"); empty: no common mark
     RunAlignment::Alignment m_alignment;
     std::vector<double> m_gap;
+    MathColumns m_math; // the library's math channels over the log on the chart
+    MathColumns m_referenceMath; // the same over the reference, in its own units
+    struct MathRow {
+        QLabel* name = nullptr;
+        ClickLabel* value = nullptr;
+        ClickLabel* reference = nullptr;
+    };
+    std::vector<MathRow> m_mathRows;
+    int m_mathStretchRow = 0;
 };

@@ -248,6 +248,20 @@ QString write(const QString& path, StripChart& chart, const RunReport& report)
         table += timingLeft;
         timingLeft = flowTable(p, table, in(Margin), right, t, bottom);
     }
+    // The band table shown in the viewer on a page of its own.
+    if (!report.bands.isEmpty()) {
+        if (!writer.newPage())
+            return QStringLiteral("the PDF could not take another page");
+        const double t = drawHeading(p, report.bandsTitle, in(Margin), in(0.25));
+        QList<QStringList> left = flowTable(p, report.bands, in(Margin), right, t, bottom);
+        while (!left.isEmpty()) {
+            if (!writer.newPage())
+                return QStringLiteral("the PDF could not take another page");
+            QList<QStringList> table{report.bands.first()};
+            table += left;
+            left = flowTable(p, table, in(Margin), right, in(0.25), bottom);
+        }
+    }
     if (!p.end())
         return QStringLiteral("the PDF could not be finished");
     return {};

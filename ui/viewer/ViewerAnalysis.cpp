@@ -8,6 +8,7 @@
 #include "core/chart/ChannelTable.h"
 #include "core/logs/FormatReading.h"
 #include "core/logs/LogCsv.h"
+#include "ui/viewer/BandsWindow.h"
 #include "ui/viewer/BetweenPointsDock.h"
 #include "ui/viewer/RunReportPage.h"
 #include "ui/viewer/StripChart.h"
@@ -92,6 +93,20 @@ void LogViewer::refreshBetweenPoints()
         row.texts = BetweenPoints::texts(figures, type, header);
         rows.append(row);
     }
+    // The math channels after the logged ones, in the library's order.
+    for (int m = 0; m < m_math.size(); ++m) {
+        const int channel = Channels + m;
+        const BetweenFigures figures =
+            BetweenPoints::figures(m_math.values(m), points.TimePoint1, points.TimePoint2,
+                                   BetweenPoints::typedThreshold(BetweenDock->threshold(channel)));
+        BetweenPointsDock::Row row;
+        row.channel = channel;
+        row.caption = m_math.caption(m);
+        row.colour = QColor(QRgb(ChannelTable::mathColour(m)));
+        row.textColour = QColor(QRgb(ChannelTable::mathTextColour(m)));
+        row.texts = BetweenPoints::texts(figures, m_math.channel(m).decimals);
+        rows.append(row);
+    }
     const QString heading =
         Strip1->pointCount() == 0
             ? QStringLiteral("No log on the chart")
@@ -102,7 +117,7 @@ void LogViewer::refreshBetweenPoints()
 }
 
 // The samples between the time points, or those in view when no points are set, as CSV the
-// way `dashctl log csv` writes it.
+// way `dashctl log csv --math` writes it: the math channels after the logged ones.
 void LogViewer::exportRange()
 {
     const ViewerState& points = m_viewer;
@@ -122,7 +137,7 @@ void LogViewer::exportRange()
     if (path.isEmpty())
         return;
     rememberDialogFolder(DialogKind::Logs, path);
-    const ByteText csv = LogCsv::write(*m_log, range);
+    const ByteText csv = LogCsv::write(*m_log, range, m_math.csvColumns());
     if (const QString reason = saveWhole(path, csv); !reason.isEmpty()) {
         m_prompts.beep();
         m_prompts.message(BoxIcon::Exclamation, QStringLiteral("The range could not be exported."), BoxButtons::Ok,
@@ -163,6 +178,9 @@ void LogViewer::runReport()
             BetweenPoints::thresholdFromReading(BetweenDock->threshold(ch), m_log->type(ch), m_log->header());
     }
     input.captions = captions;
+    input.math = &m_math;
+    for (int m = 0; m < m_math.size(); ++m)
+        input.mathThresholds.push_back(BetweenPoints::typedThreshold(BetweenDock->threshold(Channels + m)));
     if (points.TimePoint1 != points.TimePoint2)
         input.points = std::make_pair(points.TimePoint1, points.TimePoint2);
     RunReportPage::ChartInput chartInput;
@@ -178,7 +196,16 @@ void LogViewer::runReport()
     }
     // Drawn from the log itself: none of the window's status texts goes onto the page.
     const std::unique_ptr<StripChart> chart = RunReportPage::chartFor(chartInput);
-    const QString reason = RunReportPage::write(path, *chart, buildRunReport(input));
+    RunReport report = buildRunReport(input);
+    // The band table the user has open goes in too (the last one opened when several are).
+    const QList<BandsWindow*> bands = findChildren<BandsWindow*>();
+    for (auto it = bands.rbegin(); it != bands.rend(); ++it)
+        if ((*it)->isVisible() && (*it)->tableRows().size() > 1) {
+            report.bandsTitle = (*it)->title();
+            report.bands = (*it)->tableRows();
+            break;
+        }
+    const QString reason = RunReportPage::write(path, *chart, report);
     if (!reason.isEmpty()) {
         m_prompts.beep();
         m_prompts.message(BoxIcon::Exclamation, QStringLiteral("The run report could not be written."), BoxButtons::Ok,

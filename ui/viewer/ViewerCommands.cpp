@@ -292,6 +292,7 @@ void LogViewer::showVisibleStatistics(Figure figure)
                                                                   header.pressureInBar(), header.lapMode())));
     }
     m_readout = figure == Figure::Avg ? Readout::Avg : figure == Figure::Max ? Readout::Max : Readout::Min;
+    showMathReadout();
     showReferenceReadout();
     focusInformation();
 }
@@ -308,7 +309,10 @@ void LogViewer::insertStatistics()
             fromDisplay(Func[size_t(ch + 1)]->text().replace(QLatin1String("&&"), QLatin1String("&")));
         figures[size_t(ch)] = {Strip1->logMax(ch), Strip1->logMin(ch), Strip1->logAvg(ch)};
     }
-    const ByteText table = statisticsTable(QDateTime::currentDateTime(), captions, figures, m_viewer.header);
+    ByteText table = statisticsTable(QDateTime::currentDateTime(), captions, figures, m_viewer.header);
+    for (int m = 0; m < m_math.size(); ++m)
+        table += statisticsLine(fromDisplay(m_math.caption(m)), m_math.statistics(m),
+                                [this, m](double v) { return m_math.formatted(m, v); });
     m_information.set(table + CRLF + m_information.text());
     focusInformation();
 }

@@ -121,6 +121,7 @@ bool LogViewer::loadReference(const QString& path)
     }
     m_reference = reference;
     m_referenceName = QFileInfo(path).fileName();
+    refreshMath();
     m_referenceLaps.reset();
     ChartData drawn;
     for (int ch = 0; ch < Channels; ++ch)
@@ -167,6 +168,7 @@ void LogViewer::alignReference(bool ask)
     setCaptionText(StripChart::MessageSlot, "Reference " + fromDisplay(m_referenceName) + ": " + how);
     RefHeading->setText(QStringLiteral("Reference: %1").arg(m_referenceName));
     RefHeading->setToolTip(toDisplay(how));
+    showMathReadout();
     showReferenceReadout();
 }
 
@@ -174,6 +176,8 @@ void LogViewer::clearReference()
 {
     Strip1->clearReference();
     m_reference.reset();
+    m_referenceMath = {};
+    showMathReadout();
     m_referenceName.clear();
     m_referenceLaps.reset();
     m_referenceAlignment.clear();

@@ -1,6 +1,8 @@
 #include "core/chart/BetweenPoints.h"
 
 #include <QTest>
+#include <cmath>
+#include <limits>
 
 // The figures between the two time points on a five-sample trace 0, 10, 20, 30, 40.
 class TestBetweenPoints : public QObject {
@@ -39,6 +41,29 @@ private slots:
         QVERIFY(qAbs(f.avg - expected[5]) < 1e-12);
         QVERIFY(f.secondsAbove);
         QVERIFY(qAbs(*f.secondsAbove - expected[6]) < 1e-12);
+    }
+
+    // A math channel's empty samples take no part: no time, no area, and a figure with nothing
+    // to read is blank.
+    void emptySamplesLeftOut()
+    {
+        const double E = std::numeric_limits<double>::quiet_NaN();
+        const std::vector<double> gappy{0, 10, E, 30, 40};
+        BetweenFigures f = BetweenPoints::figures(gappy, 0, 4, 5.0);
+        QCOMPARE(f.atPoint1, 0.0);
+        QCOMPARE(f.atPoint2, 40.0);
+        QCOMPARE(f.min, 0.0);
+        QCOMPARE(f.max, 40.0);
+        QCOMPARE(f.avg, 20.0); // (5 x 1 + 35 x 1) over the 2 samples' time read
+        QVERIFY(qAbs(*f.secondsAbove - 0.15) < 1e-12); // 0.5 + 1 samples above 5
+        f = BetweenPoints::figures(gappy, 1.5, 2);
+        QVERIFY(std::isnan(f.atPoint1) && std::isnan(f.atPoint2) && std::isnan(f.difference));
+        QVERIFY(std::isnan(f.min) && std::isnan(f.max) && std::isnan(f.avg));
+        const BetweenTexts t = BetweenPoints::texts(f, 1);
+        QVERIFY(t.atPoint1.isEmpty() && t.min.isEmpty() && t.avg.isEmpty());
+        QCOMPARE(BetweenPoints::texts(BetweenPoints::figures(gappy, 0, 4), 1).avg, QByteArray("20.0"));
+        QCOMPARE(BetweenPoints::typedThreshold(QStringLiteral(" -2.5 ")), std::optional<double>(-2.5));
+        QVERIFY(!BetweenPoints::typedThreshold(QStringLiteral("x")));
     }
 
     void withoutAThresholdNoTimeAbove()

@@ -86,6 +86,29 @@ private slots:
         QCOMPARE(report.legend, (std::vector<int>{0, 1}));
         QCOMPARE(report.captions[1], QStringLiteral("1.N1"));
     }
+
+    // The library's math channels follow the logged ones in the between table and the
+    // statistics, each with its decimals, its threshold typed as a reading.
+    void mathChannelRows()
+    {
+        const DecodedLog log = DecodedLog::decode(lapLog({30, 40}, 3)); // N0: 0..72
+        const MathColumns math = mathColumns(log, {{"Half N0", "[N0]/2", "", 1}, {"Back", "[N0-1]", "s", 0}});
+        RunReportInput input;
+        input.log = &log;
+        input.shown = {0, 1};
+        input.points = std::make_pair(10.0, 30.0);
+        input.math = &math;
+        input.mathThresholds = {10.0};
+        const RunReport report = buildRunReport(input);
+        QCOMPARE(report.between.size(), 1 + 2 + 2);
+        // Half N0 5 .. 15, above 10 from sample 20 to 30.
+        QCOMPARE(report.between[3],
+                 (QStringList{"Half N0", "5.0", "15.0", "10.0", "5.0", "15.0", "10.0", "10.0", "1.00"}));
+        QCOMPARE(report.between[4], (QStringList{"Back [s]", "9", "29", "20", "9", "29", "19", "", ""}));
+        QCOMPARE(report.statistics.size(), 1 + 33 + 2);
+        QCOMPARE(report.statistics[34], (QStringList{"Half N0", "36.0", "0.0", "18.0"}));
+        QCOMPARE(report.statistics[35].mid(0, 3), (QStringList{"Back [s]", "71", "0"})); // sample 0 empty
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRunReport)

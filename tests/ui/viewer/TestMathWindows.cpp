@@ -1,10 +1,12 @@
 // The math channel dialog, the scatter window and the time-in-bands window, offscreen by object
 // name, on plain columns built here; and the viewer's View menu opening them on a loaded log.
+#include "core/logs/LogFile.h"
 #include "core/logs/math/MathLibrary.h"
 #include "support/LogText.h"
 #include "support/ViewerRig.h"
 #include "ui/viewer/BandsChart.h"
 #include "ui/viewer/BandsWindow.h"
+#include "ui/viewer/BetweenPointsDock.h"
 #include "ui/viewer/MathChannelDialog.h"
 #include "ui/viewer/SampleChoiceList.h"
 #include "ui/viewer/ScatterView.h"
@@ -17,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -60,7 +64,37 @@ class TestMathWindows : public QObject, public ViewerRig {
     Q_OBJECT
     QTemporaryDir m_dir;
 
+    // 60 samples in lap mode: N1 counts 0..19 three times, N31 the laps 1, 2, 3.
+    static ByteText threeLaps(int offset = 0)
+    {
+        using namespace logtext;
+        ByteText log = identification("QL1Cb2") + types(same("0")) + names(numbered("N"));
+        for (int n = 0; n < 60; ++n) {
+            QList<ByteText> values = same("0");
+            values[1] = ByteText::number(n % 20 + offset);
+            values[31] = ByteText::number(n / 20 + 1);
+            log += record(n, values);
+        }
+        return log;
+    }
+
+    static QList<QByteArray> csvRows(const QString& path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return f.readAll().trimmed().split('\n');
+    }
+
 private slots:
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toLocal8Bit()); }
+
+    void init()
+    {
+        app = AppState();
+        viewerState = ViewerState(); // no time points left from the test before
+    }
+
     void cleanup()
     {
         if (viewer)
@@ -218,15 +252,7 @@ private slots:
     void viewerMenu()
     {
         QVERIFY(MathLibrary::save(MathLibrary::defaultPath(), {{"Twice N1", "[N1] * 2", "", 0}}).isEmpty());
-        using namespace logtext;
-        ByteText log = identification("QL1Cb2") + types(same("0")) + names(numbered("N"));
-        for (int n = 0; n < 60; ++n) {
-            QList<ByteText> values = same("0");
-            values[1] = ByteText::number(n % 20);
-            values[31] = ByteText::number(n / 20 + 1);
-            log += record(n, values);
-        }
-        openGraph(log);
+        openGraph(threeLaps());
         find<QAction>("ScatterPlot")->trigger();
         auto* scatter = viewer->findChild<ScatterWindow*>(QStringLiteral("ScatterWindow"));
         QVERIFY(scatter);
@@ -252,6 +278,165 @@ private slots:
         QCOMPARE(child<QLabel>(dialog, "PreviewText")->text(),
                  QStringLiteral("Min 0   Max 38   Avg 19    (0 of 60 samples empty)"));
         dialog->reject();
+    }
+
+    // The between-points table and Insert Statistics list the library's channels after the
+    // logged ones, with their own decimals; the figures leave out the empty first sample.
+    void tablesListMathChannels()
+    {
+        QVERIFY(MathLibrary::save(MathLibrary::defaultPath(),
+                                  {{"Twice N1", "[N1] * 2", "", 0}, {"Step", "[N1] - [N1-1]", "", 1}})
+                    .isEmpty());
+        openGraph(threeLaps());
+        find<QAction>("BetweenPointsTable")->trigger();
+        chart()->setCursorPosition(18); // N1 18, 19, 0, 1, 2 from here to point 2
+        key(Qt::Key_1);
+        chart()->setCursorPosition(22);
+        key(Qt::Key_2);
+        auto* table = find<QTableWidget>("BetweenTable");
+        QCOMPARE(table->rowCount(), 7 + 2); // channels 0..6 shown, then the math channels
+        auto row = [table](int r) {
+            QStringList cells;
+            for (int c = 0; c < BetweenPointsDock::Threshold; ++c)
+                cells << table->item(r, c)->text();
+            return cells;
+        };
+        // Twice N1: 36, 38, 0, 2, 4; average over time (37 + 19 + 1 + 3) / 4. Step: 1, 1, -19, 1, 1.
+        QCOMPARE(row(7), (QStringList{"Twice N1", "36", "4", "-32", "0", "38", "15"}));
+        QCOMPARE(row(8), (QStringList{"Step", "1.0", "1.0", "0.0", "-19.0", "1.0", "-4.0"}));
+
+        find<QAction>("Insert_Stats")->trigger();
+        const QStringList lines =
+            find<QPlainTextEdit>("LogText")->toPlainText().split(u'\n').filter(QStringLiteral("--> "));
+        QCOMPARE(lines.size(), 33 + 2);
+        QCOMPARE(lines[33], QStringLiteral("--> Twice N1\t\tMax 38\t\tMin 0\t\tAvg 19"));
+        // Samples 1..59: 57 steps of 1 and two of -19, 19 / 59 on average.
+        QCOMPARE(lines[34], QStringLiteral("--> Step\t\tMax 1.0\t\tMin -19.0\t\tAvg 0.3"));
+    }
+
+    // A row per math channel under the 33: its reading at the cursor (straight between samples,
+    // blank where a sample it needs is empty), the visible figures, and the reference's reading
+    // with the difference.
+    void valueLabels()
+    {
+        QVERIFY(MathLibrary::save(MathLibrary::defaultPath(),
+                                  {{"Twice N1", "[N1] * 2", "km", 0}, {"Step", "[N1] - [N1-1]", "", 1}})
+                    .isEmpty());
+        openGraph(threeLaps());
+        QCOMPARE(find<QLabel>("MathName_1")->text(), QStringLiteral("Twice N1 [km]"));
+        QCOMPARE(find<QLabel>("MathName_2")->text(), QStringLiteral("Step"));
+        auto value = [this](int m) { return find<QLabel>(QStringLiteral("MathData_%1").arg(m))->text(); };
+        auto cursorAt = [this](double at) {
+            chart()->setCursorPosition(at);
+            viewer->ShowCursorReadout();
+        };
+        cursorAt(21.5); // N1 1 .. 2
+        QCOMPARE(value(1), QStringLiteral("3"));
+        QCOMPARE(value(2), QStringLiteral("1.0"));
+        cursorAt(0.5); // Step has no sample 0
+        QCOMPARE(value(1), QStringLiteral("1"));
+        QCOMPARE(value(2), QString());
+        find<QAction>("LogVisibleMin")->trigger();
+        QCOMPARE(value(1), QStringLiteral("0"));
+        QCOMPARE(value(2), QStringLiteral("-19.0"));
+        find<QAction>("LogVisibleMax")->trigger();
+        QCOMPARE(value(1), QStringLiteral("38"));
+
+        // The reference logs N1 5 higher: its own readings, and this log's less the reference's.
+        const QString path = m_dir.filePath(QStringLiteral("ref.KXL"));
+        QVERIFY(writeLogFile(path, threeLaps(5)));
+        viewer->setLapChooser([](const auto&, const auto&) { return std::optional<std::pair<int, int>>(); });
+        viewer->compareWithFile(path);
+        QVERIFY(chart()->hasReference());
+        const double shift = chart()->referenceShift();
+        cursorAt(10 + shift);
+        auto* reference = find<QLabel>("MathRefData_1");
+        QVERIFY(reference->isVisibleTo(viewer));
+        const double mine = 2 * double(int(10 + shift) % 20), theirs = 2 * (10 + 5);
+        QCOMPARE(reference->text(), QStringLiteral("%1 (%2)").arg(theirs).arg(mine - theirs));
+        find<QAction>("ClearReference")->trigger();
+        QVERIFY(!reference->isVisibleTo(viewer));
+    }
+
+    // The run report lists the math channels in its between table and its statistics.
+    void runReportListsMathChannels()
+    {
+        QVERIFY(MathLibrary::save(MathLibrary::defaultPath(),
+                                  {{"Twice N1", "[N1] * 2", "", 0}, {"Step", "[N1] - [N1-1]", "", 1}})
+                    .isEmpty());
+        openGraph(threeLaps());
+        chart()->setCursorPosition(18);
+        key(Qt::Key_1);
+        chart()->setCursorPosition(22);
+        key(Qt::Key_2);
+        const QString path = m_dir.filePath(QStringLiteral("report.pdf"));
+        prompts.saveNames = {path};
+        find<QAction>("RunReport")->trigger();
+        QVERIFY(prompts.boxes.isEmpty());
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        QVERIFY2(text.waitForFinished(20000), "pdftotext (poppler-utils) is needed");
+        const QByteArray page = text.readAllStandardOutput();
+        QCOMPARE(page.count("Twice N1"), 2); // the between table and the statistics
+        QCOMPARE(page.count("Step"), 2);
+        QVERIFY(!page.contains("Time in bands"));
+
+        // With the band table open, it goes in on a page of its own.
+        find<QAction>("TimeInBands")->trigger();
+        auto* bands = viewer->findChild<BandsWindow*>(QStringLiteral("BandsWindow"));
+        QVERIFY(bands);
+        bands->choose("Twice N1", "0,20,40");
+        prompts.saveNames = {path};
+        find<QAction>("RunReport")->trigger();
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(20000));
+        const QByteArray pages = text.readAllStandardOutput();
+        QVERIFY2(pages.contains("Time in bands of Twice N1: Whole log"), pages.constData());
+        QCOMPARE(pages.count("50.0 %"), 2); // readings 0..18 and 20..38: half the time each
+    }
+
+    // Export Range writes the library's channels after the 33 logged ones, as `dashctl log csv
+    // --math` does; a channel added to the library and saved in the dialog joins at once.
+    void exportRangeWithMathChannels()
+    {
+        QVERIFY(MathLibrary::save(MathLibrary::defaultPath(),
+                                  {{"Twice N1", "[N1] * 2", "", 0}, {"Step", "[N1] - [N1-1]", "", 1}})
+                    .isEmpty());
+        openGraph(threeLaps());
+        const QString path = m_dir.filePath(QStringLiteral("range.csv"));
+        prompts.saveNames = {path};
+        find<QAction>("ExportRange")->trigger();
+        QList<QByteArray> rows = csvRows(path);
+        QVERIFY(rows.size() > 2);
+        QList<QByteArray> header = rows[0].trimmed().split(',');
+        QCOMPARE(header.size(), 1 + 33 + 2);
+        QCOMPARE(header[34], QByteArray("Twice N1"));
+        QCOMPARE(header[35], QByteArray("Step"));
+        for (qsizetype r = 1; r < rows.size(); ++r) {
+            const QList<QByteArray> cells = rows[r].trimmed().split(',');
+            QCOMPARE(cells.size(), 36);
+            const int n = int(std::lround(cells[0].toDouble() * 10));
+            QCOMPARE(cells[34], QByteArray::number(n % 20 * 2));
+            // Empty before the first sample; -19 where N1 starts again from 0.
+            const QByteArray step = n == 0 ? QByteArray() : n % 20 == 0 ? QByteArray("-19.0") : QByteArray("1.0");
+            QCOMPARE(cells[35], step);
+        }
+
+        QVERIFY(MathLibrary::save(MathLibrary::defaultPath(), {{"Half N1", "[N1] / 2", "", 1}}).isEmpty());
+        find<QAction>("MathChannels")->trigger();
+        auto* dialog = viewer->findChild<MathChannelDialog*>(QStringLiteral("MathChannelDialog"));
+        QVERIFY(dialog);
+        dialog->accept();
+        prompts.saveNames = {path};
+        find<QAction>("ExportRange")->trigger();
+        rows = csvRows(path);
+        header = rows[0].trimmed().split(',');
+        QCOMPARE(header.size(), 1 + 33 + 1);
+        QCOMPARE(header[34], QByteArray("Half N1"));
+        QVERIFY(rows.size() > 4);
+        const QList<QByteArray> sample3 = rows[4].trimmed().split(',');
+        QCOMPARE(sample3[0], QByteArray("0.3"));
+        QCOMPARE(sample3[34], QByteArray("1.5"));
     }
 };
 
