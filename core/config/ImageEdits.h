@@ -16,6 +16,8 @@ public:
 
     // All eight sections can be read (only then is there a table to show and edit).
     bool readable() const { return m_parse.ok; }
+    // The text holds an image at all (nothing read or opened yet: it does not).
+    bool holdsImage() const { return ConfigImage::summary(m_text.text()).has_value(); }
     // Why not: "section 3, line 52: ...".
     const ByteText& problem() const { return m_parse.error; }
     // Value offset (0..255) of section n (1..8).

@@ -137,15 +137,15 @@ void ConfigProgrammer::build()
     column->addStretch(1);
     column->addWidget(EXIT);
     Table = new ImageTable(m_logic.edits(), m_prompts, this);
-    grid->addWidget(Table, 0, 1, 4, 1);
+    grid->addWidget(Table, 0, 1, 3, 1);
     grid->addLayout(column, 0, 2, 4, 1);
     auto* hint = new QLabel(QStringLiteral("Double-click the status line to switch between the summary and the "
                                            "image, debug and verify panes."),
                             this);
     hint->setStyleSheet(QStringLiteral("color: #606060;"));
-    grid->addWidget(hint, 3, 0);
+    grid->addWidget(hint, 3, 0, 1, 2); // under the table too: the window stays narrow enough for a laptop
     grid->setRowStretch(2, 1);
-    grid->setColumnStretch(0, 4);
+    grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 5);
 
     connect(READecu_EEPROM, &QPushButton::clicked, this, [this] { m_logic.read(); });

@@ -25,7 +25,7 @@ ImageTable::ImageTable(ImageEdits& edits, UserPrompts& prompts, QWidget* parent)
     imageValues->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     QStringList sections, values;
     for (int n = 1; n <= kSections; ++n)
-        sections.append(QStringLiteral("Sect %1").arg(n));
+        sections.append(QString::number(n));
     for (int i = 0; i < kValues; ++i)
         values.append(QStringLiteral("%1 (%2)").arg(i + 1).arg(toDisplay(hexAddress(i))));
     imageValues->setHorizontalHeaderLabels(sections);
@@ -48,8 +48,14 @@ ImageTable::ImageTable(ImageEdits& edits, UserPrompts& prompts, QWidget* parent)
     editNote = new QLabel(this);
     editNote->setObjectName(QStringLiteral("editNote"));
     editNote->setWordWrap(true);
+    // Two lines kept for a refusal, and no height that depends on the width: a wrapped label
+    // would make the window's minimum height grow past a laptop screen.
+    QSizePolicy fixed(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    fixed.setHeightForWidth(false);
+    editNote->setSizePolicy(fixed);
+    editNote->setFixedHeight(editNote->fontMetrics().lineSpacing() * 2 + 4);
 
-    auto* title = new QLabel(QStringLiteral("Values of the image (type to change one):"), this);
+    auto* title = new QLabel(QStringLiteral("Sections 1 to 8 across, values down: type to change one"), this);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(editNote, 1);
     bottom->addWidget(UndoEdit);
@@ -89,7 +95,9 @@ void ImageTable::refresh()
     m_refreshing = false;
     imageValues->setEnabled(readable);
     UndoEdit->setEnabled(m_edits.canUndo());
-    if (!readable)
+    if (!m_edits.holdsImage())
+        editNote->setText(QStringLiteral("Read the dash or open a file to see its values."));
+    else if (!readable)
         editNote->setText(QStringLiteral("No table: %1").arg(toDisplay(m_edits.problem())));
     else if (editNote->styleSheet().isEmpty())
         editNote->setText(changed == 0 ? QStringLiteral("No value changed since the read.")
