@@ -5,6 +5,8 @@ ByteText number(qint64 v) { return ByteText::number(v); }
 ByteText rightAligned(qint64 v, int width) { return number(v).rightJustified(width, ' '); }
 } // namespace
 
+ByteText hexAddress(int offset) { return "0x" + ByteText::number(offset, 16).toUpper().rightJustified(2, '0'); }
+
 QList<ByteChange> BurnReview::compare(const ConfigImage::Blocks& before, const ConfigImage::Blocks& after)
 {
     QList<ByteChange> changes;
@@ -48,10 +50,11 @@ ByteText BurnReview::text() const
         t += "WARNING: " + w + CRLF;
     t += summary() + CRLF;
     if (!changes.isEmpty()) {
-        t += ByteText("section  offset    old ->  new") + CRLF;
+        // Values counted from 1, as a person counts them, with the byte's address in hex.
+        t += ByteText("section   value  (hex)    old ->  new") + CRLF;
         for (const ByteChange& c : changes)
-            t += rightAligned(c.section, 7) + rightAligned(c.offset, 8) + rightAligned(c.before, 7) + " -> " +
-                 rightAligned(c.after, 4) + CRLF;
+            t += rightAligned(c.section, 7) + rightAligned(c.offset + 1, 8) + "  (" + hexAddress(c.offset) + ")" +
+                 rightAligned(c.before, 7) + " -> " + rightAligned(c.after, 4) + CRLF;
     }
     return t;
 }

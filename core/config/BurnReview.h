@@ -9,11 +9,14 @@
 
 struct ByteChange {
     int section = 0; // 1..8
-    int offset = 0; // 0..255
+    int offset = 0; // 0..255; shown to people as value offset + 1
     int before = 0;
     int after = 0;
     bool operator==(const ByteChange&) const = default;
 };
+
+// A value's address in its block as the dash's tables give it: "0x00".."0xFF".
+ByteText hexAddress(int offset);
 
 struct BurnReview {
     ByteText what = "dash"; // "dash" or "E.C.U.": what the burn writes into

@@ -168,6 +168,59 @@ ByteText sectionEnd(int n) { return "END~" + number(n); }
 
 } // namespace
 
+ValueEdit setValue(const ByteText& text, int section, int offset, int value)
+{
+    ValueEdit r;
+    if (section < 1 || section > 8 || offset < 0 || offset > 255 || value < 0 || value > 255) {
+        r.error = "no value " + number(offset + 1) + " of section " + number(section) + " to set to " + number(value);
+        return r;
+    }
+    const Lines lines(text);
+    const SectionParse p = parseSection(lines, sectionStart(section), sectionEnd(section));
+    if (!p.ok) {
+        r.error = "section " + number(section) + ", " + p.error;
+        return r;
+    }
+    // The parse succeeded, so the fields between the markers are exactly the 256 values.
+    const int a = lines.find(sectionStart(section), 0);
+    const int b = lines.find(sectionEnd(section), a + 1);
+    qsizetype begin = -1, end = -1;
+    int count = 0;
+    for (int l = a + 1; l < b && begin < 0; ++l) {
+        const QByteArrayView s = lines.line(l);
+        const qsizetype base = lines.spans[l].begin;
+        for (qsizetype i = 0; i < s.size();) {
+            if (isGap(s[i])) {
+                ++i;
+                continue;
+            }
+            qsizetype j = i;
+            while (j < s.size() && !isGap(s[j]))
+                ++j;
+            if (count++ == offset) {
+                begin = base + i;
+                end = base + j;
+                break;
+            }
+            i = j;
+        }
+    }
+    Block bytes = p.bytes;
+    bytes[size_t(offset)] = std::uint8_t(value);
+    int sum = 0;
+    for (std::uint8_t v : bytes)
+        sum += v;
+    ByteText out = text;
+    // The checksum line lies behind the value: rewritten first, the value's position holds.
+    static const QByteArrayView kStated("CheckSum File=");
+    if (p.statedChecksum && b + 1 < lines.size() && lines.line(b + 1).startsWith(kStated))
+        out.replace(lines.spans[b + 1].begin + kStated.size(), 3, formatNumber(sum % 256, "000"));
+    out.replace(begin, end - begin, formatNumber(value, "000"));
+    r.ok = true;
+    r.text = out;
+    return r;
+}
+
 SectionParse parseSection(const ByteText& text, const ByteText& start, const ByteText& end)
 {
     return parseSection(Lines(text), start, end);
@@ -189,15 +242,19 @@ ImageParse parseImage(const ByteText& text)
         for (std::uint8_t b : s.bytes)
             sum += b;
         if (s.statedChecksum && *s.statedChecksum != sum % 256)
-            r.checksumNotes.append("section " + number(n) + " was edited or damaged: stated " +
-                                   formatNumber(*s.statedChecksum, "000") + ", data " + formatNumber(sum % 256, "000"));
+            r.checksumNotes.append("section " + number(n) +
+                                   " was changed by hand after it was read, or the file is damaged: its values "
+                                   "add up to " +
+                                   formatNumber(sum % 256, "000") + ", its checksum line says " +
+                                   formatNumber(*s.statedChecksum, "000"));
         if (s.taggedBad)
             r.checksumNotes.append("section " + number(n) +
                                    " is marked <CheckSum BAD !!!!!>: the dash's checksum differed when it was read");
         else if (s.statedChecksum && s.dashChecksum && *s.statedChecksum == sum % 256 &&
                  *s.dashChecksum != *s.statedChecksum) // an edited file checksum is noted above
-            r.checksumNotes.append("section " + number(n) + " states two checksums that differ: file " +
-                                   formatNumber(*s.statedChecksum, "000") + ", dash " +
+            r.checksumNotes.append("section " + number(n) +
+                                   " was changed by hand after it was read: its values add up to " +
+                                   formatNumber(*s.statedChecksum, "000") + ", the dash's added up to " +
                                    formatNumber(*s.dashChecksum, "000"));
     }
     // A dash has eight blocks: a ninth section would silently not be burned.

@@ -51,13 +51,26 @@ struct ImageParse {
     Blocks blocks{};
     int section = 0; // the section that cannot be read
     ByteText error; // "section 3, line 52: ..."
-    QList<ByteText> checksumNotes; // warnings for the review: "section 3 was edited or damaged: stated 019, data 037"
+    QList<ByteText> checksumNotes; // warnings for the review: "section 3 was changed by hand after it was read..."
 };
 
 // All eight sections, or the first one that cannot be read. Checksum lines are compared with
 // their section's data and with each other, a section read with a bad checksum and sections
 // beyond the eighth (never burned) are noted; notes never refuse (hand edits are legitimate).
 ImageParse parseImage(const ByteText& text);
+
+struct ValueEdit {
+    bool ok = false;
+    ByteText text; // the whole text with the value rewritten
+    ByteText error; // why it was not
+};
+
+// Rewrites value `offset` (0..255) of section n (1..8) to `value` (0..255) as a read writes
+// it (three digits), every other byte of the text kept. The section's "CheckSum File=" is
+// recomputed the way a read computes it, so that it goes on guarding the file against damage;
+// "CheckSum ECU=" keeps what the dash held at the read, which is what tells the review that
+// the section was changed by hand. Refused when the section cannot be read.
+ValueEdit setValue(const ByteText& text, int section, int offset, int value);
 
 struct FileResult {
     bool ok = false;

@@ -60,6 +60,7 @@ bool ConfigProgramming::read()
     readEightBlocks(m_panes, "Config", [this](int n) {
         return m_link.READeeprom_ECU_msComm(std::uint8_t(0xE0 + n), startMarker(n), endMarker(n));
     });
+    m_edits.startFromRead();
     m_panes.setEnabled(Button::READecu_EEPROM, true);
     return true;
 }
@@ -111,6 +112,8 @@ bool ConfigProgramming::burn()
     BurnJob job(m_app, m_panes, m_link, m_prompts, BurnJob::Kind::Config);
     setUp(job);
     m_lastBurn = job.run({image.blocks, m_source, fileDashId, warnings, {}});
+    if (m_lastBurn.ok()) // verified: the dash now holds the image
+        m_edits.startFromRead();
     m_panes.setEnabled(Button::SENDecu_FILE, true);
     return true;
 }
@@ -135,6 +138,7 @@ void ConfigProgramming::setImage(const ByteText& text, const QString& source)
     m_panes.LogText.set(text);
     m_savedText = m_panes.LogText.text(); // it came from a file: nothing to ask about on close
     m_source = source;
+    m_edits.startFromFile();
     m_panes.setCaption(QStringLiteral("Quarvelin Configs  - ") + source);
 }
 
@@ -177,6 +181,8 @@ bool ConfigProgramming::restore(const QString& named)
     const ConfigImage::ImageParse image = ConfigImage::parseImage(f.text);
     m_lastBurn = job.run(
         {pick.entry->blocks, pick.entry->path, pick.entry->label.dashId, image.checksumNotes, pick.entry->path});
+    if (m_lastBurn.ok())
+        m_edits.startFromRead();
     m_panes.setEnabled(Button::SENDecu_FILE, true);
     return true;
 }

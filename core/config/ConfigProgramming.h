@@ -5,6 +5,7 @@
 #include "core/base/AppState.h"
 #include "core/base/UserPrompts.h"
 #include "core/config/ConfigImage.h"
+#include "core/config/ImageEdits.h"
 #include "core/config/ProgPanes.h"
 #include "core/dash/BlockVerify.h"
 #include "core/dash/BurnJob.h"
@@ -19,6 +20,8 @@ public:
 
     ProgrammingLink& link() { return m_link; }
     ProgPanes& panes() { return m_panes; }
+    // The image text as a table of values edited one at a time.
+    ImageEdits& edits() { return m_edits; }
 
     // The window's commands. A command asked for while a read or a burn waits on the dash is
     // refused (false).
@@ -81,4 +84,5 @@ private:
     BurnOptions m_burnOptions;
     BurnJob::Result m_lastBurn;
     ByteText m_savedText; // LogText as last saved or opened
+    ImageEdits m_edits{m_panes.LogText};
 };

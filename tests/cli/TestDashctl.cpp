@@ -466,7 +466,7 @@ private slots:
         const QString backups = tmp("backups");
         const Run dry = dashctl({"config", "burn", tmp("b.KXC"), "--port", port, "--dry-run", "--backups", backups});
         QVERIFY2(dry.status == 0, dry.err.constData());
-        QVERIFY2(dry.out.contains("1 byte changes.\nsection  offset    old ->  new\n      2       0"),
+        QVERIFY2(dry.out.contains("1 byte changes.\nsection   value  (hex)    old ->  new\n      2       1  (0x00)"),
                  dry.out.constData());
         QCOMPARE(wire(sim).mid(sent), QByteArray("\xFE\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8q"));
         QCOMPARE(memoryImage(sim), image);

@@ -2,6 +2,7 @@
 #include "ui/widgets/WindowPlacement.h"
 
 #include "core/logs/DialogFolder.h"
+#include "ui/programmer/ImageTable.h"
 #include "ui/widgets/BackupListDialog.h"
 #include "ui/widgets/BarIndicator.h"
 #include "ui/widgets/BurnReviewDialog.h"
@@ -81,7 +82,8 @@ ConfigProgrammer::ConfigProgrammer(AppState& app, UserPrompts& prompts, MainHand
     m_recovery->sayWhatRestores();
 }
 
-ConfigProgrammer::~ConfigProgrammer() = default;
+// The table goes first: an editor still open would hand its text to the image edits gone before it.
+ConfigProgrammer::~ConfigProgrammer() { delete Table; }
 
 void ConfigProgrammer::build()
 {
@@ -134,14 +136,17 @@ void ConfigProgrammer::build()
     column->addWidget(RestoreBackup);
     column->addStretch(1);
     column->addWidget(EXIT);
-    grid->addLayout(column, 0, 1, 4, 1);
+    Table = new ImageTable(m_logic.edits(), m_prompts, this);
+    grid->addWidget(Table, 0, 1, 3, 1);
+    grid->addLayout(column, 0, 2, 4, 1);
     auto* hint = new QLabel(QStringLiteral("Double-click the status line to switch between the summary and the "
                                            "image, debug and verify panes."),
                             this);
     hint->setStyleSheet(QStringLiteral("color: #606060;"));
-    grid->addWidget(hint, 3, 0);
+    grid->addWidget(hint, 3, 0, 1, 2); // under the table too: the window stays narrow enough for a laptop
     grid->setRowStretch(2, 1);
-    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 5);
 
     connect(READecu_EEPROM, &QPushButton::clicked, this, [this] { m_logic.read(); });
     connect(SENDecu_FILE, &QPushButton::clicked, this, [this] { m_logic.burn(); });
@@ -197,6 +202,7 @@ void ConfigProgrammer::showButtons()
     Note->setEnabled(idle);
     RestoreBackup->setEnabled(idle);
     EXIT->setEnabled(idle);
+    Table->setEnabled(idle); // the text is being rewritten while the dash is read
     const bool strong = m_panes.imageColours();
     save->setStyleSheet(buttonStyle(strong ? "#ffff00" : "#ffffc0"));
     SENDecu_FILE->setStyleSheet(buttonStyle(strong ? "#ff4040" : "#ffc0c0"));

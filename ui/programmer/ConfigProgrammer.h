@@ -18,6 +18,7 @@ class BarIndicator;
 class BackupChooser;
 class BurnReviewer;
 class LinkRecovery;
+class ImageTable;
 
 class ConfigProgrammer : public QWidget {
     Q_OBJECT
@@ -43,6 +44,7 @@ public:
     QPlainTextEdit* LogText = nullptr;
     QPlainTextEdit* Text1 = nullptr;
     QPlainTextEdit* LogText_Verify = nullptr;
+    ImageTable* Table = nullptr; // the image's values, edited one at a time
 
 protected:
     void closeEvent(QCloseEvent* event) override;

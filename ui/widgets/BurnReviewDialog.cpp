@@ -18,9 +18,9 @@ QLabel* label(const char* name, QWidget* parent)
     return l;
 }
 
-QTableWidgetItem* cell(int value)
+QTableWidgetItem* cell(const QString& text)
 {
-    auto* item = new QTableWidgetItem(QString::number(value));
+    auto* item = new QTableWidgetItem(text);
     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return item;
 }
@@ -59,16 +59,18 @@ BurnReviewDialog::BurnReviewDialog(const BurnReview& review, QWidget* parent) : 
     reviewChanges = new QTableWidget(int(review.changes.size()), 4, this);
     reviewChanges->setObjectName(QStringLiteral("reviewChanges"));
     reviewChanges->setHorizontalHeaderLabels(
-        {QStringLiteral("Section"), QStringLiteral("Offset"), QStringLiteral("Old"), QStringLiteral("New")});
+        {QStringLiteral("Section"), QStringLiteral("Value"), QStringLiteral("Old"), QStringLiteral("New")});
     reviewChanges->verticalHeader()->hide();
     reviewChanges->setEditTriggers(QAbstractItemView::NoEditTriggers);
     reviewChanges->setSelectionBehavior(QAbstractItemView::SelectRows);
     for (int row = 0; row < review.changes.size(); ++row) {
         const ByteChange& c = review.changes[row];
-        reviewChanges->setItem(row, 0, cell(c.section));
-        reviewChanges->setItem(row, 1, cell(c.offset));
-        reviewChanges->setItem(row, 2, cell(c.before));
-        reviewChanges->setItem(row, 3, cell(c.after));
+        reviewChanges->setItem(row, 0, cell(QString::number(c.section)));
+        // Counted from 1, as a person counts; the address in hex as the dash's tables give it.
+        reviewChanges->setItem(row, 1,
+                               cell(QStringLiteral("%1 (%2)").arg(c.offset + 1).arg(toDisplay(hexAddress(c.offset)))));
+        reviewChanges->setItem(row, 2, cell(QString::number(c.before)));
+        reviewChanges->setItem(row, 3, cell(QString::number(c.after)));
     }
     reviewChanges->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     reviewChanges->setVisible(!review.changes.isEmpty());

@@ -29,10 +29,10 @@ private slots:
                                       "Backup of the dash before the burn: /b/2026-12-13_14-05-33_QD4.KXC\r\n"
                                       "WARNING: section 3 was edited or damaged: stated 019, data 037\r\n"
                                       "3 bytes change.\r\n"
-                                      "section  offset    old ->  new\r\n"
-                                      "      1       0      0 ->    9\r\n"
-                                      "      3     255      0 ->  255\r\n"
-                                      "      8      17      0 ->    1\r\n"));
+                                      "section   value  (hex)    old ->  new\r\n"
+                                      "      1       1  (0x00)      0 ->    9\r\n"
+                                      "      3     256  (0xFF)      0 ->  255\r\n"
+                                      "      8      18  (0x11)      0 ->    1\r\n"));
         r.changes.clear();
         QVERIFY(r.nothingDiffers());
         QCOMPARE(r.summary(), QByteArray("Nothing differs: the dash already holds every byte of this image."));

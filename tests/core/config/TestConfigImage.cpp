@@ -119,8 +119,10 @@ private slots:
         int sum = 0;
         for (int i = 0; i < 256; ++i)
             sum += (i + 3) % 256;
-        QCOMPARE(p.checksumNotes, QList<QByteArray>{"section 3 was edited or damaged: stated 019, data " +
-                                                    QByteArray::number(sum % 256).rightJustified(3, '0')});
+        QCOMPARE(p.checksumNotes, QList<QByteArray>{"section 3 was changed by hand after it was read, or the file is "
+                                                    "damaged: its values add up to " +
+                                                    QByteArray::number(sum % 256).rightJustified(3, '0') +
+                                                    ", its checksum line says 019"});
         QCOMPARE(ConfigImage::dashIdOf(text), QByteArray("QD4-2026-000731"));
 
         const ConfigImage::ImageParse bad = ConfigImage::parseImage(text.replace("END~6\r\n", "END~6 x\r\n"));

@@ -218,12 +218,13 @@ private slots:
         QCOMPARE(review.changes, (QList<ByteChange>{{3, 17, old, 187}}));
         QVERIFY(!review.idMismatch());
         QCOMPARE(review.warnings.size(), 1); // the checksum line of section 3 still states the old sum
-        QVERIFY(review.warnings[0].startsWith("section 3 was edited or damaged: stated "));
+        QVERIFY(
+            review.warnings[0].startsWith("section 3 was changed by hand after it was read, or the file is damaged"));
         QCOMPARE(review.source, QStringLiteral("the image read from the dash"));
         QCOMPARE(rig.backupImage(review.backup), before);
         QCOMPARE(QFileInfo(review.backup).fileName(), QStringLiteral("2026-03-07_14-05-09_QD4-2026-000731.KXC"));
         const QByteArray& log = rig.panes.Text1.text();
-        QVERIFY(log.contains("1 byte changes.\r\nsection  offset    old ->  new\r\n      3      17"));
+        QVERIFY(log.contains("1 byte changes.\r\nsection   value  (hex)    old ->  new\r\n      3      18  (0x11)"));
         QVERIFY(log.contains("EEprom_CMD to ECU=193 <-----> PASS. CMD back from ECU= 193 nTimer= 1\r\n"
                              "EEprom_CMD to ECU=195 <-----> PASS. CMD back from ECU= 195 nTimer= 1\r\n\r\n"
                              "EEprom_CMD to ECU=241 <-----> PASS. CMD back from ECU= 241 nTimer= 1\r\n"

@@ -176,7 +176,7 @@ private slots:
         b.click("SENDecu_FILE");
         QVERIFY(answer.shown);
         QCOMPARE(answer.rows, 1); // exactly the byte that was edited
-        QCOMPARE(answer.firstRow, (QStringList{"6", "100", QString::number(before), QString::number(changed)}));
+        QCOMPARE(answer.firstRow, (QStringList{"6", "101 (0x64)", QString::number(before), QString::number(changed)}));
         QCOMPARE(b.message(), QByteArray("<- Programming O.K. ->"));
         QVERIFY(b.window->panes().Text1.text().endsWith("Programming O.K."));
         int after = -1;

@@ -10,13 +10,16 @@
 #include "support/RecordingReviewer.h"
 #include "support/UnsavedWorkRows.h"
 #include "ui/programmer/ConfigProgrammer.h"
+#include "ui/programmer/ImageTable.h"
 #include "ui/widgets/BarIndicator.h"
 #include "ui/widgets/BurnReviewDialog.h"
 #include "ui/widgets/ClickLabel.h"
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -42,6 +45,24 @@ struct Rig : ProgRig {
     ~Rig() { delete window.data(); }
     template <class T> T* find(const char* name) const { return window->findChild<T*>(QLatin1String(name)); }
     QPushButton* button(const char* name) const { return find<QPushButton>(name); }
+
+    // Types into the table's cell as a user does: the editor opened, the keys, Return.
+    void type(int row, int column, const QString& keys)
+    {
+        auto* table = find<QTableWidget>("imageValues");
+        table->editItem(table->item(row, column));
+        auto* editor = table->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, keys);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the delegate commits the editor's text queued
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    int imageValue(int section, int offset) const
+    {
+        return ConfigImage::parseImage(window->panes().LogText.text()).blocks[size_t(section - 1)][size_t(offset)];
+    }
 };
 
 } // namespace
@@ -94,7 +115,7 @@ private slots:
         QCOMPARE(dialog.reviewWarnings->text(),
                  QStringLiteral("section 3 was edited or damaged: stated 019, data 037"));
         QCOMPARE(dialog.reviewChanges->rowCount(), 2);
-        QCOMPARE(dialog.reviewChanges->item(1, 1)->text(), QStringLiteral("255"));
+        QCOMPARE(dialog.reviewChanges->item(1, 1)->text(), QStringLiteral("256 (0xFF)"));
         QCOMPARE(dialog.reviewChanges->item(0, 3)->text(), QStringLiteral("187"));
         QVERIFY(dialog.reviewCancel->isDefault());
         QCOMPARE(dialog.reviewBurn->text(), QStringLiteral("&Burn"));
@@ -273,6 +294,69 @@ private slots:
         QCOMPARE(rig.main.programmerExits, 0);
         QCOMPARE(rig.main.calls, QStringList{QStringLiteral("show")});
         QTRY_VERIFY(!rig.window);
+    }
+
+    // A value typed in the table goes into the image text and is highlighted against the read;
+    // a value out of range is refused at the cell; Undo puts one back; the review lists what
+    // is left and says in plain words that the section was changed by hand.
+    void tableEditReachesTheReview()
+    {
+        Rig rig;
+        QTemporaryDir backups;
+        RecordingReviewer reviewer;
+        rig.window->logic().burnOptions().reviewer = &reviewer;
+        rig.window->logic().burnOptions().backups = backups.path();
+        auto* table = rig.find<QTableWidget>("imageValues");
+        auto* note = rig.find<QLabel>("editNote");
+        auto* undo = rig.button("UndoEdit");
+        QVERIFY(table && note && undo);
+        QVERIFY(!table->isEnabled()); // nothing read yet
+        rig.button("READecu_EEPROM")->click();
+        QVERIFY(table->isEnabled());
+        QCOMPARE(table->verticalHeaderItem(1)->text(), QStringLiteral("2 (0x01)"));
+        QCOMPARE(table->verticalHeaderItem(255)->text(), QStringLiteral("256 (0xFF)"));
+        const auto& memory = *rig.dash.handler<ConfigMemory>();
+        const int old = memory.at(3, 1);
+        QCOMPARE(table->item(1, 2)->text(), QString::number(old));
+        QVERIFY(!undo->isEnabled());
+
+        const int typed = old == 217 ? 218 : 217;
+        rig.type(1, 2, QString::number(typed));
+        QCOMPARE(rig.imageValue(3, 1), typed);
+        QCOMPARE(table->item(1, 2)->text(), QString::number(typed));
+        QVERIFY(table->item(1, 2)->background().style() != Qt::NoBrush);
+        QVERIFY(table->item(1, 3)->background().style() == Qt::NoBrush);
+        QCOMPARE(note->text(), QStringLiteral("1 value changed since the read (highlighted)."));
+        QVERIFY(rig.window->logic().hasUnsavedImage());
+
+        const QByteArray before = rig.window->panes().LogText.text();
+        const int beeps = rig.prompts.beeps;
+        rig.type(5, 0, QStringLiteral("300"));
+        QCOMPARE(rig.prompts.beeps, beeps + 1);
+        QVERIFY2(note->text().contains(QStringLiteral("Section 1, value 6: \"300\" is not a value")),
+                 qPrintable(note->text()));
+        QCOMPARE(table->item(5, 0)->text(), QString::number(memory.at(1, 5)));
+        QCOMPARE(rig.window->panes().LogText.text(), before);
+
+        rig.type(255, 7, QString::number((memory.at(8, 255) + 1) % 256));
+        QCOMPARE(note->text(), QStringLiteral("2 values changed since the read (highlighted)."));
+        undo->click();
+        QCOMPARE(rig.imageValue(8, 255), int(memory.at(8, 255)));
+        QVERIFY(table->item(255, 7)->background().style() == Qt::NoBrush);
+        QCOMPARE(rig.window->panes().LogText.text(), before);
+
+        rig.button("SENDecu_FILE")->click();
+        QCOMPARE(reviewer.reviews.size(), 1);
+        const BurnReview& review = reviewer.reviews[0];
+        QCOMPARE(review.changes, (QList<ByteChange>{{3, 1, old, typed}}));
+        QCOMPARE(review.warnings.size(), 1);
+        QVERIFY2(review.warnings[0].startsWith("section 3 was changed by hand after it was read: "),
+                 review.warnings[0].constData());
+        QVERIFY(review.text().contains("      3       2  (0x01)"));
+        QCOMPARE(int(memory.at(3, 1)), typed);
+        // Burned and verified: the dash holds the image, nothing is highlighted any more.
+        QVERIFY(table->item(1, 2)->background().style() == Qt::NoBrush);
+        QVERIFY(!undo->isEnabled());
     }
 
     // Restore Backup's list: this dash's backups with the newest in a known state chosen, other
