@@ -9,6 +9,7 @@
 #include "ui/widgets/ClickLabel.h"
 #include "ui/widgets/LinkRecovery.h"
 #include "ui/widgets/PaneView.h"
+#include "ui/widgets/WindowLook.h"
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -67,6 +68,7 @@ ConfigProgrammer::ConfigProgrammer(AppState& app, UserPrompts& prompts, MainHand
     m_chooser = std::make_unique<DialogBackupChooser>(this);
     m_logic.burnOptions().chooser = m_chooser.get();
     build();
+    WindowLook::applyStored(this);
     // The window's opening state: nothing loaded.
     m_panes.setCaption(QStringLiteral("Quarvelin Dash Config v1.2"));
     m_panes.Text_ID.set(ByteText("Config Description") + CRLF);

@@ -10,6 +10,7 @@
 #include "ui/widgets/ClickLabel.h"
 #include "ui/widgets/KeyCaptureBox.h"
 #include "ui/widgets/KeyPreview.h"
+#include "ui/widgets/WindowLook.h"
 #include "ui/widgets/WindowPlacement.h"
 
 #include <QAction>
@@ -92,6 +93,7 @@ MainWindow::MainWindow(AppState& state, UserPrompts& prompts, DeviceMap& devices
     setLogUpload([this](bool allLogs) { m_session->logUpload().start(allLogs); });
     m_keyPreview = new KeyPreview(
         this, [this](const QKeyEvent& key) { keyPressed(key); }, [this] { keyReleased(); });
+    WindowLook::applyStored(this);
 }
 
 MainWindow::~MainWindow() = default;

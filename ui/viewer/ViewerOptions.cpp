@@ -9,6 +9,7 @@
 #include "ui/viewer/StripChart.h"
 #include "ui/widgets/ClickLabel.h"
 #include "ui/widgets/ShapeWidget.h"
+#include "ui/widgets/WindowLook.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -99,11 +100,8 @@ void LogViewer::applyLook()
         applyThickLines();
     }
     for (int ch = 1; ch <= Channels; ++ch)
-        for (QWidget* w : {static_cast<QWidget*>(Func[size_t(ch)]), static_cast<QWidget*>(DaTa[size_t(ch)])}) {
-            QFont f = w->font();
-            f.setBold(day);
-            w->setFont(f);
-        }
+        for (QWidget* w : {static_cast<QWidget*>(Func[size_t(ch)]), static_cast<QWidget*>(DaTa[size_t(ch)])})
+            WindowLook::setBold(w, day);
 }
 
 void LogViewer::rotateChart() { Strip1->setOrientation(Strip1->orientation() == 1 ? 0 : 1); }
