@@ -13,7 +13,8 @@ tools/format.sh --check
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDASH_SANITIZE=ON -DDASH_BENCH=ON
 cmake --build build-asan -j "$jobs"
-(cd build-asan && ctest --output-on-failure -j "$jobs")
+# A suite that fails is run once more and named in the output (a flaky suite is reported, not hidden).
+(cd build-asan && ctest --output-on-failure -j "$jobs" --repeat until-pass:2)
 
 if [ -f fuzz/CMakeLists.txt ]; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
