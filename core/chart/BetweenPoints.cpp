@@ -87,10 +87,11 @@ BetweenFigures figures(const std::vector<double>& samples, double point1, double
     return f;
 }
 
-BetweenTexts texts(const BetweenFigures& f, qint16 type, const LogHeaderState& header)
+namespace {
+
+// One row's texts, each figure written by `reading` (a logged channel's or a math channel's way).
+template <typename Reading> BetweenTexts textsWith(const BetweenFigures& f, Reading reading)
 {
-    const bool bar = header.pressureInBar(), lap = header.lapMode();
-    auto reading = [&](double v) { return FormatReading(type, v, bar, lap); };
     BetweenTexts t{reading(f.atPoint1),
                    reading(f.atPoint2),
                    reading(f.difference),
@@ -103,19 +104,17 @@ BetweenTexts texts(const BetweenFigures& f, qint16 type, const LogHeaderState& h
     return t;
 }
 
+} // namespace
+
+BetweenTexts texts(const BetweenFigures& f, qint16 type, const LogHeaderState& header)
+{
+    const bool bar = header.pressureInBar(), lap = header.lapMode();
+    return textsWith(f, [&](double v) { return FormatReading(type, v, bar, lap); });
+}
+
 BetweenTexts texts(const BetweenFigures& f, int decimals)
 {
-    auto reading = [decimals](double v) { return MathLibrary::formatValue(v, decimals); };
-    BetweenTexts t{reading(f.atPoint1),
-                   reading(f.atPoint2),
-                   reading(f.difference),
-                   reading(f.min),
-                   reading(f.max),
-                   reading(f.avg),
-                   {}};
-    if (f.secondsAbove)
-        t.secondsAbove = formatNumber(*f.secondsAbove, "0.00");
-    return t;
+    return textsWith(f, [decimals](double v) { return MathLibrary::formatValue(v, decimals); });
 }
 
 std::optional<double> typedThreshold(const QString& typed)
