@@ -3,17 +3,17 @@
 #include "cli/CliPrompts.h"
 #include "cli/CommandArgs.h"
 #include "core/base/AppSettings.h"
-#include "core/config/BackupFolder.h"
 #include "core/config/ConfigImage.h"
-#include "core/config/ConfigProgramming.h"
 #include "core/config/MapFile.h"
-#include "core/config/MapUpdating.h"
-#include "core/dash/LinkBytes.h"
-#include "core/dash/LogUpload.h"
-#include "core/dash/ProgrammingLink.h"
+#include "core/link/LinkBytes.h"
+#include "core/link/LogUpload.h"
+#include "core/link/ProgrammingLink.h"
 #include "core/logs/LogFile.h"
 #include "core/port/DeviceMap.h"
 #include "core/port/QtSerialPort.h"
+#include "core/work/BackupFolder.h"
+#include "core/work/ConfigProgramming.h"
+#include "core/work/MapUpdating.h"
 
 #include <QCommandLineParser>
 #include <QDir>
