@@ -1,7 +1,7 @@
 #pragma once
 // A file named on the command line (a double-click on the desktop): a log opens in the viewer,
 // a configuration in the programmer, a map in the updater, connected or not.
-#include "core/dash/DashSession.h"
+#include "core/link/DashSession.h"
 #include <QString>
 #include <optional>
 

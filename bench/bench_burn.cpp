@@ -2,9 +2,9 @@
 // once: the backup read and its file, the review, the write and the verify (target: under 1 s),
 // exchanges per second, and the time our side adds to each round trip over a bare
 // write-and-read on the same kind of terminal (target: under 0.3 ms).
-#include "core/config/ConfigProgramming.h"
 #include "core/port/DeviceMap.h"
 #include "core/port/QtSerialPort.h"
+#include "core/work/ConfigProgramming.h"
 #include "sim/ConfigMemory.h"
 #include "sim/DashSimulator.h"
 #include "sim/SimulatedCom1.h"

@@ -4,7 +4,7 @@
 // - the CPU the program's thread uses while connected and polling every 150 ms;
 // - the CPU it uses while waiting for a dash that never answers.
 // Each prints its figures beside its target. DASH_BENCH_SECONDS shortens the 60 s poll run.
-#include "core/dash/LivePoll.h"
+#include "core/link/LivePoll.h"
 #include "core/port/DeviceMap.h"
 #include "core/port/QtSerialPort.h"
 #include "sim/DashSimulator.h"

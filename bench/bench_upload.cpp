@@ -3,7 +3,7 @@
 // is the upload's wall time as a ratio to the line time (bytes x 10 / baud): the target is to
 // stay within 5% of it. The turnaround per page is the time from the end-of-page byte being
 // read to the 207 request being sent.
-#include "core/dash/LogUpload.h"
+#include "core/link/LogUpload.h"
 #include "core/port/DeviceMap.h"
 #include "core/port/QtSerialPort.h"
 #include "sim/DashSimulator.h"

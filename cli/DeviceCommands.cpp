@@ -4,11 +4,11 @@
 #include "cli/CommandArgs.h"
 #include "cli/CommandLink.h"
 #include "core/config/ConfigImage.h"
-#include "core/config/ConfigProgramming.h"
 #include "core/config/MapFile.h"
-#include "core/config/MapUpdating.h"
-#include "core/dash/LogUpload.h"
+#include "core/link/LogUpload.h"
 #include "core/logs/LogFile.h"
+#include "core/work/ConfigProgramming.h"
+#include "core/work/MapUpdating.h"
 
 #include <QCommandLineParser>
 #include <QEventLoop>

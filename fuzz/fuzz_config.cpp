@@ -2,7 +2,7 @@
 // become the image text, and each of the eight sections is parsed from it and from the raw
 // bytes. A parse reports either all 256 values or why it refused them, never both.
 #include "core/config/ConfigImage.h"
-#include "core/dash/ProgrammingLink.h"
+#include "core/link/ProgrammingLink.h"
 #include <cstdint>
 #include <cstdlib>
 

@@ -2,7 +2,7 @@
 // replies come from the input (whole, short, long or missing frames) with the page and row
 // indicators drawn from them.
 #include "FuzzReplies.h"
-#include "core/dash/LivePoll.h"
+#include "core/link/LivePoll.h"
 #include <cstdint>
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 // The log upload's byte stream: every byte of the input arrives one at a time in text input
 // with a receive threshold of 1, as the port delivers it. The upload either finishes with a
 // log, fails, or is still running; a failed or running one leaves the previous log alone.
-#include "core/dash/LogUpload.h"
+#include "core/link/LogUpload.h"
 #include "core/port/ScriptedPort.h"
 #include <QCoreApplication>
 #include <cstdint>

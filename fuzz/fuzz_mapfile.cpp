@@ -1,7 +1,7 @@
 // The map file reader and the listing the updater shows of it, over arbitrary file contents.
 #include "core/config/MapFile.h"
-#include "core/config/MapUpdating.h"
-#include "core/config/UpdaterPanes.h"
+#include "core/work/MapUpdating.h"
+#include "core/work/UpdaterPanes.h"
 #include "support/RecordingPrompts.h"
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // The programming link's replies (command echoes, the identity, 258-byte blocks) from the
 // input, through the configuration read, burn and verify as the window runs them.
 #include "FuzzReplies.h"
-#include "core/config/ConfigProgramming.h"
+#include "core/work/ConfigProgramming.h"
 #include "support/RecordingPrompts.h"
 #include <cstdint>
 #include <cstdlib>

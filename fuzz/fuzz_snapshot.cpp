@@ -1,6 +1,6 @@
 // The screen snapshot's row replies from the input, through a whole "Read Screens".
 #include "FuzzReplies.h"
-#include "core/dash/ScreenSnapshot.h"
+#include "core/work/ScreenSnapshot.h"
 #include <cstdint>
 #include <cstdlib>
 

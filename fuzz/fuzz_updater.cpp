@@ -2,8 +2,8 @@
 // 258-byte map blocks, through the flash read, the map read, the burn with its verify and the
 // framed block read of the service commands.
 #include "FuzzReplies.h"
-#include "core/config/MapUpdating.h"
-#include "core/dash/ServiceCommands.h"
+#include "core/work/MapUpdating.h"
+#include "core/work/ServiceCommands.h"
 #include "support/RecordingPrompts.h"
 #include <cstdint>
 #include <cstdlib>

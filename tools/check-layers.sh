@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Layering check: dependencies run one way, app -> ui -> core.
-#   core/ may include only Qt Core, SerialPort and Sql, the standard library and core/ itself;
+#   core/ may include only Qt Core, SerialPort and Sql, the standard library and core/ itself,
+#     and inside core each folder only the folders below it (the table `below`);
 #   ui/ may include core/ and ui/, never app/, sim/ or cli/;
 #   sim/ may include core/ and itself; cli/, a program beside app/, core/, ui/ and itself.
 # Usage: tools/check-layers.sh [TREE]   (TREE defaults to the repository root)
@@ -54,6 +55,45 @@ for side in sim cli; do
     done < <(grep -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$f" | sed -E 's/.*"([^"]+)".*/\1/' || true)
   done < <(find "$root/$side" -type f \( -name '*.h' -o -name '*.cpp' \) -print0)
 done
+
+# Inside core, each folder includes only itself and the folders it is built on: the formats know
+# nothing of the link, the link nothing of the workflows, the workflows nothing of the viewer.
+declare -A below=(
+  [base]=""
+  [port]="base"
+  [config]="base"
+  [logs]="base"
+  [link]="base port config logs"
+  [work]="base port config logs link"
+  [chart]="base logs"
+  [library]="base config logs chart work"
+)
+# Wrong-way includes that a move in progress still has; each must go, none may be added.
+pending=(
+  core/link/BlockBurn.h:core/work/ProgPanes.h
+  core/link/BlockRead.h:core/work/ProgPanes.h
+  core/link/BlockVerify.h:core/work/ProgPanes.h
+  core/link/ProgrammingLink.h:core/work/ProgPanes.h
+  core/link/UpdaterLink.h:core/work/UpdaterPanes.h
+)
+while IFS= read -r -d '' f; do
+  rel=${f#"$root"/}
+  dir=${rel#core/}
+  dir=${dir%%/*}
+  if [ -z "${below[$dir]+set}" ]; then
+    report "$rel is in core/$dir, a folder the layering does not know (add it to check-layers.sh)"
+    continue
+  fi
+  while IFS= read -r inc; do
+    case $inc in core/*) ;; *) continue ;; esac
+    to=${inc#core/}
+    to=${to%%/*}
+    [ "$to" = "$dir" ] && continue
+    grep -qw -- "$to" <<<"${below[$dir]}" && continue
+    printf '%s\n' "${pending[@]}" | grep -qxF "$rel:$inc" && continue
+    report "$rel includes \"$inc\" (core/$dir may include only core/$dir${below[$dir]:+ and core/{${below[$dir]// /,}}})"
+  done < <(grep -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$f" | sed -E 's/.*"([^"]+)".*/\1/' || true)
+done < <(find "$root/core" -mindepth 2 -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.in' \) -print0)
 
 [ $fail -eq 0 ] && echo "layering: core, ui, sim and cli include only what their layer allows"
 exit $fail

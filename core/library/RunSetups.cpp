@@ -1,8 +1,8 @@
 #include "core/library/RunSetups.h"
 
-#include "core/config/BackupFolder.h"
-#include "core/config/BurnHistory.h"
 #include "core/library/LibraryIndex.h"
+#include "core/work/BackupFolder.h"
+#include "core/work/BurnHistory.h"
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>

@@ -3,9 +3,9 @@
 // pulled during an upload, then a new dash appears under the same link name.
 #include "app/Editor.h"
 #include "core/base/AppSettings.h"
-#include "core/config/ConfigProgramming.h"
 #include "core/port/DeviceMap.h"
 #include "core/port/QtSerialPort.h"
+#include "core/work/ConfigProgramming.h"
 #include "sim/ConfigMemory.h"
 #include "sim/DashSimulator.h"
 #include "sim/LogUploadSim.h"

@@ -1,6 +1,6 @@
 // The simulated dash's side of the log upload, alone and against the upload logic over a
 // scripted port.
-#include "core/dash/LogUpload.h"
+#include "core/link/LogUpload.h"
 #include "core/logs/LogHeader.h"
 #include "core/port/ScriptedPort.h"
 #include "sim/LogGenerator.h"

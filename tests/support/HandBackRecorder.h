@@ -1,6 +1,6 @@
 #pragma once
 // A main window stand-in that records what the borrowing window asks of it.
-#include "core/dash/MainHandBack.h"
+#include "core/link/MainHandBack.h"
 
 #include <QStringList>
 

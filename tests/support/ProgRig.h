@@ -1,9 +1,9 @@
 #pragma once
 // A programming window's state on a scripted port, for the exchange and workflow tests.
 #include "core/base/AppState.h"
-#include "core/config/ProgPanes.h"
-#include "core/dash/ProgrammingLink.h"
+#include "core/link/ProgrammingLink.h"
 #include "core/port/ScriptedPort.h"
+#include "core/work/ProgPanes.h"
 #include <QList>
 
 struct ProgRig {

@@ -1,6 +1,6 @@
 #pragma once
 // BurnReviewer for tests: keeps every review it was shown and answers from a list.
-#include "core/config/BurnReview.h"
+#include "core/work/BurnReview.h"
 #include <QList>
 
 class RecordingReviewer : public BurnReviewer {

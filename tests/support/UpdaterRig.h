@@ -2,9 +2,9 @@
 // The firmware updater's logic on a scripted port, answered by the simulated dash's
 // engine-control side (entered with 253, as the main window does before lending the port).
 #include "core/base/AppState.h"
-#include "core/config/MapUpdating.h"
-#include "core/dash/ServiceCommands.h"
 #include "core/port/ScriptedPort.h"
+#include "core/work/MapUpdating.h"
+#include "core/work/ServiceCommands.h"
 #include "sim/EcuMemory.h"
 #include "sim/SimDash.h"
 #include "support/RecordingPrompts.h"

@@ -4,9 +4,9 @@
 // the main window's port and hands it back on Exit.
 #include "core/base/AppState.h"
 #include "core/base/UserPrompts.h"
-#include "core/config/ConfigProgramming.h"
-#include "core/config/ProgPanes.h"
-#include "core/dash/MainHandBack.h"
+#include "core/link/MainHandBack.h"
+#include "core/work/ConfigProgramming.h"
+#include "core/work/ProgPanes.h"
 #include "ui/widgets/PortLoan.h"
 #include <QWidget>
 #include <memory>

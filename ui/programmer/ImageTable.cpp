@@ -1,8 +1,8 @@
 #include "ui/programmer/ImageTable.h"
 
 #include "core/base/UserPrompts.h"
-#include "core/config/BurnReview.h"
 #include "core/config/ImageEdits.h"
+#include "core/work/BurnReview.h"
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>

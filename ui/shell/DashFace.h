@@ -3,9 +3,9 @@
 // the Tx, Rx and REC lamps, the keypad, and beside them the page column, the row strip and the
 // dash-face overlay. It only paints; the main window decides what.
 #include "core/base/ByteText.h"
-#include "core/dash/KeyMap.h"
-#include "core/dash/LivePoll.h"
-#include "core/dash/PageRowDisplay.h"
+#include "core/link/KeyMap.h"
+#include "core/link/LivePoll.h"
+#include "core/link/PageRowDisplay.h"
 #include <QRgb>
 #include <QWidget>
 #include <array>

@@ -1,6 +1,6 @@
 #include "ui/shell/MainWindow.h"
 #include "core/base/AppSettings.h"
-#include "core/dash/KeyMap.h"
+#include "core/link/KeyMap.h"
 #include "core/port/DeviceMap.h"
 #include "core/port/PortPreferences.h"
 #include "core/port/WaitForReply.h"

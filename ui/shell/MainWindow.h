@@ -3,9 +3,9 @@
 // which every other window is reached.
 #include "core/base/AppState.h"
 #include "core/base/UserPrompts.h"
-#include "core/dash/DashSession.h"
-#include "core/dash/LinkMessages.h"
-#include "core/dash/MainHandBack.h"
+#include "core/link/DashSession.h"
+#include "core/link/LinkMessages.h"
+#include "core/link/MainHandBack.h"
 #include "core/port/AdapterWatcher.h"
 #include "ui/shell/MainMenus.h"
 #include "ui/shell/SidePanel.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The log upload's side of the main window: the LCD lines and lamps while pages arrive, the
 // menus it locks, and where the log went (or why it did not) once the upload ends.
-#include "core/dash/LogUpload.h"
+#include "core/link/LogUpload.h"
 
 struct AppState;
 class MainWindow;

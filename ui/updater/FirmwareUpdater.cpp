@@ -1,7 +1,7 @@
 #include "ui/updater/FirmwareUpdater.h"
 #include "ui/widgets/WindowPlacement.h"
 
-#include "core/dash/LinkBytes.h"
+#include "core/link/LinkBytes.h"
 #include "core/logs/DialogFolder.h"
 #include "ui/widgets/BackupListDialog.h"
 #include "ui/widgets/BarIndicator.h"

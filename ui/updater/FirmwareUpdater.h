@@ -4,10 +4,10 @@
 // has sent 253 and left the port in byte input) and hands it back on Exit.
 #include "core/base/AppState.h"
 #include "core/base/UserPrompts.h"
-#include "core/config/MapUpdating.h"
-#include "core/config/UpdaterPanes.h"
-#include "core/dash/MainHandBack.h"
-#include "core/dash/ServiceCommands.h"
+#include "core/link/MainHandBack.h"
+#include "core/work/MapUpdating.h"
+#include "core/work/ServiceCommands.h"
+#include "core/work/UpdaterPanes.h"
 #include "ui/widgets/PortLoan.h"
 #include <QWidget>
 #include <array>

@@ -10,7 +10,7 @@
 #include "core/chart/MathColumns.h"
 #include "core/chart/QuickKeys.h"
 #include "core/chart/RunAlignment.h"
-#include "core/dash/MainHandBack.h"
+#include "core/link/MainHandBack.h"
 #include "core/logs/DecodedLog.h"
 #include <QMainWindow>
 #include <array>

@@ -2,7 +2,7 @@
 // Restore Backup's list: the connected dash's backups newest first (date and time, kind, why it
 // was taken, the dash's state then, and how many bytes differ from the dash now), the one a
 // restore would take already chosen; backups of other dashes in a list of their own below.
-#include "core/config/BackupCatalogue.h"
+#include "core/work/BackupCatalogue.h"
 #include <QDialog>
 
 class QLabel;

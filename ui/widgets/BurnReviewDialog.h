@@ -2,7 +2,7 @@
 // The review before a burn: how many bytes change, a table of every change, checksum-line
 // warnings and, in red, an image meant for another dash. Burn goes ahead only on the user's
 // word; Cancel (the default button) sends nothing.
-#include "core/config/BurnReview.h"
+#include "core/work/BurnReview.h"
 #include <QDialog>
 
 class QLabel;

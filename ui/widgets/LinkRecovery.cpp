@@ -1,6 +1,6 @@
 #include "ui/widgets/LinkRecovery.h"
 
-#include "core/dash/MainHandBack.h"
+#include "core/link/MainHandBack.h"
 #include <QFileInfo>
 
 LinkRecovery::LinkRecovery(AppState& app, MainHandBack& main, ProgPanes& panes, Hooks hooks, QObject* parent)

@@ -4,8 +4,8 @@
 // Restore as soon as the dash answers, and keeps saying which backup puts the dash back as it
 // was until a burn to it has succeeded.
 #include "core/base/AppState.h"
-#include "core/config/ProgPanes.h"
 #include "core/port/AdapterWatcher.h"
+#include "core/work/ProgPanes.h"
 #include <QObject>
 #include <functional>
 #include <memory>

@@ -2,7 +2,7 @@
 // The one way a window shows a pane of byte text (the programmer's and the updater's panes):
 // bound to its model, CR LF pairs as line breaks, and a growing text appended, not set again.
 #include "core/base/ByteTextModel.h"
-#include "core/config/ProgPanes.h"
+#include "core/work/ProgPanes.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "ui/widgets/PortLoan.h"
 #include "core/base/UserPrompts.h"
-#include "core/dash/MainHandBack.h"
+#include "core/link/MainHandBack.h"
 
 #include <QCloseEvent>
 #include <QWidget>

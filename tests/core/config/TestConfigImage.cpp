@@ -1,5 +1,5 @@
 #include "core/config/ConfigImage.h"
-#include "core/dash/ProgrammingLink.h"
+#include "core/link/ProgrammingLink.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,8 +1,8 @@
 // The setup a run was made with, from the burn history and the backups: the last configuration
 // burned and verified, or read from the dash, before the upload.
-#include "core/config/BackupFolder.h"
-#include "core/config/BurnHistory.h"
 #include "core/library/RunSetups.h"
+#include "core/work/BackupFolder.h"
+#include "core/work/BurnHistory.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
