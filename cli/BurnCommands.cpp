@@ -2,10 +2,10 @@
 #include "cli/CliOutput.h"
 #include "cli/CommandArgs.h"
 #include "cli/CommandLink.h"
-#include "core/config/BackupFolder.h"
-#include "core/config/ConfigProgramming.h"
 #include "core/config/MapFile.h"
-#include "core/config/MapUpdating.h"
+#include "core/work/BackupFolder.h"
+#include "core/work/ConfigProgramming.h"
+#include "core/work/MapUpdating.h"
 
 #include <QCommandLineParser>
 #include <QDir>

@@ -4,7 +4,7 @@
 // with a goodbye when the command ends.
 #include "cli/CliPrompts.h"
 #include "core/base/AppState.h"
-#include "core/dash/DashSession.h"
+#include "core/link/DashSession.h"
 #include "core/port/DeviceMap.h"
 #include "core/port/QtSerialPort.h"
 #include <QCommandLineOption>
