@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 tools/deps.sh
 jobs=$(nproc)
 
-# Dependencies run one way (app -> ui -> core): a wrong-way include fails before anything builds.
+# Dependencies run one way (app -> ui -> core, and between the folders inside core): a wrong-way
+# include fails before anything builds.
 tools/check-layers.sh
 # One style (.clang-format): a file that drifted fails here; tools/format.sh FILE mends it.
 tools/format.sh --check
