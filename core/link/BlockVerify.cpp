@@ -49,32 +49,3 @@ bool BlockVerify::all(const ByteText& header, const ConfigImage::Blocks& burned)
     panes.setEnabled(ProgPanes::Button::READecu_EEPROM, true);
     return good;
 }
-
-bool BlockVerify::block(int n)
-{
-    if (app.prog.LinkFail || panes.LogText_Verify.isEmpty())
-        return false;
-    const ByteText start = startMarker(n), end = endMarker(n);
-    const ConfigImage::SectionParse burned = ConfigImage::parseSection(panes.LogText.text(), start, end);
-    std::copy_n(burned.bytes.begin(), burned.count, app.prog.IOmemBuf.begin());
-    if (!burned.ok) {
-        prompts.beep();
-        reasons.append("block " + number(n) + " of the " + textName + " cannot be read: " + burned.error);
-        return false;
-    }
-    const ConfigImage::SectionParse back = ConfigImage::parseSection(panes.LogText_Verify.text(), start, end);
-    std::copy_n(back.bytes.begin(), back.count, app.prog.VerifyBuf.begin());
-    if (!back.ok) {
-        prompts.beep();
-        reasons.append("block " + number(n) + " was not read back whole: " + back.error);
-        return false;
-    }
-    for (int i = 0; i < 256; ++i)
-        if (app.prog.VerifyBuf[size_t(i)] != app.prog.IOmemBuf[size_t(i)]) {
-            errorLine("Block Verify ERROR !!!!!! " + start + " Byte # = " + number(i) + CRLF);
-            reasons.append("block " + number(n) + " differs from the " + textName + " at byte " + number(i));
-            return false;
-        }
-    panes.Text1.append("Verify Program Block " + start + " = O.K. !!!!!!" + CRLF);
-    return true;
-}

@@ -186,7 +186,7 @@ BurnJob::Result BurnJob::run(const Input& input)
     const BlockBurn::Result written = BlockBurn{m_app, m_panes, m_link, m_reasons}.write(input.blocks);
     bool verified = false;
     if (written.complete) {
-        BlockVerify verify{m_app, m_panes, m_prompts, m_link, m_reasons, textName, failLine};
+        BlockVerify verify{m_app, m_panes, m_link, m_reasons, textName, failLine};
         verified = verify.all(verifyHeader, input.blocks);
         m_panes.setBar(26);
     }

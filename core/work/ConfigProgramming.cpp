@@ -187,25 +187,6 @@ bool ConfigProgramming::restore(const QString& named)
     return true;
 }
 
-bool ConfigProgramming::VERIFY_Config()
-{
-    const ConfigImage::ImageParse image = ConfigImage::parseImage(m_panes.LogText.text());
-    return image.ok && verifier().all(ConfigImage::header(now()), image.blocks);
-}
-
-bool ConfigProgramming::Verify_Block(int n) { return verifier().block(n); }
-
-BlockVerify ConfigProgramming::verifier()
-{
-    return {m_app,
-            m_panes,
-            m_prompts,
-            m_link,
-            m_reasons,
-            "image",
-            [this](const ByteText& line) { m_panes.Text1.append(line); }};
-}
-
 bool ConfigProgramming::openFile()
 {
     if (refuseWhileBusy())

@@ -6,7 +6,6 @@
 #include "core/base/UserPrompts.h"
 #include "core/config/ConfigImage.h"
 #include "core/config/ImageEdits.h"
-#include "core/link/BlockVerify.h"
 #include "core/link/ProgrammingLink.h"
 #include "core/work/BurnJob.h"
 #include "core/work/ProgPanes.h"
@@ -50,10 +49,6 @@ public:
 
     // Parses section n (1..8) of LogText into IOmemBuf; a failure beeps. Appends CR LF to Text1.
     bool TextBlock_to_IOmemBuf(int n);
-    // Reads the eight blocks back into LogText_Verify and compares each with the image. True
-    // when every block came back with a good checksum and equal to the image.
-    bool VERIFY_Config();
-    bool Verify_Block(int n);
 
     // The folder the file dialogs start in.
     void setStartFolder(const QString& folder) { m_folder = folder; }
@@ -67,7 +62,6 @@ public:
 private:
     bool restore(const QString& named);
     void readFile(const QString& name);
-    BlockVerify verifier();
     bool refuseWhileBusy();
     // False (nothing to send) while the dash may still be filling a block and the user has not
     // said it was switched off and on.
@@ -79,7 +73,6 @@ private:
     UserPrompts& m_prompts;
     ProgrammingLink m_link;
     QString m_folder;
-    QList<ByteText> m_reasons; // why a verify failed, for Text1
     QString m_source; // what the image text came from, for the review and the history
     BurnOptions m_burnOptions;
     BurnJob::Result m_lastBurn;

@@ -217,26 +217,6 @@ bool MapUpdating::restore(const QString& named)
     });
 }
 
-bool MapUpdating::VERIFY_Config()
-{
-    const ConfigImage::ImageParse image = ConfigImage::parseImage(m_panes.LogText.text());
-    return image.ok &&
-           verifier().all(ByteText(kHeader) + CRLF + CRLF + dateCreatedLine(now()) + CRLF + CRLF, image.blocks);
-}
-
-bool MapUpdating::Verify_Block(int n) { return verifier().block(n); }
-
-BlockVerify MapUpdating::verifier()
-{
-    return {m_app,
-            m_panes,
-            m_prompts,
-            m_link,
-            m_reasons,
-            "map text",
-            [this](const ByteText& line) { m_link.failLine(line); }};
-}
-
 bool MapUpdating::saveMap()
 {
     if (refuseWhileBusy())

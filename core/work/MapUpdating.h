@@ -4,7 +4,6 @@
 // verify it, restore a backup. The window only binds widgets to this; tests drive it directly.
 #include "core/base/AppState.h"
 #include "core/base/UserPrompts.h"
-#include "core/link/BlockVerify.h"
 #include "core/link/UpdaterLink.h"
 #include "core/work/BurnJob.h"
 #include "core/work/UpdaterPanes.h"
@@ -46,11 +45,6 @@ public:
     // The window's clear: status line, buttons, Bar32 and caption back to "nothing loaded".
     void clear();
 
-    // Reads the eight blocks back into LogText_Verify and compares each with the map text.
-    // True when every block came back whole and equal.
-    bool VERIFY_Config();
-    bool Verify_Block(int n);
-
     bool refuseWhileBusy();
 
     void setStartFolder(const QString& folder) { m_folder = folder; }
@@ -69,7 +63,6 @@ public:
 private:
     bool restore(const QString& named);
     void readMap(const QString& name);
-    BlockVerify verifier();
     bool portOpen() const;
     // The frame every burn shares: refused while busy, the clear, the port, the busy mark and
     // the burn button off while body runs; afterwards the button is on when buttonAfter says so.
@@ -85,7 +78,6 @@ private:
     UserPrompts& m_prompts;
     UpdaterLink m_link;
     QString m_folder;
-    QList<ByteText> m_reasons; // why a verify failed
     BurnOptions m_burnOptions;
     BurnJob::Result m_lastBurn;
     bool m_mapRead = false; // a map was read in this window
