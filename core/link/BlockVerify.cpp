@@ -1,5 +1,4 @@
 #include "core/link/BlockVerify.h"
-#include "core/config/ConfigImage.h"
 
 #include <algorithm>
 
@@ -9,8 +8,7 @@ ByteText number(qint64 v) { return ByteText::number(v); }
 
 bool BlockVerify::all(const ByteText& header, const ConfigImage::Blocks& burned)
 {
-    panes.setEnabled(ProgPanes::Button::READecu_EEPROM, false);
-    panes.LogText_Verify.set(header);
+    link.tell([&](LinkListener& l) { l.verifyStarted(header); });
     bool good = true;
     QList<ByteText> back;
     for (int n = 1; n <= 8; ++n) {
@@ -34,18 +32,15 @@ bool BlockVerify::all(const ByteText& header, const ConfigImage::Blocks& burned)
             continue;
         }
         const ConfigImage::Block& sent = burned[size_t(n - 1)];
-        std::copy(sent.begin(), sent.end(), app.prog.IOmemBuf.begin());
-        std::copy_n(reply.constData(), 256, app.prog.VerifyBuf.begin());
-        const auto differs = std::mismatch(sent.begin(), sent.end(), app.prog.VerifyBuf.begin());
-        if (differs.first != sent.end()) {
-            const int i = int(differs.first - sent.begin());
-            errorLine("Block Verify ERROR !!!!!! " + startMarker(n) + " Byte # = " + number(i) + CRLF);
-            reasons.append("block " + number(n) + " differs from the " + textName + " at byte " + number(i));
+        const auto differs =
+            std::mismatch(sent.begin(), sent.end(), reinterpret_cast<const std::uint8_t*>(reply.constData()));
+        const int at = differs.first == sent.end() ? -1 : int(differs.first - sent.begin());
+        link.tell([&](LinkListener& l) { l.blockCompared(n, at); });
+        if (at >= 0) {
+            reasons.append("block " + number(n) + " differs from the " + textName + " at byte " + number(at));
             good = false;
-            continue;
         }
-        panes.Text1.append("Verify Program Block " + startMarker(n) + " = O.K. !!!!!!" + CRLF);
     }
-    panes.setEnabled(ProgPanes::Button::READecu_EEPROM, true);
+    link.tell([&](LinkListener& l) { l.verifyFinished(); });
     return good;
 }

@@ -1,9 +1,9 @@
 #include "core/work/ConfigProgramming.h"
 #include "core/base/UnsavedWork.h"
-#include "core/link/BlockRead.h"
 #include "core/logs/DialogFolder.h"
 #include "core/work/BackupFolder.h"
 #include "core/work/BackupRestore.h"
+#include "core/work/BlockRead.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -16,7 +16,7 @@ const char kFilter[] = "Config files (*.KXC)|*.KXC";
 } // namespace
 
 ConfigProgramming::ConfigProgramming(AppState& app, ProgPanes& panes, UserPrompts& prompts)
-    : m_app(app), m_panes(panes), m_prompts(prompts), m_link(app, panes)
+    : m_app(app), m_panes(panes), m_prompts(prompts)
 { }
 
 bool ConfigProgramming::refuseWhileBusy()

@@ -8,6 +8,7 @@
 #include "core/config/ImageEdits.h"
 #include "core/link/ProgrammingLink.h"
 #include "core/work/BurnJob.h"
+#include "core/work/PanesListener.h"
 #include "core/work/ProgPanes.h"
 #include <QDateTime>
 #include <QList>
@@ -71,7 +72,8 @@ private:
     AppState& m_app;
     ProgPanes& m_panes;
     UserPrompts& m_prompts;
-    ProgrammingLink m_link;
+    PanesListener m_listener{m_panes};
+    ProgrammingLink m_link{m_app, &m_listener};
     QString m_folder;
     QString m_source; // what the image text came from, for the review and the history
     BurnOptions m_burnOptions;

@@ -1,8 +1,8 @@
 #include "core/work/MapUpdating.h"
 #include "core/base/UnsavedWork.h"
-#include "core/link/BlockRead.h"
 #include "core/logs/DialogFolder.h"
 #include "core/work/BackupRestore.h"
+#include "core/work/BlockRead.h"
 
 #include "core/base/TextFormat.h"
 #include "core/config/ConfigImage.h"
@@ -22,7 +22,7 @@ ByteText number(qint64 v) { return ByteText::number(v); }
 } // namespace
 
 MapUpdating::MapUpdating(AppState& app, UpdaterPanes& panes, UserPrompts& prompts)
-    : m_app(app), m_panes(panes), m_prompts(prompts), m_link(app, panes)
+    : m_app(app), m_panes(panes), m_prompts(prompts)
 { }
 
 bool MapUpdating::portOpen() const { return m_app.MSComm1 && m_app.MSComm1->portOpen(); }
@@ -62,7 +62,7 @@ bool MapUpdating::readFlash()
         return false;
     if (!portOpen()) {
         // Nothing is sent: the setup bytes would only go unanswered.
-        m_link.failLine("form1.MSComm1.PortOpen = False");
+        m_panes.failLine("form1.MSComm1.PortOpen = False");
         return true;
     }
     if (!dashRestarted())
@@ -97,7 +97,11 @@ bool MapUpdating::readMap()
     m_panes.LogText.append(ConfigImage::identityLines(m_app.prog));
 
     readEightBlocks(m_panes, "MAP", [this](int n) {
-        return m_link.readMapBlock(std::uint8_t(0xE0 + n), startMarker(n), endMarker(n));
+        const BlockResult r = m_link.readMapBlock(std::uint8_t(0xE0 + n), startMarker(n), endMarker(n));
+        // Captured whatever the checksum says: a bad block is kept too.
+        for (int i = 0; i < r.reply.size() && i < 256; ++i)
+            m_app.updater.storeAtByteNo(std::uint8_t(r.reply[i]));
+        return r;
     });
     m_panes.setEnabled(Button::READecu_EEPROM, true);
     // Blocks captured into IO_Buf are a map that Save would write.
@@ -131,7 +135,7 @@ void MapUpdating::setUp(BurnJob& job)
     job.options = m_burnOptions;
     job.verifyHeader = ByteText(kHeader) + CRLF + CRLF + dateCreatedLine(now()) + CRLF + CRLF;
     job.textName = "map text";
-    job.failLine = [this](const ByteText& line) { m_link.failLine(line); };
+    job.failLine = [this](const ByteText& line) { m_panes.failLine(line); };
     job.now = now;
 }
 
@@ -160,7 +164,7 @@ bool MapUpdating::burn()
         const ConfigImage::ImageParse image = ConfigImage::parseImage(m_panes.LogText.text());
         if (!image.ok) {
             m_prompts.beep();
-            m_link.failLine("Cannot burn: " + image.error + CRLF + "Nothing was sent to the E.C.U." + CRLF);
+            m_panes.failLine("Cannot burn: " + image.error + CRLF + "Nothing was sent to the E.C.U." + CRLF);
             m_panes.showFailure("<- BURN stopped: " + image.error + " ->");
             return;
         }
@@ -205,7 +209,7 @@ bool MapUpdating::restore(const QString& named)
                 m_prompts.beep();
                 m_lastBurn.reasons = {pick.refusal};
                 m_lastBurn.unconfirmed = pick.unconfirmed;
-                m_link.failLine("Restore stopped: " + pick.refusal + "." + CRLF + "Nothing was burned." + CRLF);
+                m_panes.failLine("Restore stopped: " + pick.refusal + "." + CRLF + "Nothing was burned." + CRLF);
                 m_panes.showFailure("<- RESTORE stopped: " + pick.refusal + " ->");
             } else {
                 m_panes.setMessage("<- Restore cancelled: nothing was sent ->", Colour::Blue);
@@ -305,7 +309,7 @@ void MapUpdating::readMap(const QString& name)
                            Colour::Blue);
     }
     m_panes.setCaption(QStringLiteral("Quarvelin Flash  - ") + QFileInfo(name).absoluteFilePath());
-    m_link.setImageButtons(true);
+    m_panes.setImageButtons(true);
 }
 
 bool MapUpdating::addNote()

@@ -6,6 +6,7 @@
 #include "core/base/UserPrompts.h"
 #include "core/link/UpdaterLink.h"
 #include "core/work/BurnJob.h"
+#include "core/work/PanesListener.h"
 #include "core/work/UpdaterPanes.h"
 #include <QDateTime>
 #include <QList>
@@ -76,7 +77,8 @@ private:
     AppState& m_app;
     UpdaterPanes& m_panes;
     UserPrompts& m_prompts;
-    UpdaterLink m_link;
+    UpdaterPanesListener m_listener{m_panes};
+    UpdaterLink m_link{m_app, &m_listener};
     QString m_folder;
     BurnOptions m_burnOptions;
     BurnJob::Result m_lastBurn;

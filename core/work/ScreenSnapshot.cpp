@@ -8,7 +8,7 @@ using Colour = ProgPanes::Colour;
 bool ScreenSnapshot::ECU_Screen_CapTures(std::uint8_t request)
 {
     AppState& app = m_link.app();
-    ProgPanes& panes = m_link.panes();
+    ProgPanes& panes = m_panes;
     SerialPort* port = app.MSComm1;
     if (!port || !port->portOpen())
         return false;
@@ -39,7 +39,7 @@ bool ScreenSnapshot::ECU_Screen_CapTures(std::uint8_t request)
 bool ScreenSnapshot::readScreens()
 {
     AppState& app = m_link.app();
-    ProgPanes& panes = m_link.panes();
+    ProgPanes& panes = m_panes;
     if (panes.busy())
         return false;
     panes.setBar(0);

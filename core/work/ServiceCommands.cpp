@@ -13,7 +13,7 @@ ByteText number(qint64 v) { return ByteText::number(v); }
 
 ServiceCommands::ServiceCommands(MapUpdating& updating)
     : m_updating(updating), m_link(updating.link()), m_panes(updating.panes()), m_app(updating.link().app()),
-      m_snapshot(updating.link())
+      m_snapshot(updating.link(), updating.panes())
 { }
 
 void ServiceCommands::clearAndArm()
@@ -165,7 +165,6 @@ void ServiceCommands::framedBlockRead(std::uint8_t cmd, int rowAddress, int repl
     for (int pass = 0; pass <= blockNumber; ++pass) {
         if (m_app.prog.LinkFail)
             continue;
-        m_app.prog.ChkSum = 0;
         if (!port || !port->portOpen()) {
             m_panes.Text1.set("form1.MSComm1.PortOpen = False");
             m_panes.LogText.set(" NO CONNECTION");
@@ -178,7 +177,7 @@ void ServiceCommands::framedBlockRead(std::uint8_t cmd, int rowAddress, int repl
         const WaitResult w = waitForReply(*port, replyLength, WaitLimits::ProgPollLimit, WaitLimits::ProgCeiling);
         const ByteText reply = w.complete() ? port->input() : ByteText();
         if (reply.size() != replyLength) {
-            m_link.failLine(ByteText("READ array = Timed out FAIL !!! 80000") + CRLF);
+            m_panes.failLine(ByteText("READ array = Timed out FAIL !!! 80000") + CRLF);
             m_app.prog.LinkFail = true;
             m_panes.LogText.clear();
             return;
@@ -187,18 +186,17 @@ void ServiceCommands::framedBlockRead(std::uint8_t cmd, int rowAddress, int repl
         const ByteText data = reply.left(replyLength - 2);
         std::int32_t sum = 0;
         for (char c : data) {
-            m_link.storeAtByteNo(std::uint8_t(c));
+            u.storeAtByteNo(std::uint8_t(c));
             sum += std::uint8_t(c);
         }
-        m_app.prog.ChkSum = sum;
         dump += FlashText::framedRows(data, rowAddress);
         const std::uint8_t dashSum = std::uint8_t(reply[replyLength - 2]);
         const std::uint8_t echo = std::uint8_t(reply[replyLength - 1]);
-        m_link.storeAtByteNo(dashSum);
+        u.storeAtByteNo(dashSum);
         dump += ByteText(CRLF) + "CheckSum BYTE = " + hex(dashSum);
         // The frame keeps the block number, not the echo: the echo is only shown.
         dump += " CMD BYTE = " + hex(echo) + " Write BLKno Byte = " + hex(blockNumber);
-        m_link.storeAtByteNo(std::uint8_t(blockNumber));
+        u.storeAtByteNo(std::uint8_t(blockNumber));
         const int pcSum = sum % 256;
         dump += FlashText::framedVerdict(pcSum, dashSum);
         if (pcSum != dashSum) {
@@ -207,7 +205,7 @@ void ServiceCommands::framedBlockRead(std::uint8_t cmd, int rowAddress, int repl
         }
         m_panes.Text1.append("PCcmd= " + number(cmd) + " ECUcmd=" + number(echo) + CRLF + CRLF);
         m_panes.LogText.append(dump);
-        m_link.setImageButtons(true);
+        m_panes.setImageButtons(true);
         rowAddress += replyLength - 2;
     }
 }
@@ -255,7 +253,6 @@ bool ServiceCommands::Write_ARRAY()
             sum += maxBuf[size_t(u.byteNo)];
             ++u.byteNo;
         }
-        m_app.prog.ChkSum = sum;
         dump += FlashText::framedRows(data, rowAddress);
         rowAddress += 256;
         const std::uint8_t dashSum = maxBuf[size_t(u.byteNo)];
@@ -273,7 +270,7 @@ bool ServiceCommands::Write_ARRAY()
             m_panes.setText1Colour(Colour::Red);
         }
         m_panes.LogText_Verify.append(dump);
-        m_link.setImageButtons(true);
+        m_panes.setImageButtons(true);
     }
     m_panes.Text1.append(" WriTe HEX byteNo= " + hex(u.byteNo) + " ASC byteNo= " + number(u.byteNo) + CRLF +
                          "   ASC BLKno= 7" + CRLF + CRLF);
