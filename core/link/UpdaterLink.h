@@ -7,8 +7,6 @@ class UpdaterLink : public ProgrammingLink {
 public:
     using ProgrammingLink::ProgrammingLink;
 
-    bool portIsOpen() const { return portOpen(); }
-
     // Five echoed exchanges: 0xFA, the page byte, 0x00, 0x1F, 0x20.
     void blockAddressSetup(std::uint8_t page);
     // Flash block n (0..31): 1024 data bytes, checksum, the unit's command byte.

@@ -1,6 +1,7 @@
 #include "core/work/ServiceCommands.h"
 
 #include "core/config/FlashText.h"
+#include "core/work/PortGuard.h"
 #include <algorithm>
 
 using Button = ProgPanes::Button;
@@ -25,17 +26,16 @@ void ServiceCommands::clearAndArm()
 
 bool ServiceCommands::noPort()
 {
-    if (m_app.MSComm1 && m_app.MSComm1->portOpen())
-        return false;
     // Nothing is sent: every echo would only time out.
-    m_panes.Text1.set("<- No Connection to Dash ->");
-    m_panes.setText1Colour(Colour::Red);
-    return true;
+    return !requirePort(m_app.MSComm1, [this] {
+        m_panes.Text1.set("<- No Connection to Dash ->");
+        m_panes.setText1Colour(Colour::Red);
+    });
 }
 
 void ServiceCommands::raw(const ByteText& bytes)
 {
-    if (m_app.MSComm1 && m_app.MSComm1->portOpen())
+    if (portOpen(m_app.MSComm1))
         m_app.MSComm1->output(bytes);
 }
 
@@ -146,7 +146,7 @@ void ServiceCommands::inspect(int n)
 
 bool ServiceCommands::READ_Buffer()
 {
-    if (m_app.MSComm1 && m_app.MSComm1->portOpen())
+    if (portOpen(m_app.MSComm1))
         m_panes.Text_ID.set(" Count= " + number(m_app.MSComm1->inBufferCount()));
     return true;
 }
@@ -165,7 +165,7 @@ void ServiceCommands::framedBlockRead(std::uint8_t cmd, int rowAddress, int repl
     for (int pass = 0; pass <= blockNumber; ++pass) {
         if (m_app.prog.LinkFail)
             continue;
-        if (!port || !port->portOpen()) {
+        if (!portOpen(port)) {
             m_panes.Text1.set("form1.MSComm1.PortOpen = False");
             m_panes.LogText.set(" NO CONNECTION");
             continue;
