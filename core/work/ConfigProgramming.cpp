@@ -1,8 +1,5 @@
 #include "core/work/ConfigProgramming.h"
-#include "core/base/UnsavedWork.h"
 #include "core/logs/DialogFolder.h"
-#include "core/work/BackupFolder.h"
-#include "core/work/BackupRestore.h"
 #include "core/work/BlockRead.h"
 #include "core/work/PortGuard.h"
 

@@ -1,7 +1,5 @@
 #include "core/work/MapUpdating.h"
-#include "core/base/UnsavedWork.h"
 #include "core/logs/DialogFolder.h"
-#include "core/work/BackupRestore.h"
 #include "core/work/BlockRead.h"
 #include "core/work/PortGuard.h"
 
@@ -9,10 +7,8 @@
 #include "core/config/ConfigImage.h"
 #include "core/config/FlashText.h"
 #include "core/config/MapFile.h"
-#include "core/work/BackupFolder.h"
 #include <QFileInfo>
 #include <algorithm>
-#include <array>
 
 using Button = ProgPanes::Button;
 using Colour = ProgPanes::Colour;

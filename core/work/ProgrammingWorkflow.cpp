@@ -33,7 +33,7 @@ bool ProgrammingWorkflow::dashRestarted()
 {
     if (BurnJob::confirmRestarted(m_app.MSComm1, m_prompts))
         return true;
-    m_panes.showFailure("<- Nothing sent: switch the " + dashName() + " off and on first ->");
+    m_panes.showFailure("<- Nothing sent: switch the dash off and on first ->");
     return false;
 }
 
