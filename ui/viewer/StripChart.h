@@ -1,7 +1,8 @@
 #pragma once
 // The log viewer's strip chart: 33 channels (and any math channels after them) on one sample axis
-// and one vertical scale, drawn with QCustomPlot, with a cursor, a visible window, marks and texts, nine caption places
-// and the figures the viewer reads. The numbers live in ChartData; this widget draws them and takes the mouse.
+// and one vertical scale, drawn with QCustomPlot, with a cursor, a visible window, marks and
+// texts, nine caption places and the figures the viewer reads. The numbers live in ChartData;
+// this widget draws them and takes the mouse.
 #include "core/chart/ChartData.h"
 #include "core/chart/OwnScales.h"
 #include "core/logs/DecodedLog.h"

@@ -1,6 +1,6 @@
-// The log viewer's math channels, scatter plot and time in bands. The windows take the loaded
-// log as plain columns (AnalysisColumns) worked out here from the chart's data and the formula
-// library; they hold no part of the viewer.
+// The log viewer's math channels (their rows, show boxes and traces), scatter plot and time in
+// bands. The windows take the loaded log as plain columns (AnalysisColumns) made here from the
+// chart's data and the viewer's math columns; they hold no part of the viewer.
 #include "ui/viewer/LogViewer.h"
 
 #include "core/chart/AnalysisColumns.h"
