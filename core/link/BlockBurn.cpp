@@ -1,6 +1,5 @@
 #include "core/link/BlockBurn.h"
-
-#include <algorithm>
+#include "core/link/LinkBytes.h"
 
 namespace {
 ByteText number(qint64 v) { return ByteText::number(v); }
@@ -27,20 +26,18 @@ BlockBurn::Result BlockBurn::write(const ConfigImage::Blocks& blocks)
         return r.passed();
     };
 
-    if (!command(0xC1) || !command(0xC3))
+    if (!command(LinkBytes::Arm) || !command(LinkBytes::Erase))
         return result;
     for (int n = 1; n <= 8; ++n) {
         const Steps& bar = kBar[n - 1];
         result.block = n;
-        std::copy_n(blocks[size_t(n - 1)].begin(), 256, app.prog.IOmemBuf.begin());
-        panes.Text1.append(CRLF);
-        panes.setBar(bar.parsed);
+        link.tell([&](LinkListener& l) { l.burnBlockStarting(n, bar.parsed); });
         // From the write command on, until the last data byte is echoed, the dash may take
         // whatever comes next as data of this block.
         result.openBlock = n;
-        if (!command(std::uint8_t(0xF0 + n)))
+        if (!command(LinkBytes::writeBlock(n)))
             return result;
-        const WriteResult w = link.WRITE_to_eepromECU();
+        const WriteResult w = link.WRITE_to_eepromECU(blocks[size_t(n - 1)]);
         if (w.outcome == WriteResult::Outcome::Mismatch) {
             reasons.append("block " + number(n) + ": data byte " + number(w.at) +
                            " came back wrong; the rest of the block was not sent");
@@ -56,10 +53,10 @@ BlockBurn::Result BlockBurn::write(const ConfigImage::Blocks& blocks)
         }
         result.openBlock = 0;
         if (n == 4 || n == 8)
-            panes.setBar(bar.written);
-        if (!command(0xC1) || !command(0xC2))
+            link.tell([&](LinkListener& l) { l.burnProgress(bar.written); });
+        if (!command(LinkBytes::Arm) || !command(LinkBytes::Program))
             return result;
-        panes.setBar(bar.done);
+        link.tell([&](LinkListener& l) { l.burnProgress(bar.done); });
     }
     result.complete = true;
     return result;

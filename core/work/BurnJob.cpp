@@ -5,6 +5,7 @@
 #include "core/config/MapFile.h"
 #include "core/link/BlockBurn.h"
 #include "core/link/BlockVerify.h"
+#include "core/link/LinkBytes.h"
 #include "core/work/BackupCatalogue.h"
 #include "core/work/BackupFolder.h"
 #include "core/work/BurnHistory.h"
@@ -34,7 +35,7 @@ BurnJob::DashRead BurnJob::readDash()
     }
     for (int n = 1; n <= 8; ++n) {
         const BlockResult r =
-            m_link.readBlock(std::uint8_t(0xE0 + n), startMarker(n), endMarker(n), ProgrammingLink::Target::Backup);
+            m_link.readBlock(LinkBytes::readBlock(n), startMarker(n), endMarker(n), ProgrammingLink::Target::Backup);
         if (r.outcome == BlockResult::Outcome::BadChecksum)
             b.why = "block " + number(n) + " came back with a bad checksum";
         else if (r.outcome == BlockResult::Outcome::PortClosed)
@@ -183,10 +184,10 @@ BurnJob::Result BurnJob::run(const Input& input)
         return res;
     }
 
-    const BlockBurn::Result written = BlockBurn{m_app, m_panes, m_link, m_reasons}.write(input.blocks);
+    const BlockBurn::Result written = BlockBurn{m_link, m_reasons}.write(input.blocks);
     bool verified = false;
     if (written.complete) {
-        BlockVerify verify{m_app, m_panes, m_prompts, m_link, m_reasons, textName, failLine};
+        BlockVerify verify{m_link, m_reasons, textName};
         verified = verify.all(verifyHeader, input.blocks);
         m_panes.setBar(26);
     }

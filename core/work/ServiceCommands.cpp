@@ -1,6 +1,8 @@
 #include "core/work/ServiceCommands.h"
 
 #include "core/config/FlashText.h"
+#include "core/link/LinkBytes.h"
+#include "core/work/PortGuard.h"
 #include <algorithm>
 
 using Button = ProgPanes::Button;
@@ -13,7 +15,7 @@ ByteText number(qint64 v) { return ByteText::number(v); }
 
 ServiceCommands::ServiceCommands(MapUpdating& updating)
     : m_updating(updating), m_link(updating.link()), m_panes(updating.panes()), m_app(updating.link().app()),
-      m_snapshot(updating.link())
+      m_snapshot(updating.link(), updating.panes())
 { }
 
 void ServiceCommands::clearAndArm()
@@ -25,17 +27,16 @@ void ServiceCommands::clearAndArm()
 
 bool ServiceCommands::noPort()
 {
-    if (m_app.MSComm1 && m_app.MSComm1->portOpen())
-        return false;
     // Nothing is sent: every echo would only time out.
-    m_panes.Text1.set("<- No Connection to Dash ->");
-    m_panes.setText1Colour(Colour::Red);
-    return true;
+    return !requirePort(m_app.MSComm1, [this] {
+        m_panes.Text1.set("<- No Connection to Dash ->");
+        m_panes.setText1Colour(Colour::Red);
+    });
 }
 
 void ServiceCommands::raw(const ByteText& bytes)
 {
-    if (m_app.MSComm1 && m_app.MSComm1->portOpen())
+    if (portOpen(m_app.MSComm1))
         m_app.MSComm1->output(bytes);
 }
 
@@ -54,9 +55,9 @@ bool ServiceCommands::Command1()
 {
     return serviceStep(Needs::Port, [this] {
         clearAndArm();
-        m_link.eepromCMD(0xF9);
-        raw(ByteText("1234567890123456") + '\x01' + '\x14');
-        m_link.eepromCMD(0xC6);
+        m_link.eepromCMD(LinkBytes::TestStart);
+        raw(ByteText("1234567890123456") + char(LinkBytes::TestData[0]) + char(LinkBytes::TestData[1]));
+        m_link.eepromCMD(LinkBytes::TestEnd16);
     });
 }
 
@@ -64,7 +65,8 @@ bool ServiceCommands::Command2()
 {
     return serviceStep(Needs::Port, [this] {
         clearAndArm();
-        for (std::uint8_t b : {0xFA, 0x01, 0x14, 0x1F, 0x20, 0xC7})
+        for (std::uint8_t b : {LinkBytes::AddressSetup, LinkBytes::TestData[0], LinkBytes::TestData[1],
+                               LinkBytes::AddressSetupTail[1], LinkBytes::AddressSetupTail[2], LinkBytes::TestEnd4})
             m_link.eepromCMD(b);
     });
 }
@@ -73,18 +75,18 @@ bool ServiceCommands::Command3()
 {
     return serviceStep(Needs::Port, [this] {
         clearAndArm();
-        m_link.blockAddressSetup(0xC0);
+        m_link.blockAddressSetup(LinkBytes::ServicePage);
     });
 }
 
 bool ServiceCommands::Command4()
 {
-    return serviceStep(Needs::Port, [this] { m_link.eepromCMD(0xEF); });
+    return serviceStep(Needs::Port, [this] { m_link.eepromCMD(LinkBytes::EpageDown); });
 }
 
 bool ServiceCommands::Command5()
 {
-    return serviceStep(Needs::Port, [this] { m_link.eepromCMD(0xED); });
+    return serviceStep(Needs::Port, [this] { m_link.eepromCMD(LinkBytes::EpageUp); });
 }
 
 bool ServiceCommands::Command6()
@@ -92,7 +94,7 @@ bool ServiceCommands::Command6()
     return serviceStep(Needs::NoPort, [this] {
         m_panes.Text1.clear();
         m_panes.LogText_Verify.clear();
-        m_link.VERifYeeprom_ECU_msComm(0xC4, startMarker(1), endMarker(1));
+        m_link.VERifYeeprom_ECU_msComm(LinkBytes::ReadRam, startMarker(1), endMarker(1));
     });
 }
 
@@ -100,7 +102,7 @@ bool ServiceCommands::Command7()
 {
     if (m_updating.refuseWhileBusy())
         return false;
-    raw(ByteText(1, char(0xE9)));
+    raw(ByteText(1, char(LinkBytes::FlashRead)));
     return true;
 }
 
@@ -118,8 +120,8 @@ bool ServiceCommands::Command8()
             m_panes.Text1.set(ByteText("MASS Erase cancelled: nothing was sent.") + CRLF);
             return;
         }
-        m_link.eepromCMD(0xC1);
-        m_link.eepromCMD(0xC3);
+        m_link.eepromCMD(LinkBytes::Arm);
+        m_link.eepromCMD(LinkBytes::Erase);
     });
 }
 
@@ -146,7 +148,7 @@ void ServiceCommands::inspect(int n)
 
 bool ServiceCommands::READ_Buffer()
 {
-    if (m_app.MSComm1 && m_app.MSComm1->portOpen())
+    if (portOpen(m_app.MSComm1))
         m_panes.Text_ID.set(" Count= " + number(m_app.MSComm1->inBufferCount()));
     return true;
 }
@@ -165,8 +167,7 @@ void ServiceCommands::framedBlockRead(std::uint8_t cmd, int rowAddress, int repl
     for (int pass = 0; pass <= blockNumber; ++pass) {
         if (m_app.prog.LinkFail)
             continue;
-        m_app.prog.ChkSum = 0;
-        if (!port || !port->portOpen()) {
+        if (!portOpen(port)) {
             m_panes.Text1.set("form1.MSComm1.PortOpen = False");
             m_panes.LogText.set(" NO CONNECTION");
             continue;
@@ -178,7 +179,7 @@ void ServiceCommands::framedBlockRead(std::uint8_t cmd, int rowAddress, int repl
         const WaitResult w = waitForReply(*port, replyLength, WaitLimits::ProgPollLimit, WaitLimits::ProgCeiling);
         const ByteText reply = w.complete() ? port->input() : ByteText();
         if (reply.size() != replyLength) {
-            m_link.failLine(ByteText("READ array = Timed out FAIL !!! 80000") + CRLF);
+            m_panes.failLine(ByteText("READ array = Timed out FAIL !!! 80000") + CRLF);
             m_app.prog.LinkFail = true;
             m_panes.LogText.clear();
             return;
@@ -187,18 +188,17 @@ void ServiceCommands::framedBlockRead(std::uint8_t cmd, int rowAddress, int repl
         const ByteText data = reply.left(replyLength - 2);
         std::int32_t sum = 0;
         for (char c : data) {
-            m_link.storeAtByteNo(std::uint8_t(c));
+            u.storeAtByteNo(std::uint8_t(c));
             sum += std::uint8_t(c);
         }
-        m_app.prog.ChkSum = sum;
         dump += FlashText::framedRows(data, rowAddress);
         const std::uint8_t dashSum = std::uint8_t(reply[replyLength - 2]);
         const std::uint8_t echo = std::uint8_t(reply[replyLength - 1]);
-        m_link.storeAtByteNo(dashSum);
+        u.storeAtByteNo(dashSum);
         dump += ByteText(CRLF) + "CheckSum BYTE = " + hex(dashSum);
         // The frame keeps the block number, not the echo: the echo is only shown.
         dump += " CMD BYTE = " + hex(echo) + " Write BLKno Byte = " + hex(blockNumber);
-        m_link.storeAtByteNo(std::uint8_t(blockNumber));
+        u.storeAtByteNo(std::uint8_t(blockNumber));
         const int pcSum = sum % 256;
         dump += FlashText::framedVerdict(pcSum, dashSum);
         if (pcSum != dashSum) {
@@ -207,7 +207,7 @@ void ServiceCommands::framedBlockRead(std::uint8_t cmd, int rowAddress, int repl
         }
         m_panes.Text1.append("PCcmd= " + number(cmd) + " ECUcmd=" + number(echo) + CRLF + CRLF);
         m_panes.LogText.append(dump);
-        m_link.setImageButtons(true);
+        m_panes.setImageButtons(true);
         rowAddress += replyLength - 2;
     }
 }
@@ -222,7 +222,7 @@ bool ServiceCommands::DeCode_ARRAY()
         int rowAddress = FirstRowAddress;
         m_app.updater.byteNo = 0;
         for (int i = 0; i < 8; ++i) {
-            framedBlockRead(std::uint8_t(0xE1 + i), rowAddress, FrameSize, 0);
+            framedBlockRead(LinkBytes::readBlock(i + 1), rowAddress, FrameSize, 0);
             rowAddress += 256;
         }
         const int byteNo = m_app.updater.byteNo;
@@ -255,7 +255,6 @@ bool ServiceCommands::Write_ARRAY()
             sum += maxBuf[size_t(u.byteNo)];
             ++u.byteNo;
         }
-        m_app.prog.ChkSum = sum;
         dump += FlashText::framedRows(data, rowAddress);
         rowAddress += 256;
         const std::uint8_t dashSum = maxBuf[size_t(u.byteNo)];
@@ -273,7 +272,7 @@ bool ServiceCommands::Write_ARRAY()
             m_panes.setText1Colour(Colour::Red);
         }
         m_panes.LogText_Verify.append(dump);
-        m_link.setImageButtons(true);
+        m_panes.setImageButtons(true);
     }
     m_panes.Text1.append(" WriTe HEX byteNo= " + hex(u.byteNo) + " ASC byteNo= " + number(u.byteNo) + CRLF +
                          "   ASC BLKno= 7" + CRLF + CRLF);
