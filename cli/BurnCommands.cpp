@@ -10,6 +10,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <type_traits>
 
 namespace BurnCommands {
 
@@ -65,6 +66,7 @@ public:
 void addOptions(QCommandLineParser& p, bool restore)
 {
     CommandLink::addPortOptions(p);
+    CommandLink::addVerboseOption(p);
     p.addOption(QCommandLineOption(QStringLiteral("dry-run"),
                                    QStringLiteral("Read the dash and print the review, then stop: nothing is written "
                                                   "and no backup is kept.")));
@@ -134,6 +136,8 @@ BurnJob::Result runWorkflow(CommandLink& link, const BurnOptions& options, const
     Panes panes;
     Workflow workflow(link.state, panes, link.prompts);
     workflow.burnOptions() = options;
+    link.listen(workflow.link(),
+                std::is_same_v<Panes, UpdaterPanes> ? LinkLog::Style::Updater : LinkLog::Style::Programmer);
     QObject::connect(&panes, &ProgPanes::barChanged,
                      [](int v) { CliOutput::progress(QStringLiteral("burn %1/32").arg(v)); });
     act(workflow);

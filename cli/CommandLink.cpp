@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QRegularExpression>
 #include <QTimer>
+#include <cstdio>
 
 CommandLink::CommandLink() { state.MSComm1 = &port; }
 
@@ -29,8 +30,30 @@ void CommandLink::addPortOptions(QCommandLineParser& p)
                                    QStringLiteral("SETTINGS")));
 }
 
+void CommandLink::addVerboseOption(QCommandLineParser& p)
+{
+    p.addOption(QCommandLineOption(QStringLiteral("verbose"),
+                                   QStringLiteral("Print every exchange with the dash on standard error, as the "
+                                                  "programming windows' debug pane shows it.")));
+}
+
+void CommandLink::listen(ProgrammingLink& link, LinkLog::Style style)
+{
+    if (!m_verbose)
+        return;
+    m_log = std::make_unique<LinkLog>(style, [](const ByteText& lines) {
+        ByteText text = lines;
+        text.replace("\r\n", "\n");
+        std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
+        std::fflush(stderr);
+    });
+    link.addListener(m_log.get());
+}
+
 bool CommandLink::setUp(const QCommandLineParser& p, int* status)
 {
+    // optionNames: the options given, without asking about one a command does not define.
+    m_verbose = p.optionNames().contains(QStringLiteral("verbose"));
     const QString portArg = p.value(QStringLiteral("port"));
     const QString settingsArg = p.value(QStringLiteral("settings"));
     auto store = openAppSettings();

@@ -5,10 +5,13 @@
 #include "cli/CliPrompts.h"
 #include "core/base/AppState.h"
 #include "core/link/DashSession.h"
+#include "core/link/LinkLog.h"
+#include "core/link/ProgrammingLink.h"
 #include "core/port/DeviceMap.h"
 #include "core/port/QtSerialPort.h"
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <memory>
 #include <optional>
 
 class CommandLink {
@@ -20,6 +23,8 @@ public:
 
     // --port and --settings, which every command that opens the port takes.
     static void addPortOptions(QCommandLineParser& p);
+    // --verbose, which the commands on the programming link take.
+    static void addVerboseOption(QCommandLineParser& p);
 
     // The main window's connect: the dash greeted and the live link taken (the upload starts from
     // there). False when the command stops here, said on standard error, with the exit status in
@@ -28,6 +33,10 @@ public:
     // The port lent to a workflow as the programmer (or the updater, on the engine-control side)
     // borrows it, and the line settled: no greeting.
     bool borrow(const QCommandLineParser& p, BorrowingWindow who, int* status);
+
+    // With --verbose, the link's exchanges go to standard error in the lines the programming
+    // windows' debug pane shows.
+    void listen(ProgrammingLink& link, LinkLog::Style style);
 
     DeviceMap devices;
     QtSerialPort port{devices};
@@ -40,4 +49,6 @@ private:
     bool opened(const PortResult& r, int* status);
 
     std::optional<BorrowingWindow> m_lentTo;
+    bool m_verbose = false;
+    std::unique_ptr<LinkLog> m_log;
 };

@@ -107,6 +107,7 @@ int configRead(const QStringList& args)
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Read the dash's configuration into a configuration file."));
     CommandLink::addPortOptions(p);
+    CommandLink::addVerboseOption(p);
     p.addOption(outputOption(QStringLiteral("The configuration file to write (*.KXC).")));
     int status = Exit::Ok;
     if (!CommandArgs::parse(p, QStringLiteral("config read"), args, &status,
@@ -117,6 +118,7 @@ int configRead(const QStringList& args)
         return status;
     ProgPanes panes;
     ConfigProgramming prog(link.state, panes, link.prompts);
+    link.listen(prog.link(), LinkLog::Style::Programmer);
     prog.read();
     if (panes.message() != "<- Read Dash Config O.K. ->") {
         CliOutput::error(QStringLiteral("the read failed: %1").arg(toDisplay(panes.message())));
@@ -165,6 +167,7 @@ int mapRead(const QStringList& args)
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Read the engine-control map into a map file (4097 bytes)."));
     CommandLink::addPortOptions(p);
+    CommandLink::addVerboseOption(p);
     p.addOption(outputOption(QStringLiteral("The map file to write (*.KXM).")));
     int status = Exit::Ok;
     if (!CommandArgs::parse(p, QStringLiteral("map read"), args, &status,
@@ -175,6 +178,7 @@ int mapRead(const QStringList& args)
         return status;
     UpdaterPanes panes;
     MapUpdating updating(link.state, panes, link.prompts);
+    link.listen(updating.link(), LinkLog::Style::Updater);
     updating.readMap();
     if (panes.message() != "<- Read Dash MAP O.K. ->") {
         CliOutput::error(QStringLiteral("the map read failed: %1").arg(toDisplay(panes.message())));

@@ -434,6 +434,13 @@ private slots:
 
         const Run read = dashctl({"config", "read", "--port", port, "-o", tmp("a.KXC")});
         QVERIFY2(read.status == 0, read.err.constData());
+        // --verbose prints each exchange as the programmer's debug pane shows it; without it, none.
+        QVERIFY(!read.err.contains("CHECKSUM GOOD"));
+        const Run loud = dashctl({"config", "read", "--port", port, "--verbose", "-o", tmp("v.KXC")});
+        QVERIFY2(loud.status == 0, loud.err.constData());
+        QCOMPARE(loud.err.count("CHECKSUM GOOD & PCcmd="), 8);
+        QVERIFY2(loud.err.contains("CHECKSUM GOOD & PCcmd= 225 ECUcmd="), loud.err.constData());
+        QVERIFY(!loud.err.contains('\r'));
         const Run same = dashctl({"config", "diff", tmp("a.KXC"), tmp("a.KXC")});
         QCOMPARE(same.status, 0);
         QVERIFY(same.out.isEmpty());
