@@ -2,23 +2,40 @@
 
 #include "core/logs/DialogFolder.h"
 #include "ui/programmer/ImageTable.h"
-#include "ui/widgets/ClickLabel.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 
+namespace {
+
+QString buttonStyle(const char* background)
+{
+    return QStringLiteral("QPushButton { background-color: %1; color: black; border: 1px solid #707070; "
+                          "border-radius: 3px; padding: 4px 10px; }"
+                          "QPushButton:disabled { color: #8a8a8a; background-color: #e6e6e6; }")
+        .arg(QLatin1String(background));
+}
+
+} // namespace
+
 ConfigProgrammer::ConfigProgrammer(AppState& app, UserPrompts& prompts, MainHandBack& main, QWidget* parent)
     : ProgrammingWindow(app, prompts, main, parent), m_logic(app, m_panes, prompts)
 {
     m_logic.setStartFolder(dialogStartFolder(DialogKind::Configs));
-    build({"Form2", QStringLiteral("READ Dash ConFig"), QStringLiteral("BURN File to Dash"),
-           QStringLiteral("&Open ConFig File "), QStringLiteral("&Save ConFig to File"),
-           QStringLiteral("Insert &Notes to ConFig"),
-           QStringLiteral("Burn a backup taken before an earlier burn, after the same review"),
-           QStringLiteral("Double-click to switch between the summary and the detail panes"), 34, 40, 24,
-           QSize(1120, 720)});
+    build({.name = "Form2",
+           .read = QStringLiteral("READ Dash ConFig"),
+           .burn = QStringLiteral("BURN File to Dash"),
+           .open = QStringLiteral("&Open ConFig File "),
+           .save = QStringLiteral("&Save ConFig to File"),
+           .note = QStringLiteral("Insert &Notes to ConFig"),
+           .restoreTip = QStringLiteral("Burn a backup taken before an earlier burn, after the same review"),
+           .messageTip = QStringLiteral("Double-click to switch between the summary and the detail panes"),
+           .messageHeight = 34,
+           .fileHeight = 40,
+           .gap = 24,
+           .size = QSize(1120, 720)});
     READecu_EEPROM->setStyleSheet(buttonStyle("#40c040"));
     buildPanes(prompts);
     // The window's opening state: nothing loaded.
@@ -28,11 +45,17 @@ ConfigProgrammer::ConfigProgrammer(AppState& app, UserPrompts& prompts, MainHand
     m_panes.setEnabled(ProgPanes::Button::save, false);
     m_panes.setEnabled(ProgPanes::Button::SENDecu_FILE, false);
     m_panes.setBar(0);
-    bindTo({m_panes, m_logic.burnOptions(), [this] { return m_logic.read(); }, [this] { return m_logic.burn(); },
-            [this] { return m_logic.openFile(); }, [this] { return m_logic.saveFile(); },
-            [this] { return m_logic.addNote(); }, [this] { return m_logic.restoreBackup(); },
-            [this] { return m_logic.settleUnsaved(); }, [this] { return m_logic.link().READ_DashID(); }, [] {},
-            [](MainHandBack& back) { back.programmerExit(); }});
+    bindTo({.panes = m_panes,
+            .burnOptions = m_logic.burnOptions(),
+            .read = [this] { return m_logic.read(); },
+            .burn = [this] { return m_logic.burn(); },
+            .open = [this] { return m_logic.openFile(); },
+            .save = [this] { return m_logic.saveFile(); },
+            .note = [this] { return m_logic.addNote(); },
+            .restore = [this] { return m_logic.restoreBackup(); },
+            .settleUnsaved = [this] { return m_logic.settleUnsaved(); },
+            .dashAnswers = [this] { return m_logic.link().READ_DashID(); },
+            .handBack = [](MainHandBack& back) { back.programmerExit(); }});
 }
 
 // The table goes first: an editor still open would hand its text to the image edits gone before it.

@@ -28,31 +28,45 @@ QPlainTextEdit* FirmwareUpdater::captioned(const char* name, const QString& capt
 }
 
 FirmwareUpdater::FirmwareUpdater(AppState& app, UserPrompts& prompts, MainHandBack& main, QWidget* parent)
-    : ProgrammingWindow(app, prompts, main, parent), m_app(app), m_logic(app, m_panes, prompts), m_service(m_logic)
+    : ProgrammingWindow(app, prompts, main, parent), m_logic(app, m_panes, prompts), m_service(m_logic)
 {
     m_logic.setStartFolder(dialogStartFolder(DialogKind::Configs));
     READflash_ECU = button("READflash_ECU", QStringLiteral("READflash_ECU"), this, 40);
-    build({"Form7", QStringLiteral("READ E.C.U. MAP"), QStringLiteral("BURN File to E.C.U."),
-           QStringLiteral("&Open File MAP"), QStringLiteral("&Save MAP to File"),
-           QStringLiteral("Insert &Notes to MAP"),
-           QStringLiteral("Burn a map backup taken before an earlier burn, after the same review"),
-           QStringLiteral("Double-click to show or hide the map description"), 32, 34, 20, QSize(1240, 760)},
+    build({.name = "Form7",
+           .read = QStringLiteral("READ E.C.U. MAP"),
+           .burn = QStringLiteral("BURN File to E.C.U."),
+           .open = QStringLiteral("&Open File MAP"),
+           .save = QStringLiteral("&Save MAP to File"),
+           .note = QStringLiteral("Insert &Notes to MAP"),
+           .restoreTip = QStringLiteral("Burn a map backup taken before an earlier burn, after the same review"),
+           .messageTip = QStringLiteral("Double-click to show or hide the map description"),
+           .messageHeight = 32,
+           .fileHeight = 34,
+           .gap = 20,
+           .size = QSize(1240, 760)},
           {READflash_ECU});
     buildPanes(buildService());
     connect(READflash_ECU, &QPushButton::clicked, this, [this] { m_logic.readFlash(); });
     m_panes.reset(); // every opening starts from the initial texts and button states
     showText1Colour();
     connect(&m_panes, &UpdaterPanes::text1ColourChanged, this, &FirmwareUpdater::showText1Colour);
-    bindTo({m_panes, m_logic.burnOptions(), [this] { return m_logic.readMap(); }, [this] { return m_logic.burn(); },
-            [this] { return m_logic.openMap(); }, [this] { return m_logic.saveMap(); },
-            [this] { return m_logic.addNote(); }, [this] { return m_logic.restoreBackup(); },
-            [this] { return m_logic.settleUnsaved(); }, [this] { return m_logic.link().READ_DashID(); },
-            // The port is open again: back to the engine side.
-            [this] {
-                if (m_app.MSComm1)
-                    m_app.MSComm1->output(ByteText(1, LinkBytes::EngineSide));
-            },
-            [](MainHandBack& back) { back.updaterExit(); }});
+    bindTo({.panes = m_panes,
+            .burnOptions = m_logic.burnOptions(),
+            .read = [this] { return m_logic.readMap(); },
+            .burn = [this] { return m_logic.burn(); },
+            .open = [this] { return m_logic.openMap(); },
+            .save = [this] { return m_logic.saveMap(); },
+            .note = [this] { return m_logic.addNote(); },
+            .restore = [this] { return m_logic.restoreBackup(); },
+            .settleUnsaved = [this] { return m_logic.settleUnsaved(); },
+            .dashAnswers = [this] { return m_logic.link().READ_DashID(); },
+            // Back to the engine side, as the main window left it.
+            .reopened =
+                [this] {
+                    if (this->app().MSComm1)
+                        this->app().MSComm1->output(ByteText(1, LinkBytes::EngineSide));
+                },
+            .handBack = [](MainHandBack& back) { back.updaterExit(); }});
 }
 
 FirmwareUpdater::~FirmwareUpdater() = default;

@@ -38,7 +38,6 @@ private:
     void buildPanes(QWidget* serviceBox);
     void showText1Colour();
 
-    AppState& m_app;
     UpdaterPanes m_panes;
     MapUpdating m_logic;
     ServiceCommands m_service;

@@ -20,7 +20,7 @@
 using Button = ProgPanes::Button;
 
 ProgrammingWindow::ProgrammingWindow(AppState& app, UserPrompts& prompts, MainHandBack& main, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_app(app), m_prompts(prompts), m_main(main),
+    : QWidget(parent, Qt::Window), m_app(app), m_main(main),
       // Never gone while one of its own waits is on the stack; unsaved work is asked about.
       m_loan(*this, prompts, main,
              {[this] { return m_panes && m_panes->busy(); }, [this] { return !m_settleUnsaved || m_settleUnsaved(); },
@@ -54,14 +54,6 @@ QPushButton* ProgrammingWindow::button(const char* name, const QString& caption,
     b->setObjectName(QLatin1String(name));
     b->setMinimumHeight(height);
     return b;
-}
-
-QString ProgrammingWindow::buttonStyle(const char* background)
-{
-    return QStringLiteral("QPushButton { background-color: %1; color: black; border: 1px solid #707070; "
-                          "border-radius: 3px; padding: 4px 10px; }"
-                          "QPushButton:disabled { color: #8a8a8a; background-color: #e6e6e6; }")
-        .arg(QLatin1String(background));
 }
 
 void ProgrammingWindow::build(const Shape& shape, std::initializer_list<QPushButton*> leading)

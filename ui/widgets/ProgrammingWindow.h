@@ -10,6 +10,7 @@
 #include "ui/widgets/PortLoan.h"
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 class QGridLayout;
@@ -62,7 +63,7 @@ protected:
         std::function<bool()> read, burn, open, save, note, restore;
         std::function<bool()> settleUnsaved; // asks about unsaved work; false keeps the window
         std::function<bool()> dashAnswers; // asks the dash who it is, after the cable came back
-        std::function<void()> reopened; // the port is open again
+        std::function<void()> reopened = [] {}; // the port is open again
         std::function<void(MainHandBack&)> handBack; // after Exit
     };
 
@@ -79,11 +80,10 @@ protected:
     // of 16 values fits the pane.
     static QPlainTextEdit* pane(const char* name, int tabChars, QWidget* parent);
     static QPushButton* button(const char* name, const QString& caption, QWidget* parent, int height);
-    static QString buttonStyle(const char* background);
 
     QGridLayout* grid() const { return m_grid; }
     QVBoxLayout* commandColumn() const { return m_column; }
-    ProgPanes& shownPanes() const { return *m_panes; }
+    AppState& app() const { return m_app; }
 
     // The enabled state of the commands, from the panes' buttons and busy. A window with
     // commands of its own adds them.
@@ -97,7 +97,6 @@ private:
     void bindPanes();
 
     AppState& m_app;
-    UserPrompts& m_prompts;
     MainHandBack& m_main;
     PortLoan m_loan;
     std::unique_ptr<BurnReviewer> m_reviewer; // the review dialog
