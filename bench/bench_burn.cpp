@@ -2,6 +2,7 @@
 // once: the backup read and its file, the review, the write and the verify (target: under 1 s),
 // exchanges per second, and the time our side adds to each round trip over a bare
 // write-and-read on the same kind of terminal (target: under 0.3 ms).
+#include "core/link/LinkBytes.h"
 #include "core/port/DeviceMap.h"
 #include "core/port/QtSerialPort.h"
 #include "core/work/ConfigProgramming.h"
@@ -49,7 +50,7 @@ void BM_RawEchoRoundTrip(benchmark::State& state)
     ::tcgetattr(fd, &tio);
     ::cfmakeraw(&tio);
     ::tcsetattr(fd, TCSANOW, &tio);
-    const unsigned char cmd = 0xC1;
+    const unsigned char cmd = LinkBytes::Arm;
     unsigned char echo = 0;
     QElapsedTimer clock;
     clock.start();

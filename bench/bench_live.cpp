@@ -4,6 +4,7 @@
 // - the CPU the program's thread uses while connected and polling every 150 ms;
 // - the CPU it uses while waiting for a dash that never answers.
 // Each prints its figures beside its target. DASH_BENCH_SECONDS shortens the 60 s poll run.
+#include "core/link/LinkBytes.h"
 #include "core/link/LivePoll.h"
 #include "core/port/DeviceMap.h"
 #include "core/port/QtSerialPort.h"
@@ -97,7 +98,7 @@ double bareLineMedianMs(const QString& path, int rounds)
         ::tcflush(fd, TCIFLUSH);
         QElapsedTimer clock;
         clock.start();
-        if (::write(fd, "&", 1) != 1)
+        if (::write(fd, &LinkBytes::Poll, 1) != 1)
             break;
         int got = 0;
         while (got < 70) {

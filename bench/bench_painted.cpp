@@ -3,6 +3,7 @@
 // every 150 ms. Measures the editor process's CPU (user + system) from /proc over
 // DASH_PAINTED_SECONDS (60 s unless set), after a few seconds to settle. The simulated dash runs
 // in this process, so none of its work is counted, and it counts the polls it answered.
+#include "core/link/LinkBytes.h"
 #include "sim/DashSimulator.h"
 #include "sim/LiveScreens.h"
 
@@ -40,7 +41,7 @@ int paintedSeconds()
     return s > 0 ? s : 60;
 }
 
-int polls(DashSimulator& sim) { return int(sim.received().count('&')); }
+int polls(DashSimulator& sim) { return int(sim.received().count(LinkBytes::Poll)); }
 
 void BM_CpuPaintedWindowPolling(benchmark::State& st)
 {
@@ -62,7 +63,7 @@ void BM_CpuPaintedWindowPolling(benchmark::State& st)
     // Data screen 1: engine speed, temperatures and pressures change with every frame.
     sim.withDash([](SimDash& d) {
         ByteText ignored;
-        d.handler<LiveScreens>()->feed('1', ignored);
+        d.handler<LiveScreens>()->feed(LinkBytes::DataScreen1, ignored);
     });
     QTemporaryDir home;
     const QString link = home.filePath(QStringLiteral("dash"));

@@ -2,6 +2,7 @@
 // replies come from the input (whole, short, long or missing frames) with the page and row
 // indicators drawn from them.
 #include "FuzzReplies.h"
+#include "core/link/LinkBytes.h"
 #include "core/link/LivePoll.h"
 #include <cstdint>
 #include <cstdlib>
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzReplies replies(port, data, size);
     LivePoll poll(state);
     for (int i = 0; i < 64 && !replies.exhausted(); ++i) {
-        const PollResult r = poll.SendCommand(i % 3 ? ByteText("&") : ByteText("1"));
+        const PollResult r = poll.SendCommand(ByteText(1, i % 3 ? LinkBytes::Poll : LinkBytes::DataScreen1));
         if (r.end == PollResult::End::Reply && r.reply.frame.size() != LiveReply::Length)
             std::abort();
         if (!port.portOpen()) // a time-out disconnects; connect again for the next one

@@ -1,5 +1,6 @@
 // The screen snapshot's row replies from the input, through a whole "Read Screens".
 #include "FuzzReplies.h"
+#include "core/link/LinkBytes.h"
 #include "core/work/ScreenSnapshot.h"
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (snapshot.missingRows() < 0 || snapshot.missingRows() > 32 * 16)
         std::abort();
     if (!replies.exhausted())
-        snapshot.ECU_Screen_CapTures('$');
+        snapshot.ECU_Screen_CapTures(LinkBytes::SnapshotFirstRow);
     return 0;
 }

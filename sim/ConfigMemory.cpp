@@ -1,4 +1,5 @@
 #include "sim/ConfigMemory.h"
+#include "core/link/LinkBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,8 +55,9 @@ void ConfigMemory::setDashId(const ByteText& id) { identity.replace(33, 16, padd
 
 bool ConfigMemory::accepts(std::uint8_t byte) const
 {
-    return (byte >= 0xE1 && byte <= 0xE8) || (byte >= 0xF1 && byte <= 0xF8) || byte == 0xC1 || byte == 0xC2 ||
-           byte == 0xC3 || byte == 0xFE || byte == '$' || byte == '{' || byte == '}';
+    using namespace LinkBytes;
+    return blockOfRead(byte) || blockOfWrite(byte) || byte == Arm || byte == Program || byte == Erase ||
+           byte == Identity || byte == SnapshotFirstRow || byte == SnapshotNextPage || byte == SnapshotNextRow;
 }
 
 ByteText ConfigMemory::block(int n) const
@@ -104,8 +106,7 @@ bool ConfigMemory::feed(std::uint8_t byte, ByteText& out)
     m_armed = false;
     auto echo = [&] { answer(ByteText(1, char(byte == faults.wrongCommandEcho ? byte ^ 0x5A : byte)), out); };
 
-    if (byte >= 0xE1 && byte <= 0xE8) {
-        const int n = byte - 0xE0;
+    if (const int n = LinkBytes::blockOfRead(byte)) {
         ByteText reply = block(n);
         int sum = 0;
         for (char c : reply)
@@ -117,18 +118,18 @@ bool ConfigMemory::feed(std::uint8_t byte, ByteText& out)
         answer(reply, out);
         return false;
     }
-    if (byte >= 0xF1 && byte <= 0xF8) {
+    if (const int n = LinkBytes::blockOfWrite(byte)) {
         echo();
-        m_writing = byte - 0xF0;
+        m_writing = n;
         m_writeAt = 0;
         return true; // the 256 data bytes follow
     }
     switch (byte) {
-    case 0xC1:
+    case LinkBytes::Arm:
         echo();
         m_armed = true;
         return false;
-    case 0xC2: // program the block just received
+    case LinkBytes::Program: // program the block just received
         echo();
         if (armed && m_written) {
             std::copy(m_page.begin(), m_page.end(), m_memory.begin() + (m_written - 1) * BlockSize);
@@ -136,7 +137,7 @@ bool ConfigMemory::feed(std::uint8_t byte, ByteText& out)
             store();
         }
         return false;
-    case 0xC3: // erase everything
+    case LinkBytes::Erase: // erase everything
         echo();
         if (armed) {
             m_memory.fill(0xFF);
@@ -144,10 +145,10 @@ bool ConfigMemory::feed(std::uint8_t byte, ByteText& out)
             store();
         }
         return false;
-    case 0xFE: answer(identity, out); return false;
-    case '$': m_screenPage = 0, m_screenRow = 0; break;
-    case '{': m_screenPage = (m_screenPage + 1) % Pages, m_screenRow = 0; break;
-    case '}': m_screenRow = (m_screenRow + 1) % Rows; break;
+    case LinkBytes::Identity: answer(identity, out); return false;
+    case LinkBytes::SnapshotFirstRow: m_screenPage = 0, m_screenRow = 0; break;
+    case LinkBytes::SnapshotNextPage: m_screenPage = (m_screenPage + 1) % Pages, m_screenRow = 0; break;
+    case LinkBytes::SnapshotNextRow: m_screenRow = (m_screenRow + 1) % Rows; break;
     default: return false;
     }
     answer(screenReply(m_screenPage, m_screenRow), out);

@@ -1,4 +1,5 @@
 #include "sim/EcuMemory.h"
+#include "core/link/LinkBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,12 +53,13 @@ EcuMemory::~EcuMemory() = default;
 
 bool EcuMemory::accepts(std::uint8_t byte) const
 {
-    if (byte == 252 || byte == 253)
+    using namespace LinkBytes;
+    if (byte == std::uint8_t(LiveLink) || byte == std::uint8_t(EngineSide))
         return true;
     if (!m_engaged)
         return false;
-    return (byte >= 0xE1 && byte <= 0xE9) || (byte >= 0xF1 && byte <= 0xFA) || (byte >= 0xC1 && byte <= 0xC7) ||
-           byte == 0xED || byte == 0xEF;
+    return blockOfRead(byte) || byte == FlashRead || blockOfWrite(byte) || byte == TestStart || byte == AddressSetup ||
+           (byte >= Arm && byte <= TestEnd4) || byte == EpageUp || byte == EpageDown;
 }
 
 ByteText EcuMemory::flashBlock(int block) const
@@ -86,16 +88,16 @@ void EcuMemory::echo(std::uint8_t byte, ByteText& out) const
 bool EcuMemory::feed(std::uint8_t byte, ByteText& out)
 {
     switch (m_hold) {
-    case Hold::Address: // page, 0x00, 0x1F, 0x20, each echoed
+    case Hold::Address: // the page byte and the tail, each echoed
         echo(byte, out);
         if (m_holdAt == 0)
             m_page = byte;
-        if (++m_holdAt < 4)
+        if (++m_holdAt < 1 + int(LinkBytes::AddressSetupTail.size()))
             return true;
         m_hold = Hold::None;
         return false;
     case Hold::TestString: // the 18 raw bytes of the "16 bytes" test; the unit answers none
-        if (++m_holdAt < 18)
+        if (++m_holdAt < 16 + int(LinkBytes::TestData.size()))
             return true;
         m_hold = Hold::None;
         return false;
@@ -113,32 +115,31 @@ bool EcuMemory::feed(std::uint8_t byte, ByteText& out)
     case Hold::None: break;
     }
 
-    if (byte == 253 || byte == 252) {
-        m_engaged = byte == 253;
+    if (byte == std::uint8_t(LinkBytes::EngineSide) || byte == std::uint8_t(LinkBytes::LiveLink)) {
+        m_engaged = byte == std::uint8_t(LinkBytes::EngineSide);
         m_armed = false;
         return false;
     }
     const bool armed = m_armed;
     m_armed = false;
 
-    if (byte >= 0xE1 && byte <= 0xE8) {
-        const int n = byte - 0xE0;
+    if (const int n = LinkBytes::blockOfRead(byte)) {
         const ByteText data = mapBlock(n);
         out += data;
         out += char(checksum(data) + (faults.badChecksumMapBlock == n ? 1 : 0));
         out += char(byte);
         return false;
     }
-    if (byte >= 0xF1 && byte <= 0xF8) {
+    if (const int n = LinkBytes::blockOfWrite(byte)) {
         echo(byte, out);
-        m_writing = byte - 0xF0;
+        m_writing = n;
         m_written = false;
         m_hold = Hold::MapData;
         m_holdAt = 0;
         return true;
     }
     switch (byte) {
-    case 0xE9: { // the flash block chosen by the last address setup
+    case LinkBytes::FlashRead: { // the flash block chosen by the last address setup
         const int block = (m_page - FirstFlashPage) & (FlashBlocks - 1);
         if (block == faults.silentFlashBlock)
             return false;
@@ -150,17 +151,17 @@ bool EcuMemory::feed(std::uint8_t byte, ByteText& out)
             out += '\0';
         return false;
     }
-    case 0xFA:
+    case LinkBytes::AddressSetup:
         echo(byte, out);
         m_hold = Hold::Address;
         m_holdAt = 0;
         return true;
-    case 0xF9:
+    case LinkBytes::TestStart:
         echo(byte, out);
         m_hold = Hold::TestString;
         m_holdAt = 0;
         return true;
-    case 0xC4: {
+    case LinkBytes::ReadRam: {
         ++m_ramTick;
         const ByteText ram = ramBlock();
         out += ram;
@@ -168,11 +169,11 @@ bool EcuMemory::feed(std::uint8_t byte, ByteText& out)
         out += char(byte);
         return false;
     }
-    case 0xC1:
+    case LinkBytes::Arm:
         echo(byte, out);
         m_armed = true;
         return false;
-    case 0xC2: // program the map block just received
+    case LinkBytes::Program: // program the map block just received
         echo(byte, out);
         if (armed && m_written && m_writing) {
             std::copy(m_incoming.begin(), m_incoming.end(), m_memory.begin() + mapAt(m_writing));
@@ -180,7 +181,7 @@ bool EcuMemory::feed(std::uint8_t byte, ByteText& out)
             store();
         }
         return false;
-    case 0xC3: // erase the map
+    case LinkBytes::Erase: // erase the map
         echo(byte, out);
         if (armed) {
             std::fill(m_memory.begin() + mapAt(1), m_memory.end(), std::uint8_t(0xFF));
@@ -188,15 +189,15 @@ bool EcuMemory::feed(std::uint8_t byte, ByteText& out)
             store();
         }
         return false;
-    case 0xED:
+    case LinkBytes::EpageUp:
         echo(byte, out);
         ++m_epage;
         return false;
-    case 0xEF:
+    case LinkBytes::EpageDown:
         echo(byte, out);
         --m_epage;
         return false;
-    default: // 0xC5..0xC7 and the rest: echoed
+    default: // the service tests' ends and the rest: echoed
         echo(byte, out);
         return false;
     }

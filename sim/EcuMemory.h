@@ -7,6 +7,7 @@
 // The dash passes bytes to the unit only between 253 (the PC goes to the engine-control side)
 // and 252 (the PC takes the live link back). Outside that the configuration side and the live
 // screens answer the same byte values as before.
+#include "core/link/LinkBytes.h"
 #include "sim/SimHandler.h"
 #include <QString>
 #include <array>
@@ -19,7 +20,7 @@ class EcuMemory : public SimHandler {
 public:
     static constexpr int FlashBlocks = 32, FlashBlockSize = 1024, MapBlocks = 8, MapBlockSize = 256;
     static constexpr int FileSize = FlashBlocks * FlashBlockSize + MapBlocks * MapBlockSize;
-    static constexpr std::uint8_t FirstFlashPage = 0xB0;
+    static constexpr std::uint8_t FirstFlashPage = LinkBytes::flashPage(0);
 
     struct Faults {
         int badChecksumFlashBlock = -1; // 0..31: reads of this flash block carry a wrong checksum

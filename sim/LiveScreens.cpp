@@ -1,4 +1,5 @@
 #include "sim/LiveScreens.h"
+#include "core/link/LinkBytes.h"
 #include "sim/SimDash.h"
 
 #include <algorithm>
@@ -85,22 +86,23 @@ bool LiveScreens::accepts(std::uint8_t byte) const
 {
     // Printable command characters, Tab, Delete and the connection bytes. The snapshot requests
     // belong to the configuration side.
-    if (byte == '$' || byte == '{' || byte == '}')
+    using namespace LinkBytes;
+    if (byte == SnapshotFirstRow || byte == SnapshotNextPage || byte == SnapshotNextRow)
         return false;
-    return (byte >= 0x20 && byte <= 0x7f) || byte == 9 || byte == 252 || byte == 253;
+    return (byte >= ' ' && byte <= ClearCell) || byte == KeyTab || byte == std::uint8_t(LiveLink) ||
+           byte == std::uint8_t(EngineSide);
 }
 
 bool LiveScreens::feed(std::uint8_t byte, ByteText& out)
 {
     switch (byte) {
-    case '*': // PC connected
-    case 252: // PC takes the live link
-    case 253: // PC goes to the engine-control side
-    case 'q': // PC disconnected
-        return false;
-    case '!': // reboot: the dash starts again on its start-up screen; nothing is answered
+    case LinkBytes::Hello:
+    case std::uint8_t(LinkBytes::LiveLink):
+    case std::uint8_t(LinkBytes::EngineSide):
+    case LinkBytes::Goodbye: return false;
+    case LinkBytes::Reboot: // nothing is answered
         leaveProgramming();
-        m_dash.flags &= std::uint8_t(~0x01);
+        m_dash.flags &= std::uint8_t(~LinkBytes::FlagRecording);
         show(Screen::Startup);
         return false;
     default:
@@ -114,29 +116,29 @@ bool LiveScreens::feed(std::uint8_t byte, ByteText& out)
 
 void LiveScreens::command(std::uint8_t byte)
 {
-    if (byte == 'R') {
-        if (m_dash.status & 0x80)
-            m_dash.flags ^= 0x01;
+    if (byte == LinkBytes::RecordStartStop) {
+        if (m_dash.status & LinkBytes::StatusLoggerOffered)
+            m_dash.flags ^= LinkBytes::FlagRecording;
         return;
     }
-    if (byte == 'p') {
+    if (byte == LinkBytes::ModeSwitch) {
         if (m_programming) {
             leaveProgramming();
         } else {
             m_programming = true;
-            m_dash.status |= 0x20;
+            m_dash.status |= LinkBytes::StatusProgMode;
         }
         return;
     }
     switch (byte) {
-    case '1': show(Screen::Data1); return;
-    case '2': show(Screen::Data2); return;
-    case '3': show(Screen::Data3); return;
-    case '4': show(Screen::Data4); return;
-    case '5': show(Screen::Timing); return;
-    case 'h': show(Screen::Handset); return;
-    case 'H': show(Screen::Startup); return;
-    case 'i':
+    case LinkBytes::DataScreen1: show(Screen::Data1); return;
+    case LinkBytes::DataScreen2: show(Screen::Data2); return;
+    case LinkBytes::DataScreen3: show(Screen::Data3); return;
+    case LinkBytes::DataScreen4: show(Screen::Data4); return;
+    case LinkBytes::TimingScreen: show(Screen::Timing); return;
+    case LinkBytes::HandsetScreen: show(Screen::Handset); return;
+    case LinkBytes::StartScreen: show(Screen::Startup); return;
+    case LinkBytes::InfoScreen:
         if (m_screen != Screen::Info)
             m_infoPage = 0;
         show(Screen::Info);
@@ -147,9 +149,9 @@ void LiveScreens::command(std::uint8_t byte)
         programmingKey(byte);
         return;
     }
-    if (m_screen == Screen::Info && byte == '[')
+    if (m_screen == Screen::Info && byte == LinkBytes::InfoPageUp)
         m_infoPage = (m_infoPage + InfoPages - 1) % InfoPages;
-    else if (m_screen == Screen::Info && byte == ']')
+    else if (m_screen == Screen::Info && byte == LinkBytes::InfoPageDown)
         m_infoPage = (m_infoPage + 1) % InfoPages;
 }
 
@@ -157,17 +159,17 @@ void LiveScreens::programmingKey(std::uint8_t byte)
 {
     int& cell = m_values[size_t(m_page)][size_t(m_row)];
     switch (byte) {
-    case 'A': m_row = std::max(0, m_row - 1); break;
-    case 'B': m_row = std::min(Rows - 1, m_row + 1); break;
-    case 'D': m_adjust = false; break;
-    case 'C': m_adjust = true; break;
-    case '<': m_page = (m_page + Pages - 1) % Pages; break;
-    case '>': m_page = (m_page + 1) % Pages; break;
-    case '=': cell = std::min(channelField() ? 12 : 99999, cell + step()); break;
-    case '-': cell = std::max(0, cell - step()); break;
-    case '+': m_copy = cell; break;
-    case 'c': cell = m_copy; break;
-    case 0x7f: cell = 0; break;
+    case LinkBytes::KeyUp: m_row = std::max(0, m_row - 1); break;
+    case LinkBytes::KeyDown: m_row = std::min(Rows - 1, m_row + 1); break;
+    case LinkBytes::KeyLeft: m_adjust = false; break;
+    case LinkBytes::KeyRight: m_adjust = true; break;
+    case LinkBytes::PagePrevious: m_page = (m_page + Pages - 1) % Pages; break;
+    case LinkBytes::PageNext: m_page = (m_page + 1) % Pages; break;
+    case LinkBytes::FastIncrement: cell = std::min(channelField() ? 12 : 99999, cell + step()); break;
+    case LinkBytes::FastDecrement: cell = std::max(0, cell - step()); break;
+    case LinkBytes::InsertCell: m_copy = cell; break;
+    case LinkBytes::CopyCell: cell = m_copy; break;
+    case LinkBytes::ClearCell: cell = 0; break;
     default: break;
     }
 }
@@ -192,7 +194,7 @@ void LiveScreens::leaveProgramming()
 {
     m_programming = false;
     m_adjust = false;
-    m_dash.status &= std::uint8_t(~0x20);
+    m_dash.status &= std::uint8_t(~LinkBytes::StatusProgMode);
 }
 
 void LiveScreens::draw()
@@ -211,7 +213,7 @@ void LiveScreens::draw()
     const double oilT = 102 + (m_tick / 60 % 7);
     const int lap = 5 + int(m_tick / 600 % 20);
     const double lapTime = 91.96 + (m_tick % 53) * 0.017;
-    const bool rec = m_dash.flags & 0x01;
+    const bool rec = m_dash.flags & LinkBytes::FlagRecording;
 
     std::array<ByteText, 4> l;
     std::uint8_t page = 0;

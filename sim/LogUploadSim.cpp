@@ -1,9 +1,8 @@
 #include "sim/LogUploadSim.h"
+#include "core/link/LinkBytes.h"
 #include "sim/LogGenerator.h"
 
 namespace {
-constexpr std::uint8_t AllLogs = 207, LastLog = 206;
-constexpr char PageStart = 2, PageEnd = 3, TransferEnd = 4;
 constexpr int SessionLaps = 1;
 } // namespace
 
@@ -29,22 +28,23 @@ ByteText LogUploadSim::lastLogContent() { return logs().isEmpty() ? ByteText() :
 bool LogUploadSim::accepts(std::uint8_t byte) const
 {
     // The PC leaving ends a transfer even when the stream is no longer held for it.
-    const bool leaving = byte == 'q' || byte == '*' || byte == 252;
-    return byte == AllLogs || byte == LastLog || (m_active && leaving);
+    using namespace LinkBytes;
+    const bool leaving = byte == Goodbye || byte == Hello || byte == std::uint8_t(LiveLink);
+    return byte == UploadAll || byte == UploadLast || (m_active && leaving);
 }
 
 bool LogUploadSim::feed(std::uint8_t byte, ByteText& out)
 {
     if (!m_active) {
-        begin(byte == LastLog ? lastLogContent() : allLogsContent(), out);
+        begin(byte == LinkBytes::UploadLast ? lastLogContent() : allLogsContent(), out);
         return m_active;
     }
     switch (byte) {
-    case 'q':
-    case '*':
-    case 252: m_active = false; return false;
-    case LastLog: begin(lastLogContent(), out); return m_active;
-    case AllLogs:
+    case LinkBytes::Goodbye:
+    case LinkBytes::Hello:
+    case std::uint8_t(LinkBytes::LiveLink): m_active = false; return false;
+    case LinkBytes::UploadLast: begin(lastLogContent(), out); return m_active;
+    case LinkBytes::UploadAll:
         if (m_silent)
             return true;
         if (m_requestsToDrop > 0) {
@@ -66,7 +66,7 @@ void LogUploadSim::begin(const ByteText& content, ByteText& out)
     m_requestsToDrop = 0;
     m_active = true;
     if (m_pages.isEmpty()) {
-        out += TransferEnd; // nothing recorded
+        out += char(LinkBytes::TransferEnd); // nothing recorded
         m_active = false;
         return;
     }
@@ -76,18 +76,18 @@ void LogUploadSim::begin(const ByteText& content, ByteText& out)
 void LogUploadSim::sendPage(ByteText& out)
 {
     const bool last = m_next == m_pages.size() - 1;
-    out += PageStart;
+    out += char(LinkBytes::PageStart);
     out += m_pages[m_next++];
     if (last) {
-        out += TransferEnd;
+        out += char(LinkBytes::TransferEnd);
         m_active = false;
         return;
     }
-    out += PageEnd;
+    out += char(LinkBytes::PageEnd);
     if (repeatEndAtPage && *repeatEndAtPage == m_next) {
         // The PC answers both end bytes; its second request comes while the next page is
         // still going out, and the dash clears its input after each page.
-        out += PageEnd;
+        out += char(LinkBytes::PageEnd);
         ++m_requestsToDrop;
     }
     if (silentAfterPage && *silentAfterPage == m_next)

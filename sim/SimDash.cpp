@@ -12,13 +12,13 @@ SimDash::SimDash()
     setLine(1, "  QUARVELIN DASH");
     setLine(2, "   Data Screen 1");
     setLine(3, "<--------------->");
-    // First the engine-control side: it takes 253 and 252, and between them the updater's
+    // First the engine-control side: it takes EngineSide and LiveLink, and between them the updater's
     // command bytes, which the configuration side answers otherwise.
     addHandler(std::make_unique<EcuMemory>(*this));
-    // 206 and 207 start an upload, whatever the live screens would make of them; while it runs
+    // UploadLast and UploadAll start an upload, whatever the live screens would make of them; while it runs
     // the upload holds the stream.
     addHandler(std::make_unique<LogUploadSim>());
-    // Before the live screens: the snapshot requests "$", "{" and "}" are printable bytes too.
+    // Before the live screens: the snapshot requests are printable bytes too.
     addHandler(std::make_unique<ConfigMemory>(*this));
     addHandler(std::make_unique<LiveScreens>(*this));
 }

@@ -8,6 +8,8 @@ jobs=$(nproc)
 
 # Dependencies run one way (app -> ui -> core): a wrong-way include fails before anything builds.
 tools/check-layers.sh
+# Every link byte is named once (core/link/LinkBytes.h): a bare protocol number fails here.
+tools/check-link-bytes.sh
 # One style (.clang-format): a file that drifted fails here; tools/format.sh FILE mends it.
 tools/format.sh --check
 

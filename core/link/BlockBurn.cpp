@@ -1,4 +1,5 @@
 #include "core/link/BlockBurn.h"
+#include "core/link/LinkBytes.h"
 
 #include <algorithm>
 
@@ -27,7 +28,7 @@ BlockBurn::Result BlockBurn::write(const ConfigImage::Blocks& blocks)
         return r.passed();
     };
 
-    if (!command(0xC1) || !command(0xC3))
+    if (!command(LinkBytes::Arm) || !command(LinkBytes::Erase))
         return result;
     for (int n = 1; n <= 8; ++n) {
         const Steps& bar = kBar[n - 1];
@@ -38,7 +39,7 @@ BlockBurn::Result BlockBurn::write(const ConfigImage::Blocks& blocks)
         // From the write command on, until the last data byte is echoed, the dash may take
         // whatever comes next as data of this block.
         result.openBlock = n;
-        if (!command(std::uint8_t(0xF0 + n)))
+        if (!command(LinkBytes::writeBlock(n)))
             return result;
         const WriteResult w = link.WRITE_to_eepromECU();
         if (w.outcome == WriteResult::Outcome::Mismatch) {
@@ -57,7 +58,7 @@ BlockBurn::Result BlockBurn::write(const ConfigImage::Blocks& blocks)
         result.openBlock = 0;
         if (n == 4 || n == 8)
             panes.setBar(bar.written);
-        if (!command(0xC1) || !command(0xC2))
+        if (!command(LinkBytes::Arm) || !command(LinkBytes::Program))
             return result;
         panes.setBar(bar.done);
     }

@@ -1,5 +1,6 @@
 #include "core/link/BlockVerify.h"
 #include "core/config/ConfigImage.h"
+#include "core/link/LinkBytes.h"
 
 #include <algorithm>
 
@@ -14,7 +15,7 @@ bool BlockVerify::all(const ByteText& header, const ConfigImage::Blocks& burned)
     bool good = true;
     QList<ByteText> back;
     for (int n = 1; n <= 8; ++n) {
-        const BlockResult r = link.VERifYeeprom_ECU_msComm(std::uint8_t(0xE0 + n), startMarker(n), endMarker(n));
+        const BlockResult r = link.VERifYeeprom_ECU_msComm(LinkBytes::readBlock(n), startMarker(n), endMarker(n));
         back.append(r.reply);
         if (r.good())
             continue;

@@ -1,4 +1,5 @@
 #include "core/link/KeyMap.h"
+#include "core/link/LinkBytes.h"
 
 namespace {
 
@@ -128,9 +129,9 @@ int characterKeyCode(int qtKey)
     }
 }
 
-KeyAction command(const char* text, KeyAction::Paint paint = KeyAction::Paint::None)
+KeyAction command(char key, KeyAction::Paint paint = KeyAction::Paint::None)
 {
-    return {KeyAction::Kind::Command, ByteText(text), paint};
+    return {KeyAction::Kind::Command, ByteText(1, key), paint};
 }
 
 } // namespace
@@ -154,48 +155,48 @@ KeyAction keyAction(int keyCode, const KeyContext& context)
     using Paint = KeyAction::Paint;
     switch (keyCode) {
     case Backspace:
-    case Delete: return command("\x7f");
-    case Tab: return command("\t");
+    case Delete: return command(LinkBytes::ClearCell);
+    case Tab: return command(LinkBytes::KeyTab);
     case Enter:
-    case Home: return command("H");
+    case Home: return command(LinkBytes::StartScreen);
     case Escape:
     case 'Q': return context.connected ? KeyAction{Kind::Disconnect, {}, Paint::None} : KeyAction{};
     case Space: return context.connected ? KeyAction{} : KeyAction{Kind::Connect, {}, Paint::None};
-    case PageUp: return command("<");
-    case PageDown: return command(">");
-    case Left: return command("D", Paint::LeftRed);
-    case Up: return command("A", Paint::UpRed);
-    case Right: return command("C", Paint::RightRed);
-    case Down: return command("B", Paint::DownRed);
-    case Insert: return command("+");
-    case '1': return command("1");
-    case '2': return command("2");
-    case '3': return command("3");
-    case '4': return command("4");
-    case '5': return command("5");
-    case 'A': return command("a");
-    case 'C': return command("c");
-    case 'D': return context.connected ? command("d") : KeyAction{};
-    case 'E': return command("e");
-    case 'F': return command("f");
-    case 'H': return command("h");
-    case 'I': return command("i");
+    case PageUp: return command(LinkBytes::PagePrevious);
+    case PageDown: return command(LinkBytes::PageNext);
+    case Left: return command(LinkBytes::KeyLeft, Paint::LeftRed);
+    case Up: return command(LinkBytes::KeyUp, Paint::UpRed);
+    case Right: return command(LinkBytes::KeyRight, Paint::RightRed);
+    case Down: return command(LinkBytes::KeyDown, Paint::DownRed);
+    case Insert: return command(LinkBytes::InsertCell);
+    case '1': return command(LinkBytes::DataScreen1);
+    case '2': return command(LinkBytes::DataScreen2);
+    case '3': return command(LinkBytes::DataScreen3);
+    case '4': return command(LinkBytes::DataScreen4);
+    case '5': return command(LinkBytes::TimingScreen);
+    case 'A': return command(LinkBytes::KeyA);
+    case 'C': return command(LinkBytes::CopyCell);
+    case 'D': return context.connected ? command(LinkBytes::KeyD) : KeyAction{};
+    case 'E': return command(LinkBytes::KeyE);
+    case 'F': return command(LinkBytes::KeyF);
+    case 'H': return command(LinkBytes::HandsetScreen);
+    case 'I': return command(LinkBytes::InfoScreen);
     case 'K': return context.recording ? KeyAction{} : KeyAction{Kind::UploadLast, {}, Paint::None};
     case 'L': return context.recording ? KeyAction{} : KeyAction{Kind::UploadAll, {}, Paint::None};
     case 'M':
-    case 'P': return command("p", Paint::ProgGrey);
-    case 'O': return command("o");
+    case 'P': return command(LinkBytes::ModeSwitch, Paint::ProgGrey);
+    case 'O': return command(LinkBytes::KeyO);
     case 'S': return {Kind::OpenProgrammer, {}, Paint::None};
     case 'V': return {Kind::OpenViewer, {}, Paint::None};
-    case 'W': return command("w");
-    case F12: return command("~");
-    case EqualsPlus: return command("=");
-    case Comma: return command("<");
-    case Minus: return command("-");
-    case FullStop: return command(">");
-    case LeftBracket: return command("[");
-    case Backslash: return command("\\");
-    case RightBracket: return command("]");
+    case 'W': return command(LinkBytes::KeyW);
+    case F12: return command(LinkBytes::KeyF12);
+    case EqualsPlus: return command(LinkBytes::FastIncrement);
+    case Comma: return command(LinkBytes::PagePrevious);
+    case Minus: return command(LinkBytes::FastDecrement);
+    case FullStop: return command(LinkBytes::PageNext);
+    case LeftBracket: return command(LinkBytes::InfoPageUp);
+    case Backslash: return command(LinkBytes::KeyBackslash);
+    case RightBracket: return command(LinkBytes::InfoPageDown);
     default: return {};
     }
 }

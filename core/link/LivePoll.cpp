@@ -1,5 +1,6 @@
 #include "core/link/LivePoll.h"
 #include "core/base/TextFormat.h"
+#include "core/link/LinkBytes.h"
 #include "core/port/SerialPort.h"
 
 LampColour toggledLamp(LampColour colour)
@@ -13,7 +14,7 @@ LampColour toggledLamp(LampColour colour)
 
 DisplayColour displayColourAfter(DisplayColour current, int statusByte)
 {
-    const bool red = statusByte & 0x20;
+    const bool red = statusByte & LinkBytes::StatusProgMode;
     if (red && current == DisplayColour::Blue)
         return DisplayColour::Red;
     if (!red && current == DisplayColour::Red)
@@ -23,9 +24,9 @@ DisplayColour displayColourAfter(DisplayColour current, int statusByte)
 
 LoggerMenus loggerMenusFor(int statusByte, int flagsByte)
 {
-    if (!(statusByte & 0x80))
+    if (!(statusByte & LinkBytes::StatusLoggerOffered))
         return {};
-    const bool recording = flagsByte & 0x01;
+    const bool recording = flagsByte & LinkBytes::FlagRecording;
     return {!recording, !recording, true};
 }
 
@@ -56,8 +57,8 @@ LiveReply decodeReply(const ByteText& frame, qint64 polls, const ByteText& comma
     r.summary = "  n=" + ByteText::number(polls) + " Chk=" + ByteText::number(r.checksum) +
                 "  CMD asc=" + ByteText::number(r.commandCode);
     r.menus = loggerMenusFor(r.StatusByte, r.FlagsByte);
-    r.recording = r.FlagsByte & 0x01;
-    r.redDisplay = r.StatusByte & 0x20;
+    r.recording = r.FlagsByte & LinkBytes::FlagRecording;
+    r.redDisplay = r.StatusByte & LinkBytes::StatusProgMode;
     return r;
 }
 

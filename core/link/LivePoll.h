@@ -3,6 +3,7 @@
 // what the window redraws from it. No widgets here: the window implements LivePollView and
 // paints what it is told.
 #include "core/base/AppState.h"
+#include "core/link/LinkBytes.h"
 #include "core/link/PageRowDisplay.h"
 #include "core/port/WaitForReply.h"
 #include <QList>
@@ -99,7 +100,7 @@ public:
     // The page, row and overlay indicators drawn from the replies.
     const PageRowDisplay& display() const { return m_display; }
 
-    static constexpr char PollCommand = '&';
+    static constexpr char PollCommand = LinkBytes::Poll;
 
 private:
     void runDeferred();

@@ -5,6 +5,7 @@
 // notification feeds the handler one character at a time; what the window shows goes through
 // LogUploadView, so the whole exchange runs without widgets.
 #include "core/base/AppState.h"
+#include "core/link/LinkBytes.h"
 #include "core/logs/LogKeeper.h"
 #include "core/port/SerialPort.h"
 #include <QDateTime>
@@ -48,11 +49,11 @@ public:
 class LogUpload : public QObject {
     Q_OBJECT
 public:
-    static constexpr std::uint8_t AllLogs = 207; // also the request for the next page
-    static constexpr std::uint8_t LastLog = 206;
-    static constexpr std::uint8_t PageStart = 2;
-    static constexpr std::uint8_t PageEnd = 3;
-    static constexpr std::uint8_t TransferEnd = 4;
+    static constexpr std::uint8_t AllLogs = LinkBytes::UploadAll; // also the request for the next page
+    static constexpr std::uint8_t LastLog = LinkBytes::UploadLast;
+    static constexpr std::uint8_t PageStart = LinkBytes::PageStart;
+    static constexpr std::uint8_t PageEnd = LinkBytes::PageEnd;
+    static constexpr std::uint8_t TransferEnd = LinkBytes::TransferEnd;
     // No further request after this many pages: the dash must have ended its transfer by then.
     static constexpr int MaxRequestedPages = 4096;
     // The receive notification's event code, shown by the error box.

@@ -1,6 +1,7 @@
 #include "core/link/ProgrammingLink.h"
 
 #include "core/base/TextFormat.h"
+#include "core/link/LinkBytes.h"
 
 namespace {
 
@@ -233,7 +234,7 @@ bool ProgrammingLink::READ_DashID()
         return false;
     SerialPort& p = *port();
     expect(p, 51);
-    p.output(ByteText(1, char(0xFE)));
+    p.output(ByteText(1, char(LinkBytes::Identity)));
     if (toggleLed1)
         toggleLed1();
     const WaitResult w = poll(p, 51);

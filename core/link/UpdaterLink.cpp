@@ -1,6 +1,7 @@
 #include "core/link/UpdaterLink.h"
 
 #include "core/config/FlashText.h"
+#include "core/link/LinkBytes.h"
 
 namespace {
 ByteText number(qint64 v) { return ByteText::number(v); }
@@ -46,7 +47,8 @@ void UpdaterLink::logCommandEcho(const EchoResult& r)
 
 void UpdaterLink::blockAddressSetup(std::uint8_t page)
 {
-    for (std::uint8_t b : {std::uint8_t(0xFA), page, std::uint8_t(0x00), std::uint8_t(0x1F), std::uint8_t(0x20)})
+    for (std::uint8_t b : {LinkBytes::AddressSetup, page, LinkBytes::AddressSetupTail[0],
+                           LinkBytes::AddressSetupTail[1], LinkBytes::AddressSetupTail[2]})
         eepromCMD(b);
 }
 

@@ -5,6 +5,7 @@
 #include "core/config/MapFile.h"
 #include "core/link/BlockBurn.h"
 #include "core/link/BlockVerify.h"
+#include "core/link/LinkBytes.h"
 #include "core/work/BackupCatalogue.h"
 #include "core/work/BackupFolder.h"
 #include "core/work/BurnHistory.h"
@@ -34,7 +35,7 @@ BurnJob::DashRead BurnJob::readDash()
     }
     for (int n = 1; n <= 8; ++n) {
         const BlockResult r =
-            m_link.readBlock(std::uint8_t(0xE0 + n), startMarker(n), endMarker(n), ProgrammingLink::Target::Backup);
+            m_link.readBlock(LinkBytes::readBlock(n), startMarker(n), endMarker(n), ProgrammingLink::Target::Backup);
         if (r.outcome == BlockResult::Outcome::BadChecksum)
             b.why = "block " + number(n) + " came back with a bad checksum";
         else if (r.outcome == BlockResult::Outcome::PortClosed)

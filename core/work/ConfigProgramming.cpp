@@ -1,6 +1,7 @@
 #include "core/work/ConfigProgramming.h"
 #include "core/base/UnsavedWork.h"
 #include "core/link/BlockRead.h"
+#include "core/link/LinkBytes.h"
 #include "core/logs/DialogFolder.h"
 #include "core/work/BackupFolder.h"
 #include "core/work/BackupRestore.h"
@@ -58,7 +59,7 @@ bool ConfigProgramming::read()
     m_panes.LogText.append(ConfigImage::identityLines(m_app.prog));
 
     readEightBlocks(m_panes, "Config", [this](int n) {
-        return m_link.READeeprom_ECU_msComm(std::uint8_t(0xE0 + n), startMarker(n), endMarker(n));
+        return m_link.READeeprom_ECU_msComm(LinkBytes::readBlock(n), startMarker(n), endMarker(n));
     });
     m_edits.startFromRead();
     m_panes.setEnabled(Button::READecu_EEPROM, true);

@@ -8,6 +8,7 @@
 #include "core/config/ConfigImage.h"
 #include "core/config/FlashText.h"
 #include "core/config/MapFile.h"
+#include "core/link/LinkBytes.h"
 #include "core/work/BackupFolder.h"
 #include <QFileInfo>
 #include <algorithm>
@@ -97,7 +98,7 @@ bool MapUpdating::readMap()
     m_panes.LogText.append(ConfigImage::identityLines(m_app.prog));
 
     readEightBlocks(m_panes, "MAP", [this](int n) {
-        return m_link.readMapBlock(std::uint8_t(0xE0 + n), startMarker(n), endMarker(n));
+        return m_link.readMapBlock(LinkBytes::readBlock(n), startMarker(n), endMarker(n));
     });
     m_panes.setEnabled(Button::READecu_EEPROM, true);
     // Blocks captured into IO_Buf are a map that Save would write.

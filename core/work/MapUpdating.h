@@ -5,6 +5,7 @@
 #include "core/base/AppState.h"
 #include "core/base/UserPrompts.h"
 #include "core/link/BlockVerify.h"
+#include "core/link/LinkBytes.h"
 #include "core/link/UpdaterLink.h"
 #include "core/work/BurnJob.h"
 #include "core/work/UpdaterPanes.h"
@@ -15,7 +16,7 @@
 class MapUpdating {
 public:
     static constexpr char kHeader[] = "Quarvelin Vek Flash Ver 1.0 ";
-    static constexpr std::uint8_t FlashRead = 0xE9, FlashPage = 0xB0;
+    static constexpr std::uint8_t FlashRead = LinkBytes::FlashRead, FlashPage = LinkBytes::flashPage(0);
 
     MapUpdating(AppState& app, UpdaterPanes& panes, UserPrompts& prompts);
 

@@ -2,6 +2,7 @@
 
 #include "core/base/TextFormat.h"
 #include "core/config/ConfigImage.h"
+#include "core/link/LinkBytes.h"
 
 using Colour = ProgPanes::Colour;
 
@@ -65,10 +66,10 @@ bool ScreenSnapshot::readScreens()
             if (!ECU_Screen_CapTures(request) && m_missing++ == 0)
                 m_firstMissingPage = page, m_firstMissingRow = app.prog.ScreenRowNo;
         };
-        row(page == 1 ? '$' : '{');
+        row(page == 1 ? LinkBytes::SnapshotFirstRow : LinkBytes::SnapshotNextPage);
         for (int r = 0; r < 15; ++r) {
             ++app.prog.ScreenRowNo;
-            row('}');
+            row(LinkBytes::SnapshotNextRow);
         }
         app.prog.ScreenRowNo = 1;
         panes.setBar(page);

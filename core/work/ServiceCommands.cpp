@@ -1,6 +1,7 @@
 #include "core/work/ServiceCommands.h"
 
 #include "core/config/FlashText.h"
+#include "core/link/LinkBytes.h"
 #include <algorithm>
 
 using Button = ProgPanes::Button;
@@ -54,9 +55,9 @@ bool ServiceCommands::Command1()
 {
     return serviceStep(Needs::Port, [this] {
         clearAndArm();
-        m_link.eepromCMD(0xF9);
-        raw(ByteText("1234567890123456") + '\x01' + '\x14');
-        m_link.eepromCMD(0xC6);
+        m_link.eepromCMD(LinkBytes::TestStart);
+        raw(ByteText("1234567890123456") + char(LinkBytes::TestData[0]) + char(LinkBytes::TestData[1]));
+        m_link.eepromCMD(LinkBytes::TestEnd16);
     });
 }
 
@@ -64,7 +65,8 @@ bool ServiceCommands::Command2()
 {
     return serviceStep(Needs::Port, [this] {
         clearAndArm();
-        for (std::uint8_t b : {0xFA, 0x01, 0x14, 0x1F, 0x20, 0xC7})
+        for (std::uint8_t b : {LinkBytes::AddressSetup, LinkBytes::TestData[0], LinkBytes::TestData[1],
+                               LinkBytes::AddressSetupTail[1], LinkBytes::AddressSetupTail[2], LinkBytes::TestEnd4})
             m_link.eepromCMD(b);
     });
 }
@@ -73,18 +75,18 @@ bool ServiceCommands::Command3()
 {
     return serviceStep(Needs::Port, [this] {
         clearAndArm();
-        m_link.blockAddressSetup(0xC0);
+        m_link.blockAddressSetup(LinkBytes::ServicePage);
     });
 }
 
 bool ServiceCommands::Command4()
 {
-    return serviceStep(Needs::Port, [this] { m_link.eepromCMD(0xEF); });
+    return serviceStep(Needs::Port, [this] { m_link.eepromCMD(LinkBytes::EpageDown); });
 }
 
 bool ServiceCommands::Command5()
 {
-    return serviceStep(Needs::Port, [this] { m_link.eepromCMD(0xED); });
+    return serviceStep(Needs::Port, [this] { m_link.eepromCMD(LinkBytes::EpageUp); });
 }
 
 bool ServiceCommands::Command6()
@@ -92,7 +94,7 @@ bool ServiceCommands::Command6()
     return serviceStep(Needs::NoPort, [this] {
         m_panes.Text1.clear();
         m_panes.LogText_Verify.clear();
-        m_link.VERifYeeprom_ECU_msComm(0xC4, startMarker(1), endMarker(1));
+        m_link.VERifYeeprom_ECU_msComm(LinkBytes::ReadRam, startMarker(1), endMarker(1));
     });
 }
 
@@ -100,7 +102,7 @@ bool ServiceCommands::Command7()
 {
     if (m_updating.refuseWhileBusy())
         return false;
-    raw(ByteText(1, char(0xE9)));
+    raw(ByteText(1, char(LinkBytes::FlashRead)));
     return true;
 }
 
@@ -118,8 +120,8 @@ bool ServiceCommands::Command8()
             m_panes.Text1.set(ByteText("MASS Erase cancelled: nothing was sent.") + CRLF);
             return;
         }
-        m_link.eepromCMD(0xC1);
-        m_link.eepromCMD(0xC3);
+        m_link.eepromCMD(LinkBytes::Arm);
+        m_link.eepromCMD(LinkBytes::Erase);
     });
 }
 
@@ -222,7 +224,7 @@ bool ServiceCommands::DeCode_ARRAY()
         int rowAddress = FirstRowAddress;
         m_app.updater.byteNo = 0;
         for (int i = 0; i < 8; ++i) {
-            framedBlockRead(std::uint8_t(0xE1 + i), rowAddress, FrameSize, 0);
+            framedBlockRead(LinkBytes::readBlock(i + 1), rowAddress, FrameSize, 0);
             rowAddress += 256;
         }
         const int byteNo = m_app.updater.byteNo;

@@ -1,7 +1,8 @@
 #pragma once
 // The firmware updater's logic on a scripted port, answered by the simulated dash's
-// engine-control side (entered with 253, as the main window does before lending the port).
+// engine-control side (entered with EngineSide, as the main window does before lending the port).
 #include "core/base/AppState.h"
+#include "core/link/LinkBytes.h"
 #include "core/port/ScriptedPort.h"
 #include "core/work/MapUpdating.h"
 #include "core/work/ServiceCommands.h"
@@ -29,7 +30,7 @@ struct UpdaterRig {
         app.MSComm1 = &port;
         port.setPortOpen(true);
         port.setByteInput();
-        dash.feed(253);
+        dash.feed(std::uint8_t(LinkBytes::EngineSide));
         port.setResponder([this](const QByteArray& b) { return dash.feed(b); });
         updating.now = [] { return QDateTime(QDate(2026, 3, 14), QTime(15, 9, 26)); };
         updating.burnOptions().reviewer = &reviewer;

@@ -1,4 +1,5 @@
 #include "ui/shell/DashFace.h"
+#include "core/link/LinkBytes.h"
 #include "ui/widgets/ClickLabel.h"
 #include "ui/widgets/ShapeWidget.h"
 
@@ -310,8 +311,11 @@ void DashFace::showPageRow(const PageRowDisplay& d, const PageRowDisplay::Redraw
 
 void DashFace::onKeypad(const std::function<void(const ByteText&)>& send)
 {
-    const std::pair<ClickLabel*, const char*> keys[] = {
-        {UP_button, "A"}, {DOWN_button, "B"}, {LEFT_button, "D"}, {RIGHT_button, "C"}, {MODE_button, "p"}};
+    const std::pair<ClickLabel*, char> keys[] = {{UP_button, LinkBytes::KeyUp},
+                                                 {DOWN_button, LinkBytes::KeyDown},
+                                                 {LEFT_button, LinkBytes::KeyLeft},
+                                                 {RIGHT_button, LinkBytes::KeyRight},
+                                                 {MODE_button, LinkBytes::ModeSwitch}};
     for (const auto& [label, command] : keys)
-        connect(label, &ClickLabel::pressed, this, [send, c = ByteText(command)] { send(c); });
+        connect(label, &ClickLabel::pressed, this, [send, c = ByteText(1, command)] { send(c); });
 }

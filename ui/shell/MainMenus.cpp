@@ -1,4 +1,5 @@
 #include "ui/shell/MainMenus.h"
+#include "core/link/LinkBytes.h"
 
 #include <QAction>
 #include <QMenu>
@@ -83,9 +84,11 @@ void MainMenus::setupMenus(QMenuBar* bar)
 
 void MainMenus::onDashCommand(const std::function<void(const ByteText&)>& send)
 {
-    const std::pair<QAction*, const char*> items[] = {{DispData[1], "1"}, {DispData[2], "2"},   {DispData[3], "3"},
-                                                      {DispData[4], "4"}, {DispData_Time, "5"}, {DisplayHAND, "h"},
-                                                      {DisplayINFO, "i"}, {RECstartStop, "R"}};
+    const std::pair<QAction*, char> items[] = {
+        {DispData[1], LinkBytes::DataScreen1},    {DispData[2], LinkBytes::DataScreen2},
+        {DispData[3], LinkBytes::DataScreen3},    {DispData[4], LinkBytes::DataScreen4},
+        {DispData_Time, LinkBytes::TimingScreen}, {DisplayHAND, LinkBytes::HandsetScreen},
+        {DisplayINFO, LinkBytes::InfoScreen},     {RECstartStop, LinkBytes::RecordStartStop}};
     for (const auto& [action, command] : items)
-        QObject::connect(action, &QAction::triggered, [send, c = ByteText(command)] { send(c); });
+        QObject::connect(action, &QAction::triggered, [send, c = ByteText(1, command)] { send(c); });
 }
