@@ -145,6 +145,37 @@ void BM_CursorMove(benchmark::State& state)
     state.SetLabel("cursor step over a full-range chart (no target)");
 }
 
+// The hour with eight math channels after the logged ones (each with an empty sample in every 50,
+// as a look-back or a division by zero leaves them), all drawn over the full range.
+void BM_RedrawFullRangeMath(benchmark::State& state)
+{
+    static StripChart* chart = [] {
+        constexpr int Math = 8;
+        auto* c = new StripChart;
+        c->resize(Width, Height);
+        c->show();
+        for (int ch = 0; ch < StripChart::Channels; ++ch)
+            c->loadChannel(ch, theLog()[size_t(ch)]);
+        c->setMathChannels(Math);
+        for (int m = 0; m < Math; ++m) {
+            std::vector<double> values = theLog()[size_t(m * 3)];
+            for (size_t i = size_t(m); i < values.size(); i += 50)
+                values[i] = std::nan("");
+            c->loadChannel(StripChart::Channels + m, std::move(values));
+        }
+        c->refresh();
+        return c;
+    }();
+    double nudge = 0;
+    for (auto _ : state) {
+        nudge = nudge == 0 ? 0.01 : 0;
+        chart->setViewLeft(nudge);
+        chart->setViewRight(Samples + nudge);
+        chart->refresh();
+    }
+    state.SetLabel("full range, 33 logged and 8 math channels, lines only: target < 30 ms");
+}
+
 // What the viewer does on "LOAD Log" with an hour in DataLog: decode it into a DecodedLog, show
 // it on the chart with its timing marks, and draw it once.
 void BM_DecodeAndLoadHourLog(benchmark::State& state)
@@ -229,6 +260,7 @@ BENCHMARK(BM_LoadPointByPoint)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadWholeChannels)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RedrawFullRange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawFullRangeAllFills)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawFullRangeMath)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawWindow50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawWindow50AllFills)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CursorMove)->Unit(benchmark::kMillisecond);

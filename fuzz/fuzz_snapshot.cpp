@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     port.setPortOpen(true);
     port.setByteInput();
     ProgPanes panes;
-    ProgrammingLink link(app, panes);
-    ScreenSnapshot snapshot(link);
+    ProgrammingLink link(app);
+    ScreenSnapshot snapshot(link, panes);
     snapshot.now = [] { return QDateTime(QDate(2026, 3, 14), QTime(15, 9, 26)); };
     FuzzReplies replies(port, data, size);
 

@@ -68,14 +68,6 @@ declare -A below=(
   [chart]="base logs"
   [library]="base config logs chart work"
 )
-# Wrong-way includes that a move in progress still has; each must go, none may be added.
-pending=(
-  core/link/BlockBurn.h:core/work/ProgPanes.h
-  core/link/BlockRead.h:core/work/ProgPanes.h
-  core/link/BlockVerify.h:core/work/ProgPanes.h
-  core/link/ProgrammingLink.h:core/work/ProgPanes.h
-  core/link/UpdaterLink.h:core/work/UpdaterPanes.h
-)
 while IFS= read -r -d '' f; do
   rel=${f#"$root"/}
   dir=${rel#core/}
@@ -90,7 +82,6 @@ while IFS= read -r -d '' f; do
     to=${to%%/*}
     [ "$to" = "$dir" ] && continue
     grep -qw -- "$to" <<<"${below[$dir]}" && continue
-    printf '%s\n' "${pending[@]}" | grep -qxF "$rel:$inc" && continue
     report "$rel includes \"$inc\" (core/$dir may include only core/$dir${below[$dir]:+ and core/{${below[$dir]// /,}}})"
   done < <(grep -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$f" | sed -E 's/.*"([^"]+)".*/\1/' || true)
 done < <(find "$root/core" -mindepth 2 -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.in' \) -print0)

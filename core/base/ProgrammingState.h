@@ -7,9 +7,7 @@
 
 struct ProgrammingState {
     bool LinkFail = false; // set by any time-out; block exchanges skip while set
-    std::array<std::uint8_t, 258> IOmemBuf{}; // one block being written or compared (0..255 data)
-    std::array<std::uint8_t, 258> VerifyBuf{}; // read-back copy during a verify
-    std::int32_t ChkSum = 0; // running sum of the block being read
+    std::array<std::uint8_t, 258> IOmemBuf{}; // a section parsed out of the image text (0..255 data)
     ByteText DashDescription; // identity, 16 characters
     ByteText SetupType; // 9 characters
     ByteText ProgramType; // 8 characters

@@ -40,3 +40,16 @@ AnalysisColumns analysisColumns(const LogMathSource& source, const QList<SampleC
     }
     return out;
 }
+
+AnalysisColumns analysisColumns(const LogMathSource& source, const MathColumns& math, const QList<SampleChoice>& extra)
+{
+    AnalysisColumns out = analysisColumns(source, extra);
+    const auto samples = size_t(std::max<qsizetype>(out.samples(), source.input().samples));
+    for (int m = 0; m < math.size(); ++m) {
+        out.names << math.channel(m).name.trimmed();
+        std::vector<double> values = math.values(m);
+        values.resize(samples, Math::Empty);
+        out.readings.push_back(std::move(values));
+    }
+    return out;
+}

@@ -4,6 +4,7 @@
 // sample and the named stretches of samples the user may pick ("Whole log", "In view",
 // "Between time points", "Lap 2", ...). A plain value: built once from the decoded log, shared by
 // every window that shows it, owned by none.
+#include "core/chart/MathColumns.h"
 #include "core/logs/TimeInBands.h"
 
 #include <QList>
@@ -32,3 +33,7 @@ struct AnalysisColumns {
 // Every column the source holds (logged channels and the math channels already added), the
 // whole log, the given extra choices, then one choice per lap.
 AnalysisColumns analysisColumns(const LogMathSource& source, const QList<SampleChoice>& extra = {});
+// The same with math channels already worked out (the viewer's, which every view reads) after the
+// source's columns: none is worked out again.
+AnalysisColumns analysisColumns(const LogMathSource& source, const MathColumns& math,
+                                const QList<SampleChoice>& extra = {});

@@ -13,6 +13,12 @@ void ChartData::clear()
     m_logLength = 0;
 }
 
+void ChartData::setMathChannels(int count)
+{
+    m_samples.resize(size_t(Channels + std::max(count, 0)));
+    recount();
+}
+
 std::vector<double>& ChartData::ownChannel(int channel)
 {
     Column& column = m_samples[size_t(channel)];
@@ -27,7 +33,7 @@ std::vector<double>& ChartData::ownChannel(int channel)
 void ChartData::setPointCount(int n)
 {
     n = std::max(n, 0);
-    for (int ch = 0; ch < Channels; ++ch)
+    for (int ch = 0; ch < channelCount(); ++ch)
         if (m_samples[size_t(ch)] && int(m_samples[size_t(ch)]->size()) > n)
             ownChannel(ch).resize(size_t(n));
     recount();

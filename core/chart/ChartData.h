@@ -1,14 +1,15 @@
 #pragma once
-// The strip chart's numbers without any drawing: 33 channels of samples on one sample axis, the
-// cursor and the visible window, and the figures the viewer reads (value at the cursor, visible
-// and whole-log maximum, minimum and average).
-#include <array>
+// The strip chart's numbers without any drawing: the 33 logged channels (and any math channels
+// after them) of samples on one sample axis, the cursor and the visible window, and the figures
+// the viewer reads (value at the cursor, visible and whole-log maximum, minimum and average).
 #include <memory>
 #include <vector>
 
 class ChartData {
 public:
-    static constexpr int Channels = 33;
+    static constexpr int Channels = 33; // logged channels; math channels follow them
+
+    ChartData() : m_samples(Channels) { }
 
     struct Figures {
         double max = 0;
@@ -16,8 +17,13 @@ public:
         double avg = 0;
     };
 
-    // Empties every channel and sets the log length to 0; cursor and window keep their numbers.
+    // Empties every channel and sets the log length to 0; cursor and window keep their numbers
+    // (and the number of channels).
     void clear();
+    // The logged channels and the math channels after them (never fewer than Channels).
+    int channelCount() const { return int(m_samples.size()); }
+    // Math channels after the logged ones; channels beyond the count are dropped, new ones empty.
+    void setMathChannels(int count);
     // Samples per channel: the longest channel (they are equal once every record is complete).
     int pointCount() const { return m_pointCount; }
     // Cuts every channel to at most n samples (0 empties them).
@@ -57,13 +63,13 @@ public:
     double valueAtCursor(int channel) const { return valueAt(channel, cursor); }
 
 private:
-    static bool validChannel(int channel) { return channel >= 0 && channel < Channels; }
+    bool validChannel(int channel) const { return channel >= 0 && channel < channelCount(); }
     void recount();
 
     // Changing a channel: its own copy, made first when the column is shared.
     std::vector<double>& ownChannel(int channel);
 
-    std::array<Column, Channels> m_samples;
+    std::vector<Column> m_samples;
     int m_pointCount = 0;
     int m_logLength = 0;
 };

@@ -32,7 +32,8 @@ inline void widen(const double* values, std::size_t from, std::size_t to, double
 
 // Samples running left to right (keyStep > 0). Each column takes the line where it enters and
 // leaves the column and every sample inside it: one tight pass over the samples, however many
-// there are per column.
+// there are per column. Empty samples (NaN) are passed over: a column holding none but them
+// stays empty.
 void extentsLeftToRight(const double* values, std::size_t count, double keyOffset, double keyStep, int columns,
                         int dash, ColumnExtent* out)
 {
@@ -46,6 +47,9 @@ void extentsLeftToRight(const double* values, std::size_t count, double keyOffse
         const auto i = std::size_t(below);
         if (below >= last)
             return values[count - 1];
+        // On a sample its own value, even beside an empty one (which would make the line empty).
+        if (s == below)
+            return values[i];
         return values[i] + (values[i + 1] - values[i]) * (s - below);
     };
     auto sampleAt = [&](double x) { return std::clamp((x - keyOffset) / keyStep, 0.0, last); };
@@ -66,6 +70,12 @@ void extentsLeftToRight(const double* values, std::size_t count, double keyOffse
         const double b = valueAt(s1);
         double lo = std::min(a, b);
         double hi = std::max(a, b);
+        if (std::isnan(a) || std::isnan(b)) {
+            // An end in a stretch of empty samples: the line stops at the last real one.
+            const double end = std::isnan(a) ? b : a;
+            lo = std::isnan(end) ? std::numeric_limits<double>::infinity() : end;
+            hi = std::isnan(end) ? -std::numeric_limits<double>::infinity() : end;
+        }
         const double from = std::ceil(s0);
         const double to = std::floor(s1);
         if (from <= to)

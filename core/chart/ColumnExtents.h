@@ -6,8 +6,8 @@
 
 struct ColumnExtent {
     double lo;
-    double hi; // lo > hi: the trace does not pass through this column
-    bool empty() const { return lo > hi; }
+    double hi; // lo > hi (or either not a number, a gap of empty samples): none in this column
+    bool empty() const { return !(lo <= hi); }
 };
 
 // The samples lie at pixel keyOffset + i * keyStep (i = 0..count-1, pixels counted from the first

@@ -41,9 +41,15 @@ std::vector<Band> layout(const std::vector<int>& channels, const ChartData& data
         b.channel = channels[i];
         b.top = upper - share * double(i);
         b.bottom = b.top - share * (1 - GapShare);
-        const ChartData::Figures f = data.logFigures(b.channel);
-        b.min = f.min;
-        b.max = f.max;
+        // A math channel's empty samples (not numbers) hold no place in its band.
+        bool any = false;
+        for (double v : data.channel(b.channel)) {
+            if (!std::isfinite(v))
+                continue;
+            b.min = any ? std::min(b.min, v) : v;
+            b.max = any ? std::max(b.max, v) : v;
+            any = true;
+        }
         bands.push_back(b);
     }
     return bands;

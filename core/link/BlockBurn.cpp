@@ -1,8 +1,6 @@
 #include "core/link/BlockBurn.h"
 #include "core/link/LinkBytes.h"
 
-#include <algorithm>
-
 namespace {
 ByteText number(qint64 v) { return ByteText::number(v); }
 
@@ -33,15 +31,13 @@ BlockBurn::Result BlockBurn::write(const ConfigImage::Blocks& blocks)
     for (int n = 1; n <= 8; ++n) {
         const Steps& bar = kBar[n - 1];
         result.block = n;
-        std::copy_n(blocks[size_t(n - 1)].begin(), 256, app.prog.IOmemBuf.begin());
-        panes.Text1.append(CRLF);
-        panes.setBar(bar.parsed);
+        link.tell([&](LinkListener& l) { l.burnBlockStarting(n, bar.parsed); });
         // From the write command on, until the last data byte is echoed, the dash may take
         // whatever comes next as data of this block.
         result.openBlock = n;
         if (!command(LinkBytes::writeBlock(n)))
             return result;
-        const WriteResult w = link.WRITE_to_eepromECU();
+        const WriteResult w = link.WRITE_to_eepromECU(blocks[size_t(n - 1)]);
         if (w.outcome == WriteResult::Outcome::Mismatch) {
             reasons.append("block " + number(n) + ": data byte " + number(w.at) +
                            " came back wrong; the rest of the block was not sent");
@@ -57,10 +53,10 @@ BlockBurn::Result BlockBurn::write(const ConfigImage::Blocks& blocks)
         }
         result.openBlock = 0;
         if (n == 4 || n == 8)
-            panes.setBar(bar.written);
+            link.tell([&](LinkListener& l) { l.burnProgress(bar.written); });
         if (!command(LinkBytes::Arm) || !command(LinkBytes::Program))
             return result;
-        panes.setBar(bar.done);
+        link.tell([&](LinkListener& l) { l.burnProgress(bar.done); });
     }
     result.complete = true;
     return result;

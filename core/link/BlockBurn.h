@@ -4,15 +4,11 @@
 // 256 data bytes (each waiting for its echo) and 0xC1 0xC2. It stops at the first exchange that
 // does not come back as sent: bytes sent after that could land in a block the dash is still
 // filling, or be taken as commands.
-#include "core/base/AppState.h"
 #include "core/config/ConfigImage.h"
 #include "core/link/ProgrammingLink.h"
-#include "core/work/ProgPanes.h"
 #include <QList>
 
 struct BlockBurn {
-    AppState& app;
-    ProgPanes& panes;
     ProgrammingLink& link;
     QList<ByteText>& reasons; // why it stopped
 
@@ -24,6 +20,6 @@ struct BlockBurn {
         int openBlock = 0;
     };
 
-    // Writes the blocks; Bar32 moves through 0..20 as the blocks go out.
+    // Writes the blocks; the listeners' Bar32 moves through 0..20 as the blocks go out.
     Result write(const ConfigImage::Blocks& blocks);
 };

@@ -7,9 +7,6 @@ namespace {
 
 ByteText number(qint64 v) { return ByteText::number(v); }
 
-// The sign position of a number written the old way: a blank in front of a positive number.
-ByteText signedNumber(qint64 v) { return v < 0 ? number(v) : ' ' + number(v); }
-
 // Steps 1 and 2 of every exchange: drop whatever waits, then expect n bytes.
 void expect(SerialPort& port, int n)
 {
@@ -59,7 +56,15 @@ ByteText blockSection(const ByteText& reply, std::int32_t chkSum, const ByteText
     return s;
 }
 
-ProgrammingLink::ProgrammingLink(AppState& app, ProgPanes& panes) : m_app(app), m_panes(panes) { }
+ProgrammingLink::ProgrammingLink(AppState& app, LinkListener* listener) : m_app(app) { addListener(listener); }
+
+void ProgrammingLink::addListener(LinkListener* listener)
+{
+    if (listener && !m_listeners.contains(listener))
+        m_listeners.append(listener);
+}
+
+void ProgrammingLink::removeListener(LinkListener* listener) { m_listeners.removeAll(listener); }
 
 WaitResult ProgrammingLink::request(const ByteText& bytes, int n)
 {
@@ -95,29 +100,11 @@ EchoResult ProgrammingLink::eepromCMD(std::uint8_t cmd)
         r.echo = echo.isEmpty() ? 0 : std::uint8_t(echo[0]);
         r.outcome = r.echo == cmd ? EchoResult::Outcome::Passed : EchoResult::Outcome::Mismatch;
     }
-    logCommandEcho(r);
+    tell([&](LinkListener& l) { l.commandEchoed(r); });
     return r;
 }
 
-void ProgrammingLink::logCommandEcho(const EchoResult& r)
-{
-    switch (r.outcome) {
-    case EchoResult::Outcome::TimedOut:
-        m_panes.Text1.append("eepromCMD Fail(nTimer =80000) = Timed out FAIL !!! " + number(r.waiting) + CRLF);
-        break;
-    case EchoResult::Outcome::Passed:
-        m_panes.Text1.append("EEprom_CMD to ECU=" + number(r.command) + " <-----> PASS. CMD back from ECU= " +
-                             number(r.echo) + " nTimer= " + number(r.polls) + CRLF);
-        break;
-    case EchoResult::Outcome::Mismatch:
-        m_panes.Text1.append("CMD FAIL!!!! to ECU=" + number(r.command) +
-                             " FAIL!!! Byte_EEprom from ECU= " + number(r.echo) + " nTimer= " + number(r.polls) + CRLF);
-        break;
-    case EchoResult::Outcome::Skipped: break;
-    }
-}
-
-WriteResult ProgrammingLink::WRITE_to_eepromECU()
+WriteResult ProgrammingLink::WRITE_to_eepromECU(const ConfigImage::Block& data)
 {
     WriteResult r;
     if (!port())
@@ -127,30 +114,28 @@ WriteResult ProgrammingLink::WRITE_to_eepromECU()
     if (m_app.prog.LinkFail)
         return r;
     for (int a = 0; a < 256; ++a) {
-        const char byte = char(m_app.prog.IOmemBuf[size_t(a)]);
+        const char byte = char(data[size_t(a)]);
         if (p.portOpen())
             p.output(ByteText(1, byte));
         const WaitResult w = poll(p, 1);
         if (!w.complete()) {
-            const int waiting = p.portOpen() ? p.inBufferCount() : 0;
-            m_panes.Text1.append("WRITE_to_eepromECU = Timed out FAIL!!! InBuf = " + number(waiting) +
-                                 " A=" + number(a) + CRLF);
+            r.waiting = p.portOpen() ? p.inBufferCount() : 0;
             m_app.prog.LinkFail = true;
             r.outcome = WriteResult::Outcome::TimedOut;
             r.at = a;
-            return r;
+            break;
         }
         r.maxPolls = std::max(r.maxPolls, w.polls);
         const ByteText echo = p.input();
         if (echo.size() != 1 || echo[0] != byte) {
-            m_panes.Text1.append(ByteText("IOmemBuf(A) <> Byte_EEprom = FAIL !!!") + CRLF);
             r.outcome = WriteResult::Outcome::Mismatch;
             r.at = a;
-            return r;
+            break;
         }
     }
-    m_panes.Text1.append("* FINISHED 256 LOOP *  nTimer= " + number(r.maxPolls) + CRLF + CRLF);
-    r.outcome = WriteResult::Outcome::AllEchoed;
+    if (r.at < 0)
+        r.outcome = WriteResult::Outcome::AllEchoed;
+    tell([&](LinkListener& l) { l.blockWritten(r); });
     return r;
 }
 
@@ -166,65 +151,43 @@ BlockResult ProgrammingLink::VERifYeeprom_ECU_msComm(std::uint8_t cmd, const Byt
 
 BlockResult ProgrammingLink::readBlock(std::uint8_t cmd, const ByteText& start, const ByteText& end, Target target)
 {
+    BlockReadReport what;
+    what.target = target;
+    what.cmd = cmd;
+    what.start = start;
+    what.end = end;
+    return exchangeBlock(what, 256);
+}
+
+BlockResult ProgrammingLink::exchangeBlock(const BlockReadReport& what, int dataBytes)
+{
     BlockResult r;
-    const bool main = target == Target::Main;
-    const bool shown = target != Target::Backup;
-    ByteTextModel& text = main ? m_panes.LogText : m_panes.LogText_Verify;
-    m_app.prog.ChkSum = 0;
+    r.dataBytes = dataBytes;
     if (m_app.prog.LinkFail)
         return r;
+    BlockReadReport report = what;
+    report.result = &r;
     if (!portOpen()) {
-        m_panes.Text1.set("form1.MSComm1.PortOpen = False");
-        if (main)
-            m_panes.LogText.clear();
         r.outcome = BlockResult::Outcome::PortClosed;
+        tell([&](LinkListener& l) { l.blockRead(report); });
         return r;
     }
-    const WaitResult w = request(ByteText(1, char(cmd)), 258);
+    const int length = dataBytes + 2;
+    const WaitResult w = request(ByteText(1, char(what.cmd)), length);
     if (w.complete())
         r.reply = port()->input();
-    if (r.reply.size() != 258) { // no reply, or the port closed between the count and the read
-        m_panes.Text1.append(ByteText(main    ? "READeeprom_ECU_msComm"
-                                      : shown ? "VERifYeeprom_ECU_msComm"
-                                              : "Backup read") +
-                             " = Timed out FAIL !!! 80000" + CRLF);
+    if (r.reply.size() != length) { // no reply, or the port closed between the count and the read
+        report.waiting = portOpen() ? port()->inBufferCount() : 0;
         m_app.prog.LinkFail = true;
-        if (main)
-            m_panes.LogText.clear();
         r.outcome = BlockResult::Outcome::TimedOut;
         r.reply.clear();
+        tell([&](LinkListener& l) { l.blockRead(report); });
         return r;
     }
-    const std::int32_t sum = blockSum(r.reply);
-    m_app.prog.ChkSum = sum;
-    const int pcSum = sum % 256;
-    const int dashSum = std::uint8_t(r.reply[256]);
-    const int ecuCmd = std::uint8_t(r.reply[257]);
-
-    if (shown) {
-        m_panes.setEnabled(ProgPanes::Button::save, true);
-        m_panes.setEnabled(ProgPanes::Button::SENDecu_FILE, true);
-    }
-    if (main && colourButtonsOnRead)
-        m_panes.setImageColours(true);
-
-    if (dashSum == pcSum) {
-        if (shown)
-            text.append(blockSection(r.reply, sum, start, end) + TAB + "<CheckSum GOOD>" + CRLF);
-        m_panes.Text1.append("CHECKSUM GOOD & PCcmd= " + number(cmd) + " ECUcmd=" + number(ecuCmd) + CRLF);
-        r.outcome = BlockResult::Outcome::Good;
-    } else {
-        if (shown) {
-            text.append(blockSection(r.reply, sum, start, end) + TAB + "<CheckSum BAD !!!!!>" + CRLF);
-            m_panes.setEnabled(ProgPanes::Button::save, false);
-            m_panes.setEnabled(ProgPanes::Button::SENDecu_FILE, false);
-        }
-        m_panes.Text1.append(" Error CHECKSUM BAD !!!! PC chk= " + signedNumber(pcSum) +
-                             " ECU chk MAXbuf(256)=" + signedNumber(dashSum) + CRLF);
-        m_panes.setBar(0);
-        r.outcome = BlockResult::Outcome::BadChecksum;
-    }
-    m_panes.Text1.append(CRLF + (" PCcmd= " + number(cmd)) + " ECUcmd=" + number(ecuCmd) + CRLF);
+    for (int i = 0; i < dataBytes; ++i)
+        r.sum += std::uint8_t(r.reply[i]);
+    r.outcome = r.pcSum() == r.dashSum() ? BlockResult::Outcome::Good : BlockResult::Outcome::BadChecksum;
+    tell([&](LinkListener& l) { l.blockRead(report); });
     return r;
 }
 

@@ -184,10 +184,10 @@ BurnJob::Result BurnJob::run(const Input& input)
         return res;
     }
 
-    const BlockBurn::Result written = BlockBurn{m_app, m_panes, m_link, m_reasons}.write(input.blocks);
+    const BlockBurn::Result written = BlockBurn{m_link, m_reasons}.write(input.blocks);
     bool verified = false;
     if (written.complete) {
-        BlockVerify verify{m_app, m_panes, m_prompts, m_link, m_reasons, textName, failLine};
+        BlockVerify verify{m_link, m_reasons, textName};
         verified = verify.all(verifyHeader, input.blocks);
         m_panes.setBar(26);
     }

@@ -1,10 +1,8 @@
 #include "core/work/ConfigProgramming.h"
-#include "core/base/UnsavedWork.h"
-#include "core/link/BlockRead.h"
 #include "core/link/LinkBytes.h"
 #include "core/logs/DialogFolder.h"
-#include "core/work/BackupFolder.h"
-#include "core/work/BackupRestore.h"
+#include "core/work/BlockRead.h"
+#include "core/work/PortGuard.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -14,37 +12,27 @@ using Colour = ProgPanes::Colour;
 
 namespace {
 const char kFilter[] = "Config files (*.KXC)|*.KXC";
+
+const WorkflowKind kConfigKind{BurnJob::Kind::Config,
+                               "Quarvelin Configs",
+                               kFilter,
+                               "Open ConFig File",
+                               "Insert Notes in Program Config",
+                               "image",
+                               "The configuration read from the dash (or its notes) is not saved to a file.\r\n"
+                               "Save it before closing?"};
 } // namespace
 
 ConfigProgramming::ConfigProgramming(AppState& app, ProgPanes& panes, UserPrompts& prompts)
-    : m_app(app), m_panes(panes), m_prompts(prompts), m_link(app, panes)
+    : ProgrammingWorkflow(app, panes, prompts, m_link, kConfigKind)
 { }
-
-bool ConfigProgramming::refuseWhileBusy()
-{
-    if (!m_panes.busy())
-        return false;
-    m_prompts.beep();
-    return true;
-}
-
-void ConfigProgramming::clear()
-{
-    m_panes.setMessage("Quarvelin Dash Status", Colour::Blue);
-    m_panes.setEnabled(Button::save, false);
-    m_panes.setEnabled(Button::SENDecu_FILE, false);
-    m_panes.setBar(0);
-    m_panes.setCaption(QStringLiteral("Quarvelin Configs"));
-}
 
 bool ConfigProgramming::read()
 {
     if (refuseWhileBusy())
         return false;
-    if (!m_app.MSComm1 || !m_app.MSComm1->portOpen()) {
-        m_panes.showNoConnection();
+    if (!requirePort(m_app.MSComm1, m_panes))
         return true;
-    }
     if (!dashRestarted())
         return true;
     BusyScope busy(m_panes);
@@ -78,62 +66,6 @@ bool ConfigProgramming::TextBlock_to_IOmemBuf(int n)
     return true;
 }
 
-bool ConfigProgramming::burn()
-{
-    if (refuseWhileBusy())
-        return false;
-    clear();
-    m_lastBurn = {};
-    if (!m_app.MSComm1 || !m_app.MSComm1->portOpen()) {
-        m_panes.showNoConnection();
-        return true;
-    }
-    BusyScope busy(m_panes);
-    m_app.prog.LinkFail = false;
-    m_panes.setEnabled(Button::SENDecu_FILE, false);
-    if (m_panes.LogText.isEmpty() || !dashRestarted()) {
-        m_panes.setEnabled(Button::SENDecu_FILE, true);
-        return true;
-    }
-    m_panes.Text1.clear();
-
-    // Every section is read before the first byte goes out.
-    const ConfigImage::ImageParse image = ConfigImage::parseImage(m_panes.LogText.text());
-    if (!image.ok) {
-        m_prompts.beep();
-        m_panes.Text1.append("Cannot burn: " + image.error + CRLF + "Nothing was sent to the dash." + CRLF);
-        m_panes.showFailure("<- BURN stopped: " + image.error + " ->");
-        m_panes.setEnabled(Button::SENDecu_FILE, true);
-        return true;
-    }
-    QList<ByteText> warnings = image.checksumNotes;
-    const ByteText fileDashId = ConfigImage::dashIdOf(m_panes.LogText.text());
-    if (fileDashId.isEmpty())
-        warnings.append("the image has no Dash ID line: nothing tells which dash it was read from");
-    BurnJob job(m_app, m_panes, m_link, m_prompts, BurnJob::Kind::Config);
-    setUp(job);
-    m_lastBurn = job.run({image.blocks, m_source, fileDashId, warnings, {}});
-    if (m_lastBurn.ok()) // verified: the dash now holds the image
-        m_edits.startFromRead();
-    m_panes.setEnabled(Button::SENDecu_FILE, true);
-    return true;
-}
-
-void ConfigProgramming::setUp(BurnJob& job)
-{
-    job.options = m_burnOptions;
-    job.verifyHeader = ConfigImage::header(now());
-    job.now = now;
-}
-
-bool ConfigProgramming::dashRestarted()
-{
-    if (BurnJob::confirmRestarted(m_app.MSComm1, m_prompts))
-        return true;
-    m_panes.showFailure("<- Nothing sent: switch the dash off and on first ->");
-    return false;
-}
-
 void ConfigProgramming::setImage(const ByteText& text, const QString& source)
 {
     m_panes.LogText.set(text);
@@ -141,92 +73,6 @@ void ConfigProgramming::setImage(const ByteText& text, const QString& source)
     m_source = source;
     m_edits.startFromFile();
     m_panes.setCaption(QStringLiteral("Quarvelin Configs  - ") + source);
-}
-
-bool ConfigProgramming::restore(const QString& named)
-{
-    if (refuseWhileBusy())
-        return false;
-    clear();
-    m_lastBurn = {};
-    if (!m_app.MSComm1 || !m_app.MSComm1->portOpen()) {
-        m_panes.showNoConnection();
-        return true;
-    }
-    if (!dashRestarted())
-        return true;
-    BusyScope busy(m_panes);
-    m_app.prog.LinkFail = false;
-    m_panes.setEnabled(Button::SENDecu_FILE, false);
-    m_panes.Text1.clear();
-    BurnJob job(m_app, m_panes, m_link, m_prompts, BurnJob::Kind::Config);
-    setUp(job);
-    const BackupRestore::Pick pick = BackupRestore{m_app, m_link, m_prompts, job}.pick(named);
-    if (!pick.entry) {
-        if (!pick.refusal.isEmpty()) {
-            m_prompts.beep();
-            m_lastBurn.reasons = {pick.refusal};
-            m_lastBurn.unconfirmed = pick.unconfirmed;
-            m_panes.Text1.append("Restore stopped: " + pick.refusal + "." + CRLF + "Nothing was burned." + CRLF);
-            m_panes.showFailure("<- RESTORE stopped: " + pick.refusal + " ->");
-        } else {
-            m_panes.setMessage("<- Restore cancelled: nothing was sent ->", Colour::Blue);
-        }
-        m_panes.setEnabled(Button::SENDecu_FILE, !m_panes.LogText.isEmpty());
-        return true;
-    }
-    // The backup becomes the image shown, as if opened.
-    const ConfigImage::FileResult f = ConfigImage::readFile(pick.entry->path);
-    setImage(f.text, pick.entry->path);
-    m_panes.Text_ID.set(ConfigImage::summary(f.text).value_or(ByteText()));
-    const ConfigImage::ImageParse image = ConfigImage::parseImage(f.text);
-    m_lastBurn = job.run(
-        {pick.entry->blocks, pick.entry->path, pick.entry->label.dashId, image.checksumNotes, pick.entry->path});
-    if (m_lastBurn.ok())
-        m_edits.startFromRead();
-    m_panes.setEnabled(Button::SENDecu_FILE, true);
-    return true;
-}
-
-bool ConfigProgramming::VERIFY_Config()
-{
-    const ConfigImage::ImageParse image = ConfigImage::parseImage(m_panes.LogText.text());
-    return image.ok && verifier().all(ConfigImage::header(now()), image.blocks);
-}
-
-bool ConfigProgramming::Verify_Block(int n) { return verifier().block(n); }
-
-BlockVerify ConfigProgramming::verifier()
-{
-    return {m_app,
-            m_panes,
-            m_prompts,
-            m_link,
-            m_reasons,
-            "image",
-            [this](const ByteText& line) { m_panes.Text1.append(line); }};
-}
-
-bool ConfigProgramming::openFile()
-{
-    if (refuseWhileBusy())
-        return false;
-    m_panes.Text1.clear();
-    clear();
-    const QString name = m_prompts.openFileName(QStringLiteral("Open ConFig File"), QLatin1String(kFilter), m_folder);
-    if (!name.isEmpty())
-        readFile(name);
-    return true;
-}
-
-bool ConfigProgramming::openPath(const QString& name)
-{
-    if (refuseWhileBusy())
-        return false;
-    m_panes.Text1.clear();
-    clear();
-    readFile(name);
-    return true;
 }
 
 void ConfigProgramming::readFile(const QString& name)
@@ -293,30 +139,11 @@ bool ConfigProgramming::hasUnsavedImage() const
     return !m_panes.LogText.isEmpty() && m_panes.LogText.text() != m_savedText;
 }
 
-bool ConfigProgramming::settleUnsaved()
+QList<ByteText> ConfigProgramming::restoring(const BackupEntry& backup)
 {
-    if (!hasUnsavedImage())
-        return true;
-    return settleUnsavedWork(m_prompts,
-                             QStringLiteral("The configuration read from the dash (or its notes) is not saved to a "
-                                            "file.\r\nSave it before closing?"),
-                             QStringLiteral("Quarvelin Configs"), [this] {
-                                 saveFile();
-                                 return !hasUnsavedImage();
-                             });
-}
-
-bool ConfigProgramming::addNote()
-{
-    if (refuseWhileBusy())
-        return false;
-    if (m_panes.LogText.isEmpty())
-        return true;
-    const std::optional<QString> answer = m_prompts.input(QStringLiteral("Insert Notes in Program Config"));
-    if (!answer || answer->isEmpty())
-        return true;
-    const ByteText note = "NOTES: " + fromDisplay(*answer) + CRLF;
-    m_panes.LogText.prepend(note + CRLF);
-    m_panes.Text_ID.prepend(note + CRLF);
-    return true;
+    // The backup becomes the image shown, as if opened.
+    const ConfigImage::FileResult f = ConfigImage::readFile(backup.path);
+    setImage(f.text, backup.path);
+    m_panes.Text_ID.set(ConfigImage::summary(f.text).value_or(ByteText()));
+    return ConfigImage::parseImage(f.text).checksumNotes;
 }

@@ -3,15 +3,16 @@
 #include "core/base/TextFormat.h"
 #include "core/config/ConfigImage.h"
 #include "core/link/LinkBytes.h"
+#include "core/work/PortGuard.h"
 
 using Colour = ProgPanes::Colour;
 
 bool ScreenSnapshot::ECU_Screen_CapTures(std::uint8_t request)
 {
     AppState& app = m_link.app();
-    ProgPanes& panes = m_link.panes();
+    ProgPanes& panes = m_panes;
     SerialPort* port = app.MSComm1;
-    if (!port || !port->portOpen())
+    if (!portOpen(port))
         return false;
     port->clearInput();
     port->setReadLength(30);
@@ -40,17 +41,12 @@ bool ScreenSnapshot::ECU_Screen_CapTures(std::uint8_t request)
 bool ScreenSnapshot::readScreens()
 {
     AppState& app = m_link.app();
-    ProgPanes& panes = m_link.panes();
+    ProgPanes& panes = m_panes;
     if (panes.busy())
         return false;
     panes.setBar(0);
-    if (!app.MSComm1 || !app.MSComm1->portOpen()) {
-        const ByteText none = "<- No Connection to Dash ->";
-        panes.Text1.set(none);
-        panes.setMessage(none, Colour::Red);
-        panes.setBar(0);
+    if (!requirePort(app.MSComm1, panes))
         return true;
-    }
     BusyScope busy(panes);
     panes.setEnabled(ProgPanes::Button::READ_ECUscreens, false);
     panes.Text_ID.set(ByteText("* LOADING Quarvelin Screen Snap Shots Ver 1.0 *") + CRLF + CRLF +

@@ -8,7 +8,7 @@
 
 class ScreenSnapshot {
 public:
-    explicit ScreenSnapshot(ProgrammingLink& link) : m_link(link) { }
+    ScreenSnapshot(ProgrammingLink& link, ProgPanes& panes) : m_link(link), m_panes(panes) { }
 
     // "Read Screens": the whole snapshot into Text_ID. Refused (false) while another workflow
     // waits on the dash.
@@ -23,6 +23,7 @@ public:
 
 private:
     ProgrammingLink& m_link;
+    ProgPanes& m_panes;
     int m_missing = 0;
     int m_firstMissingPage = 0, m_firstMissingRow = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "core/config/FlashText.h"
 #include "core/link/LinkBytes.h"
+#include "core/work/PortGuard.h"
 #include <algorithm>
 
 using Button = ProgPanes::Button;
@@ -14,7 +15,7 @@ ByteText number(qint64 v) { return ByteText::number(v); }
 
 ServiceCommands::ServiceCommands(MapUpdating& updating)
     : m_updating(updating), m_link(updating.link()), m_panes(updating.panes()), m_app(updating.link().app()),
-      m_snapshot(updating.link())
+      m_snapshot(updating.link(), updating.panes())
 { }
 
 void ServiceCommands::clearAndArm()
@@ -26,17 +27,16 @@ void ServiceCommands::clearAndArm()
 
 bool ServiceCommands::noPort()
 {
-    if (m_app.MSComm1 && m_app.MSComm1->portOpen())
-        return false;
     // Nothing is sent: every echo would only time out.
-    m_panes.Text1.set("<- No Connection to Dash ->");
-    m_panes.setText1Colour(Colour::Red);
-    return true;
+    return !requirePort(m_app.MSComm1, [this] {
+        m_panes.Text1.set("<- No Connection to Dash ->");
+        m_panes.setText1Colour(Colour::Red);
+    });
 }
 
 void ServiceCommands::raw(const ByteText& bytes)
 {
-    if (m_app.MSComm1 && m_app.MSComm1->portOpen())
+    if (portOpen(m_app.MSComm1))
         m_app.MSComm1->output(bytes);
 }
 
@@ -148,7 +148,7 @@ void ServiceCommands::inspect(int n)
 
 bool ServiceCommands::READ_Buffer()
 {
-    if (m_app.MSComm1 && m_app.MSComm1->portOpen())
+    if (portOpen(m_app.MSComm1))
         m_panes.Text_ID.set(" Count= " + number(m_app.MSComm1->inBufferCount()));
     return true;
 }
@@ -167,8 +167,7 @@ void ServiceCommands::framedBlockRead(std::uint8_t cmd, int rowAddress, int repl
     for (int pass = 0; pass <= blockNumber; ++pass) {
         if (m_app.prog.LinkFail)
             continue;
-        m_app.prog.ChkSum = 0;
-        if (!port || !port->portOpen()) {
+        if (!portOpen(port)) {
             m_panes.Text1.set("form1.MSComm1.PortOpen = False");
             m_panes.LogText.set(" NO CONNECTION");
             continue;
@@ -180,7 +179,7 @@ void ServiceCommands::framedBlockRead(std::uint8_t cmd, int rowAddress, int repl
         const WaitResult w = waitForReply(*port, replyLength, WaitLimits::ProgPollLimit, WaitLimits::ProgCeiling);
         const ByteText reply = w.complete() ? port->input() : ByteText();
         if (reply.size() != replyLength) {
-            m_link.failLine(ByteText("READ array = Timed out FAIL !!! 80000") + CRLF);
+            m_panes.failLine(ByteText("READ array = Timed out FAIL !!! 80000") + CRLF);
             m_app.prog.LinkFail = true;
             m_panes.LogText.clear();
             return;
@@ -189,18 +188,17 @@ void ServiceCommands::framedBlockRead(std::uint8_t cmd, int rowAddress, int repl
         const ByteText data = reply.left(replyLength - 2);
         std::int32_t sum = 0;
         for (char c : data) {
-            m_link.storeAtByteNo(std::uint8_t(c));
+            u.storeAtByteNo(std::uint8_t(c));
             sum += std::uint8_t(c);
         }
-        m_app.prog.ChkSum = sum;
         dump += FlashText::framedRows(data, rowAddress);
         const std::uint8_t dashSum = std::uint8_t(reply[replyLength - 2]);
         const std::uint8_t echo = std::uint8_t(reply[replyLength - 1]);
-        m_link.storeAtByteNo(dashSum);
+        u.storeAtByteNo(dashSum);
         dump += ByteText(CRLF) + "CheckSum BYTE = " + hex(dashSum);
         // The frame keeps the block number, not the echo: the echo is only shown.
         dump += " CMD BYTE = " + hex(echo) + " Write BLKno Byte = " + hex(blockNumber);
-        m_link.storeAtByteNo(std::uint8_t(blockNumber));
+        u.storeAtByteNo(std::uint8_t(blockNumber));
         const int pcSum = sum % 256;
         dump += FlashText::framedVerdict(pcSum, dashSum);
         if (pcSum != dashSum) {
@@ -209,7 +207,7 @@ void ServiceCommands::framedBlockRead(std::uint8_t cmd, int rowAddress, int repl
         }
         m_panes.Text1.append("PCcmd= " + number(cmd) + " ECUcmd=" + number(echo) + CRLF + CRLF);
         m_panes.LogText.append(dump);
-        m_link.setImageButtons(true);
+        m_panes.setImageButtons(true);
         rowAddress += replyLength - 2;
     }
 }
@@ -257,7 +255,6 @@ bool ServiceCommands::Write_ARRAY()
             sum += maxBuf[size_t(u.byteNo)];
             ++u.byteNo;
         }
-        m_app.prog.ChkSum = sum;
         dump += FlashText::framedRows(data, rowAddress);
         rowAddress += 256;
         const std::uint8_t dashSum = maxBuf[size_t(u.byteNo)];
@@ -275,7 +272,7 @@ bool ServiceCommands::Write_ARRAY()
             m_panes.setText1Colour(Colour::Red);
         }
         m_panes.LogText_Verify.append(dump);
-        m_link.setImageButtons(true);
+        m_panes.setImageButtons(true);
     }
     m_panes.Text1.append(" WriTe HEX byteNo= " + hex(u.byteNo) + " ASC byteNo= " + number(u.byteNo) + CRLF +
                          "   ASC BLKno= 7" + CRLF + CRLF);

@@ -1,7 +1,6 @@
 #include "core/work/UpdaterPanes.h"
 
 #include "core/config/ConfigImage.h"
-#include "core/link/ProgrammingLink.h"
 
 UpdaterPanes::UpdaterPanes(QObject* parent) : ProgPanes(parent)
 {
@@ -30,6 +29,18 @@ void UpdaterPanes::setText1Colour(Colour colour)
         return;
     m_text1Colour = colour;
     emit text1ColourChanged();
+}
+
+void UpdaterPanes::failLine(const ByteText& line)
+{
+    setText1Colour(Colour::Red);
+    Text1.append(line);
+}
+
+void UpdaterPanes::setImageButtons(bool on)
+{
+    setEnabled(Button::save, on);
+    setEnabled(Button::SENDecu_FILE, on);
 }
 
 void UpdaterPanes::logTextChanged()

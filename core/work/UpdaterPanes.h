@@ -16,6 +16,11 @@ public:
     // Whether LogText holds the eight sections "START~1".."END~8", each with 256 readable values.
     bool holdsMap() const { return m_holdsMap; }
 
+    // Text1 in red, with a line appended.
+    void failLine(const ByteText& line);
+    // save and SENDecu_FILE together, as every block read sets them.
+    void setImageButtons(bool on);
+
     // The state a fresh window starts from.
     void reset();
 

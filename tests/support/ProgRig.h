@@ -3,6 +3,7 @@
 #include "core/base/AppState.h"
 #include "core/link/ProgrammingLink.h"
 #include "core/port/ScriptedPort.h"
+#include "core/work/PanesListener.h"
 #include "core/work/ProgPanes.h"
 #include <QList>
 
@@ -10,6 +11,7 @@ struct ProgRig {
     ScriptedPort port;
     AppState app;
     ProgPanes panes;
+    PanesListener listener{panes}; // what a programming window shows of an exchange
     QList<int> bars; // every value Bar32 was given
 
     ProgRig()

@@ -8,6 +8,7 @@
 #include "core/chart/ChartNavigation.h"
 #include "core/chart/LogLoading.h"
 #include "core/chart/MathColumns.h"
+#include "core/chart/MathTraceScale.h"
 #include "core/chart/QuickKeys.h"
 #include "core/chart/RunAlignment.h"
 #include "core/link/MainHandBack.h"
@@ -200,8 +201,15 @@ private:
     std::shared_ptr<const AnalysisColumns> analysisColumns();
     // Works out the library's math channels for the log and the reference again.
     void refreshMath();
-    // One row per math channel under the 33 channels: its name, value label and reference column.
+    // One row per math channel under the 33 channels: its show box and name, value label and
+    // reference column.
     void buildMathRows();
+    // The math channels' traces (and the reference's) on the chart, after the logged ones.
+    void showMathTraces();
+    // Their colours, widths and show boxes, by the look in force.
+    void styleMathTraces();
+    bool mathShown(int m) const;
+    void mathBoxClicked(int m);
     // The math channels' value labels and reference column, by the read-out in force.
     void showMathReadout();
     void compareWith();
@@ -281,7 +289,10 @@ private:
     std::vector<double> m_gap;
     MathColumns m_math; // the library's math channels over the log on the chart
     MathColumns m_referenceMath; // the same over the reference, in its own units
+    std::vector<MathTraceScale> m_mathScales; // how each lies on the chart
     struct MathRow {
+        QWidget* cell = nullptr; // holds the box and the name
+        QCheckBox* box = nullptr;
         QLabel* name = nullptr;
         ClickLabel* value = nullptr;
         ClickLabel* reference = nullptr;

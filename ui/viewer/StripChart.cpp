@@ -57,13 +57,8 @@ StripChart::StripChart(QWidget* parent) : QWidget(parent), m_plot(new ChartPlot(
     QCPAxisRect* rect = m_plot->axisRect();
     m_traces = new TraceImage(m_plot, QStringLiteral("traces"), rect, m_data, m_styles);
 
-    m_plot->setCurrentLayer(QStringLiteral("main"));
-    for (int ch = 0; ch < Channels; ++ch) {
-        auto* graph = new TraceGraph(m_plot->xAxis, m_plot->yAxis, [this] { return m_data.pointCount(); });
-        graph->setAdaptiveSampling(true);
-        graph->setAntialiased(false);
-        m_graphs[size_t(ch)] = graph;
-    }
+    for (int ch = 0; ch < Channels; ++ch)
+        m_graphs.push_back(newTraceGraph(false));
 
     m_cursorLine = new QCPItemStraightLine(m_plot);
     m_cursorLine->setLayer(m_cursorLayer);
@@ -96,6 +91,20 @@ StripChart::StripChart(QWidget* parent) : QWidget(parent), m_plot(new ChartPlot(
 
 StripChart::~StripChart() = default;
 
+TraceGraph* StripChart::newTraceGraph(bool reference)
+{
+    m_plot->setCurrentLayer(QStringLiteral("main"));
+    auto* graph = reference ? new TraceGraph(
+                                  keyAxis(), valueAxis(), [this] { return m_reference.pointCount(); },
+                                  [this] { return m_referenceShift; })
+                            : new TraceGraph(keyAxis(), valueAxis(), [this] { return m_data.pointCount(); });
+    graph->setAdaptiveSampling(true);
+    graph->setAntialiased(false);
+    if (reference)
+        graph->setLayer(m_plot->layer(QStringLiteral("traces")));
+    return graph;
+}
+
 QCPAxis* StripChart::keyAxis() const { return m_orientation == 1 ? m_plot->yAxis : m_plot->xAxis; }
 
 QCPAxis* StripChart::valueAxis() const { return m_orientation == 1 ? m_plot->xAxis : m_plot->yAxis; }
@@ -109,7 +118,7 @@ void StripChart::clear()
     m_data.viewRight = 0;
     m_follow = true;
     m_marks.clear();
-    m_graphPoints.fill(-1);
+    reloadGraphs();
     dataChanged();
 }
 
@@ -120,7 +129,7 @@ void StripChart::setPointCount(int n)
     m_data.setPointCount(n);
     if (m_follow)
         m_data.viewRight = m_data.pointCount();
-    m_graphPoints.fill(-1);
+    reloadGraphs();
     dataChanged();
 }
 
@@ -134,12 +143,45 @@ void StripChart::addPoint(int channel, double value)
 
 void StripChart::loadChannel(int channel, std::vector<double> values)
 {
-    if (channel < 0 || channel >= Channels)
+    if (channel < 0 || channel >= channelCount())
         return;
     m_data.setChannel(channel, std::move(values));
     if (m_follow)
         m_data.viewRight = m_data.pointCount();
     m_graphPoints[size_t(channel)] = -1;
+    dataChanged();
+}
+
+void StripChart::setMathChannels(int count)
+{
+    const int total = Channels + std::max(count, 0);
+    if (total == channelCount())
+        return;
+    m_data.setMathChannels(count);
+    if (m_hasReference)
+        m_reference.setMathChannels(count);
+    auto resize = [this, total](std::vector<TraceGraph*>& graphs, bool reference) {
+        while (int(graphs.size()) > total) {
+            m_plot->removeGraph(graphs.back());
+            graphs.pop_back();
+        }
+        while (int(graphs.size()) < total)
+            graphs.push_back(newTraceGraph(reference));
+    };
+    resize(m_graphs, false);
+    if (!m_referenceGraphs.empty())
+        resize(m_referenceGraphs, true);
+    m_styles.resize(size_t(total));
+    m_graphRanges.resize(size_t(total));
+    m_graphPoints.resize(size_t(total));
+    reloadGraphs();
+    if (m_selected >= total)
+        m_selected = 0;
+    if (m_scaleChannel >= total)
+        m_scaleChannel = 0;
+    if (m_hasReference)
+        loadReferenceGraphs();
+    stylesChanged();
     dataChanged();
 }
 
@@ -186,7 +228,7 @@ void StripChart::syncGraphs()
         to = std::clamp<qsizetype>(qsizetype(std::ceil(right)) + 1, 0, n - 1);
     }
     m_graphWindow = {from, to};
-    for (int ch = 0; ch < Channels; ++ch) {
+    for (int ch = 0; ch < channelCount(); ++ch) {
         const auto& samples = drawn.channel(ch);
         qsizetype& handed = m_graphPoints[size_t(ch)];
         std::pair<qsizetype, qsizetype>& range = m_graphRanges[size_t(ch)];
@@ -208,10 +250,10 @@ void StripChart::syncGraphs()
 
 const TraceStyle& StripChart::trace(int channel) const
 {
-    return m_styles[size_t(std::clamp(channel, 0, Channels - 1))];
+    return m_styles[size_t(std::clamp(channel, 0, channelCount() - 1))];
 }
 
-void StripChart::setSelectedChannel(int channel) { m_selected = std::clamp(channel, 0, Channels - 1); }
+void StripChart::setSelectedChannel(int channel) { m_selected = std::clamp(channel, 0, channelCount() - 1); }
 
 void StripChart::setChannelColour(const QColor& colour)
 {
@@ -239,7 +281,7 @@ void StripChart::setChannelFill(bool fill)
 
 void StripChart::stylesChanged()
 {
-    for (int ch = 0; ch < Channels; ++ch) {
+    for (int ch = 0; ch < channelCount(); ++ch) {
         const TraceStyle& style = m_styles[size_t(ch)];
         QCPGraph* graph = m_graphs[size_t(ch)];
         graph->setPen(QPen(style.colour, style.width));

@@ -1,8 +1,8 @@
 #pragma once
-// The log viewer's strip chart: 33 channels on one sample axis and one vertical scale, drawn with
-// QCustomPlot, with a cursor, a visible window, marks and texts, nine caption places and the
-// figures the viewer reads. The numbers live in ChartData; this widget draws them and takes the
-// mouse.
+// The log viewer's strip chart: 33 channels (and any math channels after them) on one sample axis
+// and one vertical scale, drawn with QCustomPlot, with a cursor, a visible window, marks and
+// texts, nine caption places and the figures the viewer reads. The numbers live in ChartData;
+// this widget draws them and takes the mouse.
 #include "core/chart/ChartData.h"
 #include "core/chart/OwnScales.h"
 #include "core/logs/DecodedLog.h"
@@ -12,10 +12,10 @@
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
-#include <array>
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class ChartPlot;
 class CaptionRow;
@@ -51,6 +51,10 @@ public:
     void addPoint(int channel, double value);
     void loadChannel(int channel, std::vector<double> values);
     const ChartData& data() const { return m_data; }
+    // Math channels drawn after the 33 logged ones (channels Channels..): how many. New ones start
+    // empty, shown, black, one pixel wide and without a fill; loadChannel gives them samples.
+    void setMathChannels(int count);
+    int channelCount() const { return m_data.channelCount(); }
     // Shows a decoded log: its samples on the 33 traces and its timing marks with their labels;
     // the log length is set once it has more than two samples.
     void showLog(const DecodedLog& log);
@@ -159,6 +163,8 @@ public:
     void setReference(ChartData reference, double shift);
     void setReferenceShift(double shift);
     void clearReference();
+    // One channel of the reference replaced (a math channel worked out over the reference).
+    void loadReferenceChannel(int channel, std::vector<double> values);
     bool hasReference() const { return m_hasReference; }
     double referenceShift() const { return m_referenceShift; }
     const ChartData& reference() const { return m_reference; }
@@ -209,6 +215,8 @@ private:
     void showLabelTip(const QPointF& pos);
     void rebuildScales();
     void loadReferenceGraphs();
+    TraceGraph* newTraceGraph(bool reference);
+    void reloadGraphs() { std::fill(m_graphPoints.begin(), m_graphPoints.end(), -1); }
     void styleReference();
     // The gap axis on its side (right, or top when rotated): shown, ticked and named.
     void styleGapAxis();
@@ -227,17 +235,18 @@ private:
     ChartData m_referenceShown; // own scales: the reference mapped into this log's bands
     bool m_hasReference = false;
     double m_referenceShift = 0;
-    std::array<TraceGraph*, Channels> m_referenceGraphs{};
+    std::vector<TraceGraph*> m_referenceGraphs; // none until a reference is laid over
     QCPGraph* m_differenceGraph = nullptr;
     double m_gapReach = 1;
     QCPItemText* m_gapCaption = nullptr;
-    std::array<TraceStyle, Channels> m_styles;
+    std::vector<TraceStyle> m_styles = std::vector<TraceStyle>(Channels); // TraceImage::Styles
     // The graphs hold the samples m_graphWindow (inclusive) of the window, none while it is wider
     // than GraphWindowLimit (then TraceImage draws every trace).
     static constexpr qsizetype GraphWindowLimit = 8192;
     std::pair<qsizetype, qsizetype> m_graphWindow{0, -1};
-    std::array<std::pair<qsizetype, qsizetype>, Channels> m_graphRanges{}; // handed to each graph
-    std::array<qsizetype, Channels> m_graphPoints{}; // the channel's length when handed; -1: reload
+    std::vector<std::pair<qsizetype, qsizetype>> m_graphRanges =
+        std::vector<std::pair<qsizetype, qsizetype>>(Channels); // handed to each graph
+    std::vector<qsizetype> m_graphPoints = std::vector<qsizetype>(Channels); // length when handed; -1: reload
     QStringList m_captions;
 
     int m_selected = 0;
@@ -259,7 +268,7 @@ private:
     ChartPlot* m_plot = nullptr;
     ChartMarks m_marks; // after the plot it draws on
     TraceImage* m_traces = nullptr;
-    std::array<TraceGraph*, Channels> m_graphs{};
+    std::vector<TraceGraph*> m_graphs;
     QCPItemStraightLine* m_cursorLine = nullptr;
     QCPLayer* m_cursorLayer = nullptr;
     QCPLayer* m_captionLayer = nullptr;

@@ -54,21 +54,13 @@ private:
 void StripChart::setReference(ChartData reference, double shift)
 {
     m_reference = std::move(reference);
+    m_reference.setMathChannels(channelCount() - Channels); // the same channels as this log
     m_hasReference = true;
     m_referenceShift = shift;
     m_scalesStale = m_ownScales; // mapped into the bands on the next drawing
-    if (!m_referenceGraphs[0]) {
-        m_plot->setCurrentLayer(QStringLiteral("main"));
-        for (int ch = 0; ch < Channels; ++ch) {
-            auto* graph = new TraceGraph(
-                keyAxis(), valueAxis(), [this] { return m_reference.pointCount(); },
-                [this] { return m_referenceShift; });
-            graph->setAdaptiveSampling(true);
-            graph->setAntialiased(false);
-            graph->setLayer(m_plot->layer(QStringLiteral("traces")));
-            m_referenceGraphs[size_t(ch)] = graph;
-        }
-    }
+    if (m_referenceGraphs.empty())
+        for (int ch = 0; ch < channelCount(); ++ch)
+            m_referenceGraphs.push_back(newTraceGraph(true));
     styleReference();
     loadReferenceGraphs();
 }
@@ -84,7 +76,7 @@ void StripChart::setReferenceShift(double shift)
 void StripChart::loadReferenceGraphs()
 {
     const ChartData& drawn = referenceDrawn();
-    for (int ch = 0; ch < Channels; ++ch) {
+    for (int ch = 0; ch < int(m_referenceGraphs.size()); ++ch) {
         const auto& samples = drawn.channel(ch);
         QVector<QCPGraphData> points;
         points.reserve(qsizetype(samples.size()));
@@ -98,9 +90,7 @@ void StripChart::loadReferenceGraphs()
 
 void StripChart::styleReference()
 {
-    if (!m_referenceGraphs[0])
-        return;
-    for (int ch = 0; ch < Channels; ++ch) {
+    for (int ch = 0; ch < int(m_referenceGraphs.size()); ++ch) {
         const TraceStyle& style = m_styles[size_t(ch)];
         QCPGraph* graph = m_referenceGraphs[size_t(ch)];
         graph->setPen(QPen(lighter(style.colour), style.width, Qt::DashLine));
@@ -113,14 +103,21 @@ void StripChart::clearReference()
     m_hasReference = false;
     m_reference.clear();
     m_referenceShown.clear();
-    for (TraceGraph*& graph : m_referenceGraphs) {
-        if (graph)
-            m_plot->removeGraph(graph);
-        graph = nullptr;
-    }
+    for (TraceGraph* graph : m_referenceGraphs)
+        m_plot->removeGraph(graph);
+    m_referenceGraphs.clear();
     setDifferenceTrace({});
     m_traces->setReference(nullptr, 0);
     schedule(DirtyAll);
+}
+
+void StripChart::loadReferenceChannel(int channel, std::vector<double> values)
+{
+    if (!m_hasReference || channel < 0 || channel >= m_reference.channelCount())
+        return;
+    m_reference.setChannel(channel, std::move(values));
+    m_scalesStale = m_ownScales;
+    loadReferenceGraphs();
 }
 
 std::optional<double> StripChart::referenceValueAt(int channel, double position) const

@@ -43,7 +43,7 @@ void StripChart::setOwnScales(bool on)
         if (m_hasReference)
             loadReferenceGraphs();
     }
-    m_graphPoints.fill(-1);
+    reloadGraphs();
     m_traces->setData(drawnData());
     applyValueTicker();
     schedule(DirtyAll);
@@ -51,7 +51,7 @@ void StripChart::setOwnScales(bool on)
 
 void StripChart::setScaleChannel(int channel)
 {
-    if (channel == m_scaleChannel || channel < 0 || channel >= Channels)
+    if (channel == m_scaleChannel || channel < 0 || channel >= channelCount())
         return;
     m_scaleChannel = channel;
     if (m_ownScales) {
@@ -64,12 +64,14 @@ void StripChart::rebuildScales()
 {
     m_scalesStale = false;
     std::vector<int> shown;
-    for (int ch = 0; ch < Channels; ++ch)
+    for (int ch = 0; ch < channelCount(); ++ch)
         if (m_styles[size_t(ch)].visible)
             shown.push_back(ch);
     m_bands = OwnScales::layout(shown, m_data, -25, 150);
     m_shown.clear();
-    for (int ch = 0; ch < Channels; ++ch) {
+    m_shown.setMathChannels(channelCount() - Channels);
+    m_referenceShown.setMathChannels(channelCount() - Channels);
+    for (int ch = 0; ch < channelCount(); ++ch) {
         const OwnScales::Band* band = OwnScales::bandOf(m_bands, ch);
         m_shown.setChannel(ch, band ? OwnScales::mapped(*band, m_data.channel(ch)) : m_data.channel(ch));
         // A reference is drawn in this log's bands, so that like meets like.
@@ -81,11 +83,11 @@ void StripChart::rebuildScales()
         loadReferenceGraphs();
     if (!OwnScales::bandOf(m_bands, m_scaleChannel) && !m_bands.empty())
         m_scaleChannel = m_bands.front().channel;
-    std::array<double, Channels> bases{}; // a fill stays in its band
+    std::vector<double> bases(static_cast<size_t>(channelCount())); // a fill stays in its band
     for (const OwnScales::Band& band : m_bands)
         bases[size_t(band.channel)] = band.fillBase();
     m_traces->setFillBases(bases);
-    m_graphPoints.fill(-1);
+    reloadGraphs();
     m_traces->setData(m_shown);
     applyValueTicker();
 }

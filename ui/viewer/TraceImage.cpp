@@ -99,20 +99,24 @@ void TraceImage::render(const Signature& sig)
     m_buffer.assign(size_t(keyPixels) * size_t(valuePixels), 0u);
     bool anything = false;
 
-    // Fills first, all of them, so that every line lies on top of every fill.
+    // Fills first, all of them, so that every line lies on top of every fill. Every logged channel
+    // may have one; beyond MaxFillSpans, further fills are left out rather than overrun the stack.
     static_assert(ChartData::Channels <= MaxFillSpans);
     struct Fill {
         int channel;
         quint32 colour;
         int base; // value pixel
     };
-    std::array<Fill, ChartData::Channels> fills;
+    const int channels = std::min(int(m_styles.size()), m_data->channelCount());
+    if (int(m_extents.size()) < channels)
+        m_extents.resize(size_t(channels));
+    std::array<Fill, MaxFillSpans> fills;
     int filled = 0;
     for (int pass = 0; pass < 2; ++pass) {
         const bool fillPass = pass == 0;
         if (!fillPass && m_reference && linesFromImage(m_keyAxis, m_reference->pointCount(), m_referenceShift)) {
             // The reference's lines: lighter, dashed, under this run's.
-            for (int ch = 0; ch < ChartData::Channels; ++ch) {
+            for (int ch = 0; ch < channels; ++ch) {
                 const TraceStyle& style = m_styles[size_t(ch)];
                 const auto& samples = m_reference->channel(ch);
                 if (!style.visible || samples.empty())
@@ -138,7 +142,7 @@ void TraceImage::render(const Signature& sig)
         }
         if (!fillPass && !lines)
             break;
-        for (int ch = 0; ch < ChartData::Channels; ++ch) {
+        for (int ch = 0; ch < channels; ++ch) {
             const TraceStyle& style = m_styles[size_t(ch)];
             if (!style.visible || (fillPass && !style.fill))
                 continue;
@@ -151,10 +155,11 @@ void TraceImage::render(const Signature& sig)
                 traceColumnExtents(samples.data(), samples.size(), keyOffset, keyStep, keyPixels, extents);
             anything = true;
 
-            if (fillPass) {
+            if (fillPass && filled < MaxFillSpans) {
+                const double base = size_t(ch) < m_fillBases.size() ? m_fillBases[size_t(ch)] : 0.0;
                 fills[size_t(filled++)] = {ch, premultiplied(style.colour.rgb() & 0x00ffffffu, FillAlpha),
-                                           pixelIndex(valueOffset + m_fillBases[size_t(ch)] * valueStep, valuePixels)};
-            } else {
+                                           pixelIndex(valueOffset + base * valueStep, valuePixels)};
+            } else if (!fillPass) {
                 const quint32 src = 0xff000000u | (style.colour.rgb() & 0x00ffffffu);
                 const int extra = style.width > 1 ? 1 : 0;
                 for (int k = 0; k < keyPixels; ++k) {
@@ -175,7 +180,7 @@ void TraceImage::render(const Signature& sig)
         }
         if (fillPass && filled > 0) {
             // Every fill reaches from its trace to its base; the stack blends them in channel order.
-            std::array<FillSpan, ChartData::Channels> spans;
+            std::array<FillSpan, MaxFillSpans> spans;
             for (int k = 0; k < keyPixels; ++k) {
                 int count = 0;
                 for (int f = 0; f < filled; ++f) {

@@ -8,13 +8,13 @@
 #include "ui/viewer/TraceStyle.h"
 
 #include <QImage>
-#include <array>
 #include <qcustomplot.h>
+#include <vector>
 
 class TraceImage : public QCPLayerable {
     Q_OBJECT
 public:
-    using Styles = std::array<TraceStyle, ChartData::Channels>;
+    using Styles = std::vector<TraceStyle>; // one per channel of the data, math channels too
 
     TraceImage(QCustomPlot* plot, const QString& layer, QCPAxisRect* rect, const ChartData& data, const Styles& styles);
 
@@ -34,7 +34,7 @@ public:
         invalidate();
     }
     // Where each trace's fill ends on the value axis (0 unless set: the fill reaches to zero).
-    void setFillBases(const std::array<double, ChartData::Channels>& bases)
+    void setFillBases(const std::vector<double>& bases)
     {
         m_fillBases = bases;
         invalidate();
@@ -74,10 +74,10 @@ private:
     double m_referenceShift = 0;
     std::vector<ColumnExtent> m_referenceExtents;
     const Styles& m_styles;
-    std::array<double, ChartData::Channels> m_fillBases{};
+    std::vector<double> m_fillBases;
     quint64 m_version = 1;
     Signature m_drawn;
     QImage m_image;
     std::vector<quint32> m_buffer; // key-major: one run of value pixels per key column
-    std::array<std::vector<ColumnExtent>, ChartData::Channels> m_extents; // per trace, per key column
+    std::vector<std::vector<ColumnExtent>> m_extents; // per trace, per key column
 };

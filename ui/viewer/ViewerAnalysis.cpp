@@ -50,13 +50,20 @@ void LogViewer::buildAnalysis()
     OwnScales->setObjectName(QStringLiteral("OwnScales"));
     OwnScales->setCheckable(true);
     connect(OwnScales, &QAction::toggled, Strip1, &StripChart::setOwnScales);
-    Strip1->setScaleTexts(
-        {[this](int ch) { return Func[size_t(ch + 1)]->text().replace(QLatin1String("&&"), QLatin1String("&")); },
-         [this](int ch, double value) {
-             const LogHeaderState& header = m_viewer.header;
-             return toDisplay(
-                 FormatReading(header.ChannelType[size_t(ch)], value, header.pressureInBar(), header.lapMode()));
-         }});
+    Strip1->setScaleTexts({[this](int ch) {
+                               if (ch >= Channels)
+                                   return ch - Channels < m_math.size() ? m_math.caption(ch - Channels) : QString();
+                               return Func[size_t(ch + 1)]->text().replace(QLatin1String("&&"), QLatin1String("&"));
+                           },
+                           [this](int ch, double value) {
+                               if (const int m = ch - Channels; m >= 0)
+                                   return m < m_math.size() && size_t(m) < m_mathScales.size()
+                                              ? toDisplay(m_math.formatted(m, m_mathScales[size_t(m)].toReading(value)))
+                                              : QString();
+                               const LogHeaderState& header = m_viewer.header;
+                               return toDisplay(FormatReading(header.ChannelType[size_t(ch)], value,
+                                                              header.pressureInBar(), header.lapMode()));
+                           }});
 
     buildReference();
     buildMath();
@@ -95,6 +102,8 @@ void LogViewer::refreshBetweenPoints()
     }
     // The math channels after the logged ones, in the library's order.
     for (int m = 0; m < m_math.size(); ++m) {
+        if (!mathShown(m))
+            continue;
         const int channel = Channels + m;
         const BetweenFigures figures =
             BetweenPoints::figures(m_math.values(m), points.TimePoint1, points.TimePoint2,

@@ -1,10 +1,11 @@
-// The log viewer's math channels, scatter plot and time in bands. The windows take the loaded
-// log as plain columns (AnalysisColumns) worked out here from the chart's data and the formula
-// library; they hold no part of the viewer.
+// The log viewer's math channels (their rows, show boxes and traces), scatter plot and time in
+// bands. The windows take the loaded log as plain columns (AnalysisColumns) made here from the
+// chart's data and the viewer's math columns; they hold no part of the viewer.
 #include "ui/viewer/LogViewer.h"
 
 #include "core/chart/AnalysisColumns.h"
 #include "core/chart/ChannelTable.h"
+#include "core/chart/DisplayLook.h"
 #include "core/chart/LogMathSource.h"
 #include "core/logs/LogCsv.h"
 #include "core/logs/LogSeries.h"
@@ -15,8 +16,10 @@
 #include "ui/widgets/ClickLabel.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 
@@ -51,11 +54,6 @@ std::shared_ptr<const AnalysisColumns> LogViewer::analysisColumns()
     const ChartData& data = Strip1->data();
     LogMathSource source([&data](int k) -> const std::vector<double>& { return data.channel(k); }, Strip1->pointCount(),
                          logNames(m_app.DataLog), m_viewer.header);
-    const MathLibrary::Load library = MathLibrary::load(MathLibrary::defaultPath());
-    for (const MathColumn& c : evaluateMathChannels(source, library.channels))
-        if (!c.error.ok())
-            setCaptionText(StripChart::MessageSlot,
-                           "* Math channel " + c.channel.name.toLatin1() + ": " + c.error.message().toLatin1() + " *");
     QList<SampleChoice> extra;
     const LogCsv::SampleRange view =
         LogCsv::samplesWithin(Strip1->viewLeft(), Strip1->viewRight(), Strip1->pointCount());
@@ -67,7 +65,8 @@ std::shared_ptr<const AnalysisColumns> LogViewer::analysisColumns()
         if (!points.empty())
             extra.append({QStringLiteral("Between time points"), {TimeInBands::Samples{points.first, points.last}}});
     }
-    return std::make_shared<const AnalysisColumns>(::analysisColumns(source, extra));
+    // The math channels as the chart and the tables have them, not worked out again.
+    return std::make_shared<const AnalysisColumns>(::analysisColumns(source, m_math, extra));
 }
 
 void LogViewer::refreshMath()
@@ -76,6 +75,7 @@ void LogViewer::refreshMath()
     m_math = m_log ? mathColumns(*m_log, library.channels) : MathColumns();
     m_referenceMath = m_reference ? mathColumns(*m_reference, library.channels) : MathColumns();
     buildMathRows();
+    showMathTraces();
     showMathReadout();
     if (const QStringList problems = m_math.problems(); !problems.isEmpty())
         setCaptionText(StripChart::MessageSlot,
@@ -87,7 +87,7 @@ void LogViewer::buildMathRows()
     auto* grid = static_cast<QGridLayout*>(DataFrame->layout());
     for (const MathRow& row : m_mathRows)
         for (QWidget* w :
-             {static_cast<QWidget*>(row.name), static_cast<QWidget*>(row.value), static_cast<QWidget*>(row.reference)})
+             {static_cast<QWidget*>(row.cell), static_cast<QWidget*>(row.value), static_cast<QWidget*>(row.reference)})
             delete w;
     m_mathRows.clear();
     const QFont font = DaTa[1]->font();
@@ -102,8 +102,20 @@ void LogViewer::buildMathRows()
     // Right after channel 32, the gap line below them.
     for (int m = 0; m < m_math.size(); ++m) {
         MathRow row;
-        row.name = new QLabel(m_math.caption(m), DataFrame);
+        // The box shows and hides the trace, as a logged channel's does.
+        row.cell = new QWidget(DataFrame);
+        auto* cellLayout = new QHBoxLayout(row.cell);
+        cellLayout->setContentsMargins(0, 0, 0, 0);
+        cellLayout->setSpacing(0);
+        row.box = new QCheckBox(row.cell);
+        row.box->setObjectName(QStringLiteral("Math_%1").arg(m + 1));
+        row.box->setToolTip(QStringLiteral("Shows the channel on the chart"));
+        row.box->setChecked(mathShown(m));
+        connect(row.box, &QCheckBox::clicked, this, [this, m] { mathBoxClicked(m); });
+        row.name = new QLabel(m_math.caption(m), row.cell);
         row.name->setObjectName(QStringLiteral("MathName_%1").arg(m + 1));
+        cellLayout->addWidget(row.box);
+        cellLayout->addWidget(row.name, 1);
         row.value = new ClickLabel(DataFrame);
         row.value->setObjectName(QStringLiteral("MathData_%1").arg(m + 1));
         row.value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -119,9 +131,11 @@ void LogViewer::buildMathRows()
             label->setFont(font);
             label->setFixedHeight(height);
         }
+        row.cell->setFixedHeight(height);
+        paint(row.cell, m);
         paint(row.name, m);
         paint(row.value, m);
-        grid->addWidget(row.name, Channels + 1 + m, 0);
+        grid->addWidget(row.cell, Channels + 1 + m, 0);
         grid->addWidget(row.value, Channels + 1 + m, 1);
         grid->addWidget(row.reference, Channels + 1 + m, 3);
         m_mathRows.push_back(row);
@@ -131,6 +145,55 @@ void LogViewer::buildMathRows()
     grid->setRowStretch(m_mathStretchRow > 0 ? m_mathStretchRow : Channels + 2, 0);
     m_mathStretchRow = Channels + 2 + m_math.size();
     grid->setRowStretch(m_mathStretchRow, 1);
+}
+
+void LogViewer::showMathTraces()
+{
+    Strip1->setMathChannels(m_math.size());
+    m_mathScales.clear();
+    // Nothing drawn on a chart the user cleared: the traces come back with the log.
+    const bool logShown = !Strip1->data().channel(0).empty();
+    const bool reference = m_reference && Strip1->hasReference() && m_referenceMath.size() == m_math.size();
+    for (int m = 0; m < m_math.size(); ++m) {
+        const MathTraceScale scale = MathTraceScale::over(m_math.values(m));
+        m_mathScales.push_back(scale);
+        Strip1->loadChannel(Channels + m, logShown ? scale.chartValues(m_math.values(m)) : std::vector<double>());
+        if (reference)
+            Strip1->loadReferenceChannel(Channels + m, scale.chartValues(m_referenceMath.values(m)));
+    }
+    styleMathTraces();
+}
+
+void LogViewer::styleMathTraces()
+{
+    const bool day = DaylightLook->isChecked();
+    for (int m = 0; m < m_math.size() && Channels + m < Strip1->channelCount(); ++m) {
+        Strip1->setSelectedChannel(Channels + m);
+        Strip1->setChannelColour(QColor(QRgb(ChannelTable::mathColour(m))));
+        Strip1->setChannelFill(false);
+        Strip1->setLineWidth(day ? DisplayLook::DaylightLineWidth : 1);
+        Strip1->setChannelVisible(mathShown(m));
+    }
+}
+
+bool LogViewer::mathShown(int m) const
+{
+    return !m_viewer.HiddenMath.contains(m_math.channel(m).name.trimmed(), Qt::CaseInsensitive);
+}
+
+void LogViewer::mathBoxClicked(int m)
+{
+    if (size_t(m) >= m_mathRows.size())
+        return;
+    const bool shown = m_mathRows[size_t(m)].box->isChecked();
+    const QString name = m_math.channel(m).name.trimmed();
+    m_viewer.HiddenMath.removeIf([&name](const QString& n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
+    if (!shown)
+        m_viewer.HiddenMath.append(name);
+    Strip1->setSelectedChannel(Channels + m);
+    Strip1->setChannelVisible(shown);
+    Strip1->setScaleChannel(Channels + m);
+    refreshBetweenPoints();
 }
 
 void LogViewer::showMathReadout()

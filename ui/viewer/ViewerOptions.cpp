@@ -102,6 +102,7 @@ void LogViewer::applyLook()
     for (int ch = 1; ch <= Channels; ++ch)
         for (QWidget* w : {static_cast<QWidget*>(Func[size_t(ch)]), static_cast<QWidget*>(DaTa[size_t(ch)])})
             WindowLook::setBold(w, day);
+    styleMathTraces();
 }
 
 void LogViewer::rotateChart() { Strip1->setOrientation(Strip1->orientation() == 1 ? 0 : 1); }

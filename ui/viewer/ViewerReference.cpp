@@ -121,12 +121,12 @@ bool LogViewer::loadReference(const QString& path)
     }
     m_reference = reference;
     m_referenceName = QFileInfo(path).fileName();
-    refreshMath();
     m_referenceLaps.reset();
     ChartData drawn;
     for (int ch = 0; ch < Channels; ++ch)
         drawn.shareChannel(ch, reference->sharedColumn(ch));
     Strip1->setReference(std::move(drawn), 0);
+    refreshMath(); // the reference's math traces join its logged ones
     for (QAction* a : {TimeDifference, ClearReference})
         a->setEnabled(true);
     for (int ch = 0; ch < Channels; ++ch)

@@ -39,6 +39,27 @@ private slots:
         QCOMPARE(data.logLength(), 0);
     }
 
+    // Math channels follow the 33 logged ones; clearing empties them but keeps their places.
+    void mathChannelsAfterTheLogged()
+    {
+        ChartData data = fivePoints();
+        QCOMPARE(data.channelCount(), ChartData::Channels);
+        data.setMathChannels(2);
+        QCOMPARE(data.channelCount(), ChartData::Channels + 2);
+        for (double v : {1.0, 2.0, 3.0, 4.0, 5.0, 6.0})
+            data.addPoint(34, v);
+        QCOMPARE(data.pointCount(), 6);
+        QCOMPARE(data.valueAt(34, 1.5), 2.5);
+        data.addPoint(35, 1); // past the math channels
+        QCOMPARE(data.channel(35).size(), size_t(0));
+        data.clear();
+        QCOMPARE(data.channelCount(), ChartData::Channels + 2);
+        data.setChannel(33, {1, 2});
+        data.setMathChannels(0); // the library emptied: the longest channel left decides
+        QCOMPARE(data.channelCount(), ChartData::Channels);
+        QCOMPARE(data.pointCount(), 0);
+    }
+
     void valueAtFractionalPosition_data()
     {
         QTest::addColumn<int>("channel");
@@ -197,6 +218,35 @@ private slots:
         QCOMPARE(out[5].lo, 40.0);
         QCOMPARE(out[5].hi, 40.0); // the last sample sits at x = 5 exactly
     }
+    // Empty samples (a math channel's look-back before the log, a division by zero) leave gaps:
+    // the line stops at the last real sample, never at a made-up pixel.
+    void columnExtentsLeaveGapsAtEmptySamples()
+    {
+        const double nan = std::nan("");
+        const double v[] = {1, 2, nan, nan, 5, 6, 7, 8};
+        std::vector<ColumnExtent> out;
+        traceColumnExtents(v, 8, 0.0, 1.0, 8, out);
+        QCOMPARE(out[0].lo, 1.0);
+        QCOMPARE(out[0].hi, 2.0);
+        QCOMPARE(out[1].lo, 2.0); // sample 1 alone: the line to sample 2 is not drawn
+        QCOMPARE(out[1].hi, 2.0);
+        QVERIFY(out[2].empty());
+        QCOMPARE(out[3].lo, 5.0);
+        QCOMPARE(out[3].hi, 5.0);
+        QCOMPARE(out[4].lo, 5.0);
+        QCOMPARE(out[4].hi, 6.0);
+        // Many samples a column: the empty ones among them are passed over.
+        const double dense[] = {nan, 3, nan, 9, 4, nan, 2, 1};
+        traceColumnExtents(dense, 8, 0.0, 0.25, 2, out);
+        QCOMPARE(out[0].lo, 3.0);
+        QCOMPARE(out[0].hi, 9.0);
+        QCOMPARE(out[1].lo, 1.0);
+        QCOMPARE(out[1].hi, 4.0);
+        const double none[] = {nan, nan, nan, nan};
+        traceColumnExtents(none, 4, 0.0, 0.5, 2, out);
+        QVERIFY(out[0].empty() && out[1].empty());
+    }
+
     void columnExtentsOutsideAndReversed()
     {
         const double v[] = {1, 2, 3, 4};

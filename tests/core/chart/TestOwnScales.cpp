@@ -1,6 +1,7 @@
 #include "core/chart/OwnScales.h"
 
 #include <QTest>
+#include <cmath>
 
 // Own scales: every channel in its own band, from its own minimum to its own maximum.
 class TestOwnScales : public QObject {
@@ -47,6 +48,18 @@ private slots:
         QCOMPARE(OwnScales::bandOf(bands, 3)->channel, 3);
         QVERIFY(!OwnScales::bandOf(bands, 5));
         QVERIFY(OwnScales::layout({}, data, -25, 150).empty());
+    }
+
+    // A math channel's empty samples hold no place in its band.
+    void bandsPassOverEmptySamples()
+    {
+        ChartData math;
+        math.setMathChannels(1);
+        const double nan = std::nan("");
+        math.setChannel(33, {nan, 10, nan, 30, 20});
+        const auto bands = OwnScales::layout({33}, math, 0, 100);
+        QCOMPARE(bands[0].min, 10.0);
+        QCOMPARE(bands[0].max, 30.0);
     }
 
     void mappedSamplesAndTicks()

@@ -1,3 +1,5 @@
+#include "core/link/LinkLog.h"
+#include "core/work/PanesListener.h"
 #include "support/ProgRig.h"
 #include <QTest>
 
@@ -33,7 +35,7 @@ private slots:
         QFETCH(QByteArray, line);
         QFETCH(bool, linkFail);
         ProgRig rig;
-        ProgrammingLink link(rig.app, rig.panes);
+        ProgrammingLink link(rig.app, &rig.listener);
         rig.port.replyNext(reply);
         link.eepromCMD(0xC1);
         QCOMPARE(rig.port.written(), QByteArray("\xC1"));
@@ -63,16 +65,17 @@ private slots:
         QFETCH(int, sent);
         QFETCH(bool, linkFail);
         ProgRig rig;
-        ProgrammingLink link(rig.app, rig.panes);
+        ProgrammingLink link(rig.app, &rig.listener);
         const QByteArray data = counting(100);
-        std::copy(data.begin(), data.end(), rig.app.prog.IOmemBuf.begin());
+        ConfigImage::Block block;
+        std::copy(data.begin(), data.end(), block.begin());
         for (int a = 0; a < 256; ++a) {
             if (a == silentAt)
                 rig.port.silenceNext();
             else
                 rig.port.replyNext(QByteArray(1, char(a == wrongAt ? ~data[a] : data[a])), a == 100 ? 7 : 2);
         }
-        const WriteResult r = link.WRITE_to_eepromECU();
+        const WriteResult r = link.WRITE_to_eepromECU(block);
         QCOMPARE(rig.panes.Text1.text(), text);
         QCOMPARE(rig.port.written(), data.left(sent));
         QCOMPARE(rig.port.writes().size(), sent); // one byte per write, each after the last echo
@@ -84,7 +87,7 @@ private slots:
     void blockReadGood()
     {
         ProgRig rig;
-        ProgrammingLink link(rig.app, rig.panes);
+        ProgrammingLink link(rig.app, &rig.listener);
         rig.panes.setEnabled(ProgPanes::Button::save, false);
         rig.port.replyNext(blockReply(counting(), 0xE9));
         const BlockResult r = link.READeeprom_ECU_msComm(0xE1, "START~1", "END~1");
@@ -99,7 +102,7 @@ private slots:
         QCOMPARE(rig.panes.LogText.text(), expected);
         QCOMPARE(rig.panes.Text1.text(),
                  QByteArray("CHECKSUM GOOD & PCcmd= 225 ECUcmd=233\r\n\r\n PCcmd= 225 ECUcmd=233\r\n"));
-        QCOMPARE(rig.app.prog.ChkSum, 32640);
+        QCOMPARE(r.sum, 32640);
         QVERIFY(rig.panes.enabled(ProgPanes::Button::save));
         QVERIFY(rig.panes.enabled(ProgPanes::Button::SENDecu_FILE));
         QVERIFY(rig.panes.imageColours());
@@ -109,7 +112,7 @@ private slots:
     void blockReadBadChecksum()
     {
         ProgRig rig;
-        ProgrammingLink link(rig.app, rig.panes);
+        ProgrammingLink link(rig.app, &rig.listener);
         rig.panes.setBar(12);
         rig.port.replyNext(blockReply(counting(), 0xE2, 5));
         const BlockResult r = link.VERifYeeprom_ECU_msComm(0xE2, "START~2", "END~2");
@@ -150,7 +153,7 @@ private slots:
         QFETCH(QByteArray, stale);
         QFETCH(bool, good);
         ProgRig rig;
-        ProgrammingLink link(rig.app, rig.panes);
+        ProgrammingLink link(rig.app, &rig.listener);
         rig.panes.LogText.set("earlier text");
         rig.port.arrive(stale);
         rig.port.replyNext(reply);
@@ -168,7 +171,7 @@ private slots:
     void verifyTimeoutKeepsVerifyText()
     {
         ProgRig rig;
-        ProgrammingLink link(rig.app, rig.panes);
+        ProgrammingLink link(rig.app, &rig.listener);
         rig.panes.LogText.set("image");
         rig.panes.LogText_Verify.set("verify so far");
         rig.port.silenceNext();
@@ -182,7 +185,7 @@ private slots:
     void blockReadPortClosed()
     {
         ProgRig rig;
-        ProgrammingLink link(rig.app, rig.panes);
+        ProgrammingLink link(rig.app, &rig.listener);
         rig.panes.LogText.set("image");
         rig.panes.Text1.set("old lines\r\n");
         rig.port.setPortOpen(false);
@@ -195,11 +198,11 @@ private slots:
     void linkFailSkips()
     {
         ProgRig rig;
-        ProgrammingLink link(rig.app, rig.panes);
+        ProgrammingLink link(rig.app, &rig.listener);
         rig.port.setResponder([](const QByteArray& b) { return b; });
         rig.app.prog.LinkFail = true;
         QCOMPARE(link.eepromCMD(0xF2).outcome, Outcome::Skipped);
-        QCOMPARE(link.WRITE_to_eepromECU().outcome, WriteResult::Outcome::Skipped);
+        QCOMPARE(link.WRITE_to_eepromECU({}).outcome, WriteResult::Outcome::Skipped);
         QCOMPARE(link.READeeprom_ECU_msComm(0xE2, "START~2", "END~2").outcome, BlockResult::Outcome::Skipped);
         QCOMPARE(link.VERifYeeprom_ECU_msComm(0xE2, "START~2", "END~2").outcome, BlockResult::Outcome::Skipped);
         QCOMPARE(rig.port.written(), QByteArray("\xF2"));
@@ -207,10 +210,60 @@ private slots:
         QVERIFY(rig.app.prog.LinkFail);
     }
 
+    // The exchanges are values: with nobody listening they still return what came back.
+    void noListener()
+    {
+        ProgRig rig;
+        ProgrammingLink link(rig.app);
+        rig.port.replyNext(blockReply(counting(3), 0xE5, 1));
+        const BlockResult r = link.READeeprom_ECU_msComm(0xE5, "START~5", "END~5");
+        QCOMPARE(r.outcome, BlockResult::Outcome::BadChecksum);
+        QCOMPARE(r.reply.left(256), counting(3));
+        QCOMPARE(r.dashSum(), (r.pcSum() + 1) & 0xFF);
+        QCOMPARE(r.ecuCmd(), 0xE5);
+        QVERIFY(rig.panes.Text1.isEmpty());
+        QVERIFY(rig.panes.LogText.isEmpty());
+    }
+
+    // A second listener (dashctl's verbose lines) hears the same lines the window's Text1 shows.
+    void linesForAnotherListener_data()
+    {
+        QTest::addColumn<bool>("updater");
+        QTest::newRow("programmer") << false;
+        QTest::newRow("updater") << true;
+    }
+    void linesForAnotherListener()
+    {
+        QFETCH(bool, updater);
+        ProgRig rig;
+        UpdaterPanes upanes;
+        UpdaterPanesListener uListener(upanes);
+        LinkListener* shown = updater ? static_cast<LinkListener*>(&uListener) : &rig.listener;
+        const ByteTextModel& text1 = updater ? upanes.Text1 : rig.panes.Text1;
+        ByteText printed;
+        LinkLog verbose(updater ? LinkLog::Style::Updater : LinkLog::Style::Programmer,
+                        [&](const ByteText& line) { printed += line; });
+        ProgrammingLink link(rig.app, shown);
+        link.addListener(&verbose);
+        rig.port.replyNext(QByteArray("\xC1"));
+        link.eepromCMD(0xC1);
+        rig.port.replyNext(QByteArray("\x07"));
+        link.eepromCMD(0xC3);
+        rig.port.replyNext(blockReply(counting(), 0xE1));
+        link.READeeprom_ECU_msComm(0xE1, "START~1", "END~1");
+        rig.port.replyNext(blockReply(counting(), 0xE2, 9));
+        link.VERifYeeprom_ECU_msComm(0xE2, "START~2", "END~2");
+        rig.port.silenceNext();
+        link.eepromCMD(0xC2);
+        QVERIFY(text1.text().contains("CHECKSUM GOOD & PCcmd= 225"));
+        QCOMPARE(printed, text1.text());
+        QCOMPARE(rig.app.prog.LinkFail, true);
+    }
+
     void identity()
     {
         ProgRig rig;
-        ProgrammingLink link(rig.app, rig.panes);
+        ProgrammingLink link(rig.app, &rig.listener);
         int led1 = 0, led2 = 0, stopped = 0;
         link.toggleLed1 = [&] { ++led1; };
         link.toggleLed2 = [&] { ++led2; };

@@ -183,7 +183,9 @@ private slots:
         Rig rig;
         rig.port.setPortOpen(false);
         rig.prompts.openNames = {QStringLiteral("/never/asked.KXC")};
-        for (auto command : {&ConfigProgramming::read, &ConfigProgramming::burn, &ConfigProgramming::restoreBackup}) {
+        using Command = bool (ConfigProgramming::*)();
+        for (Command command : std::initializer_list<Command>{&ConfigProgramming::read, &ConfigProgramming::burn,
+                                                              &ConfigProgramming::restoreBackup}) {
             rig.panes.Text1.set("x");
             (rig.config.*command)();
             QCOMPARE(rig.panes.Text1.text(), QByteArray("<- No Connection to Dash ->"));

@@ -141,6 +141,33 @@ private slots:
         QCOMPARE(rig.saveOffered(), saveAtEnd);
     }
 
+    // After a failure inside a block nothing goes out until the user says the unit was switched
+    // off and on. Declined, a burn of the map text offers Burn again; a restore leaves it off.
+    void declinedRestartSendsNothing_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::addColumn<bool>("burnOffered");
+        QTest::newRow("burn") << false << true;
+        QTest::newRow("restore") << true << false;
+    }
+    void declinedRestartSendsNothing()
+    {
+        QFETCH(bool, restore);
+        QFETCH(bool, burnOffered);
+        UpdaterRig rig;
+        rig.updating.readMap();
+        QVERIFY(rig.panes.enabled(ProgPanes::Button::SENDecu_FILE));
+        rig.port.holdOutput(4);
+        rig.port.clearWritten();
+        rig.prompts.answers = {BoxAnswer::No};
+        QVERIFY(restore ? rig.updating.restoreBackup() : rig.updating.burn());
+        QVERIFY(rig.port.written().isEmpty());
+        QCOMPARE(rig.port.heldBlock(), 4);
+        QCOMPARE(rig.panes.message(), QByteArray("<- Nothing sent: switch the dash off and on first ->"));
+        QCOMPARE(rig.panes.enabled(ProgPanes::Button::SENDecu_FILE), burnOffered);
+        QVERIFY(!rig.panes.busy());
+    }
+
     void flashReadWithClosedPortSendsNothing()
     {
         UpdaterRig rig;

@@ -38,8 +38,8 @@ private slots:
         ProgRig rig;
         ScreenDash dash;
         rig.port.setResponder([&](const QByteArray& b) { return dash.answer(b); });
-        ProgrammingLink link(rig.app, rig.panes);
-        ScreenSnapshot snap(link);
+        ProgrammingLink link(rig.app);
+        ScreenSnapshot snap(link, rig.panes);
         snap.now = [] { return QDateTime(QDate(2026, 1, 2), QTime(9, 8, 7)); };
         QVERIFY(snap.readScreens());
 
@@ -77,8 +77,8 @@ private slots:
             const QByteArray out = dash.answer(b);
             return b == "{" && dash.page == 2 ? QByteArray() : out;
         });
-        ProgrammingLink link(rig.app, rig.panes);
-        ScreenSnapshot snap(link);
+        ProgrammingLink link(rig.app);
+        ScreenSnapshot snap(link, rig.panes);
         snap.readScreens();
         const QByteArray& text = rig.panes.Text_ID.text();
         QCOMPARE(text.count("PAGE No."), 31);
@@ -96,8 +96,8 @@ private slots:
         ProgRig rig;
         SimDash dash;
         rig.port.setResponder([&](const QByteArray& b) { return dash.feed(b); });
-        ProgrammingLink link(rig.app, rig.panes);
-        ScreenSnapshot snap(link);
+        ProgrammingLink link(rig.app);
+        ScreenSnapshot snap(link, rig.panes);
         snap.readScreens();
         const QByteArray& text = rig.panes.Text_ID.text();
         QCOMPARE(text.count("PAGE No."), 32);

@@ -1,4 +1,4 @@
-#include "core/link/BlockRead.h"
+#include "core/work/BlockRead.h"
 #include "core/config/ConfigImage.h"
 
 #include <QList>
