@@ -1,6 +1,5 @@
 #include "ui/programmer/ConfigProgrammer.h"
 
-#include "core/logs/DialogFolder.h"
 #include "ui/programmer/ImageTable.h"
 #include <QGridLayout>
 #include <QLabel>
@@ -23,7 +22,6 @@ QString buttonStyle(const char* background)
 ConfigProgrammer::ConfigProgrammer(AppState& app, UserPrompts& prompts, MainHandBack& main, QWidget* parent)
     : ProgrammingWindow(app, prompts, main, parent), m_logic(app, m_panes, prompts)
 {
-    m_logic.setStartFolder(dialogStartFolder(DialogKind::Configs));
     build({.name = "Form2",
            .read = QStringLiteral("READ Dash ConFig"),
            .burn = QStringLiteral("BURN File to Dash"),
@@ -45,16 +43,10 @@ ConfigProgrammer::ConfigProgrammer(AppState& app, UserPrompts& prompts, MainHand
     m_panes.setEnabled(ProgPanes::Button::save, false);
     m_panes.setEnabled(ProgPanes::Button::SENDecu_FILE, false);
     m_panes.setBar(0);
-    bindTo({.panes = m_panes,
-            .burnOptions = m_logic.burnOptions(),
+    bindTo({.work = m_logic,
+            .link = m_logic.link(),
             .read = [this] { return m_logic.read(); },
-            .burn = [this] { return m_logic.burn(); },
-            .open = [this] { return m_logic.openFile(); },
             .save = [this] { return m_logic.saveFile(); },
-            .note = [this] { return m_logic.addNote(); },
-            .restore = [this] { return m_logic.restoreBackup(); },
-            .settleUnsaved = [this] { return m_logic.settleUnsaved(); },
-            .dashAnswers = [this] { return m_logic.link().READ_DashID(); },
             .handBack = [](MainHandBack& back) { back.programmerExit(); }});
 }
 

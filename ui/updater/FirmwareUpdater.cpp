@@ -1,7 +1,6 @@
 #include "ui/updater/FirmwareUpdater.h"
 
 #include "core/link/LinkBytes.h"
-#include "core/logs/DialogFolder.h"
 #include "ui/widgets/PaneView.h"
 #include <QGridLayout>
 #include <QGroupBox>
@@ -30,7 +29,6 @@ QPlainTextEdit* FirmwareUpdater::captioned(const char* name, const QString& capt
 FirmwareUpdater::FirmwareUpdater(AppState& app, UserPrompts& prompts, MainHandBack& main, QWidget* parent)
     : ProgrammingWindow(app, prompts, main, parent), m_logic(app, m_panes, prompts), m_service(m_logic)
 {
-    m_logic.setStartFolder(dialogStartFolder(DialogKind::Configs));
     READflash_ECU = button("READflash_ECU", QStringLiteral("READflash_ECU"), this, 40);
     build({.name = "Form7",
            .read = QStringLiteral("READ E.C.U. MAP"),
@@ -50,16 +48,10 @@ FirmwareUpdater::FirmwareUpdater(AppState& app, UserPrompts& prompts, MainHandBa
     m_panes.reset(); // every opening starts from the initial texts and button states
     showText1Colour();
     connect(&m_panes, &UpdaterPanes::text1ColourChanged, this, &FirmwareUpdater::showText1Colour);
-    bindTo({.panes = m_panes,
-            .burnOptions = m_logic.burnOptions(),
+    bindTo({.work = m_logic,
+            .link = m_logic.link(),
             .read = [this] { return m_logic.readMap(); },
-            .burn = [this] { return m_logic.burn(); },
-            .open = [this] { return m_logic.openMap(); },
             .save = [this] { return m_logic.saveMap(); },
-            .note = [this] { return m_logic.addNote(); },
-            .restore = [this] { return m_logic.restoreBackup(); },
-            .settleUnsaved = [this] { return m_logic.settleUnsaved(); },
-            .dashAnswers = [this] { return m_logic.link().READ_DashID(); },
             // Back to the engine side, as the main window left it.
             .reopened =
                 [this] {

@@ -1,6 +1,6 @@
 #include "ui/widgets/ProgrammingWindow.h"
 
-#include "core/work/BurnJob.h"
+#include "core/logs/DialogFolder.h"
 #include "ui/widgets/BackupListDialog.h"
 #include "ui/widgets/BarIndicator.h"
 #include "ui/widgets/BurnReviewDialog.h"
@@ -23,7 +23,7 @@ ProgrammingWindow::ProgrammingWindow(AppState& app, UserPrompts& prompts, MainHa
     : QWidget(parent, Qt::Window), m_app(app), m_main(main),
       // Never gone while one of its own waits is on the stack; unsaved work is asked about.
       m_loan(*this, prompts, main,
-             {[this] { return m_panes && m_panes->busy(); }, [this] { return !m_settleUnsaved || m_settleUnsaved(); },
+             {[this] { return m_panes && m_panes->busy(); }, [this] { return !m_work || m_work->settleUnsaved(); },
               [this](MainHandBack& back) {
                   if (m_handBack)
                       m_handBack(back);
@@ -105,11 +105,12 @@ void ProgrammingWindow::build(const Shape& shape, std::initializer_list<QPushBut
 
 void ProgrammingWindow::bindTo(const Workflow& work)
 {
-    m_panes = &work.panes;
-    m_settleUnsaved = work.settleUnsaved;
+    m_work = &work.work;
+    m_panes = &m_work->panes();
     m_handBack = work.handBack;
-    work.burnOptions.reviewer = m_reviewer.get();
-    work.burnOptions.chooser = m_chooser.get();
+    m_work->setStartFolder(dialogStartFolder(DialogKind::Configs));
+    m_work->burnOptions().reviewer = m_reviewer.get();
+    m_work->burnOptions().chooser = m_chooser.get();
 
     auto run = [this](QPushButton* b, std::function<bool()> command) {
         connect(b, &QPushButton::clicked, this, [command = std::move(command)] { command(); });
@@ -121,20 +122,22 @@ void ProgrammingWindow::bindTo(const Workflow& work)
                 LogText->setFocus();
         });
     };
+    ProgrammingWorkflow* w = m_work;
     run(READecu_EEPROM, work.read);
-    run(SENDecu_FILE, work.burn);
-    runThenText(open, work.open);
+    run(SENDecu_FILE, [w] { return w->burn(); });
+    runThenText(open, [w] { return w->openFile(); });
     runThenText(save, work.save);
-    run(Note, work.note);
-    run(RestoreBackup, work.restore);
+    run(Note, [w] { return w->addNote(); });
+    run(RestoreBackup, [w] { return w->restoreBackup(); });
     connect(EXIT, &QPushButton::clicked, this, [this] { m_loan.exit(); });
     connect(Label_Message, &ClickLabel::doubleClicked, this, &ProgrammingWindow::toggleDetails);
 
     WindowLook::applyStored(this);
     bindPanes();
     WindowPlacement::placeSized(this, m_size, {12000, 9600, 50});
-    m_recovery = new LinkRecovery(m_app, m_main, *m_panes,
-                                  {[this] { return m_panes->busy(); }, work.reopened, work.dashAnswers}, this);
+    m_recovery = new LinkRecovery(
+        m_app, m_main, *m_panes,
+        {[this] { return m_panes->busy(); }, work.reopened, [&link = work.link] { return link.READ_DashID(); }}, this);
     m_recovery->sayWhatRestores();
 }
 

@@ -7,6 +7,7 @@
 #include "core/base/UserPrompts.h"
 #include "core/link/MainHandBack.h"
 #include "core/work/ProgPanes.h"
+#include "core/work/ProgrammingWorkflow.h"
 #include "ui/widgets/PortLoan.h"
 #include <QWidget>
 #include <functional>
@@ -22,7 +23,6 @@ class BarIndicator;
 class BackupChooser;
 class BurnReviewer;
 class LinkRecovery;
-struct BurnOptions;
 
 class ProgrammingWindow : public QWidget {
     Q_OBJECT
@@ -56,13 +56,12 @@ protected:
         int gap; // between the column's groups of commands
         QSize size; // the size the window opens at
     };
-    // What the shared commands run: the workflow behind the window.
+    // The workflow behind the window: it burns, opens, adds notes, restores and asks about
+    // unsaved work; reading and saving differ between the two.
     struct Workflow {
-        ProgPanes& panes;
-        BurnOptions& burnOptions; // gets the review dialog and the backup list
-        std::function<bool()> read, burn, open, save, note, restore;
-        std::function<bool()> settleUnsaved; // asks about unsaved work; false keeps the window
-        std::function<bool()> dashAnswers; // asks the dash who it is, after the cable came back
+        ProgrammingWorkflow& work;
+        ProgrammingLink& link; // asks the dash who it is after the cable came back
+        std::function<bool()> read, save;
         std::function<void()> reopened = [] {}; // the port is open again
         std::function<void(MainHandBack&)> handBack; // after Exit
     };
@@ -105,7 +104,7 @@ private:
     QVBoxLayout* m_column = nullptr;
     QSize m_size;
     ProgPanes* m_panes = nullptr;
-    std::function<bool()> m_settleUnsaved;
+    ProgrammingWorkflow* m_work = nullptr;
     std::function<void(MainHandBack&)> m_handBack;
     LinkRecovery* m_recovery = nullptr;
 };
