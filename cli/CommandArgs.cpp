@@ -1,6 +1,7 @@
 #include "cli/CommandArgs.h"
 
 #include "cli/CliOutput.h"
+#include <QCoreApplication>
 
 namespace CommandArgs {
 
@@ -14,7 +15,12 @@ bool parse(QCommandLineParser& p, const QString& name, const QStringList& args, 
         return false;
     }
     if (p.isSet(QStringLiteral("help"))) {
-        CliOutput::out(p.helpText().toLocal8Bit());
+        // The parser names the program as it was started; the help names the command.
+        QString help = p.helpText();
+        const QString started = QStringLiteral("Usage: ") + QCoreApplication::arguments().value(0);
+        if (help.startsWith(started))
+            help.replace(0, started.size(), QStringLiteral("Usage: dashctl ") + name);
+        CliOutput::out(help.toLocal8Bit());
         *status = Exit::Ok;
         return false;
     }

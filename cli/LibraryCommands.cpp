@@ -15,11 +15,6 @@ namespace LibraryCommands {
 
 namespace {
 
-const char* const kUsage = "usage: dashctl library scan [DIR...] [--db FILE]\n"
-                           "       dashctl library list [--json] [--db FILE]\n"
-                           "       dashctl library find TEXT [--json] [--db FILE]\n"
-                           "       dashctl library best [--json] [--db FILE]\n";
-
 QJsonValue number(const std::optional<double>& v) { return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null); }
 QJsonValue timeText(const QDateTime& t) { return t.isValid() ? QJsonValue(t.toString(Qt::ISODate)) : QJsonValue(); }
 
@@ -127,13 +122,8 @@ int scan(const QString& db, const QStringList& dirs)
 
 } // namespace
 
-int run(const QStringList& args)
+int run(const QString& sub, const QStringList& args)
 {
-    const QString sub = args.value(0);
-    if (sub.isEmpty() || sub == QLatin1String("--help") || sub == QLatin1String("-h")) {
-        CliOutput::out(kUsage);
-        return sub.isEmpty() ? Exit::Usage : Exit::Ok;
-    }
     QCommandLineParser p;
     const QCommandLineOption db(QStringLiteral("db"),
                                 QStringLiteral("The index to use (default: %1).").arg(LibraryIndex::defaultPath()),
@@ -167,7 +157,7 @@ int run(const QStringList& args)
         return Exit::Usage;
     }
     int status = Exit::Ok;
-    if (!CommandArgs::parse(p, QStringLiteral("library ") + sub, args.mid(1), &status) ||
+    if (!CommandArgs::parse(p, QStringLiteral("library ") + sub, args, &status) ||
         !CommandArgs::positionals(p, least, most, takes, &status))
         return status;
     if (sub == QLatin1String("scan"))

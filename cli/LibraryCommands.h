@@ -3,5 +3,6 @@
 #include <QStringList>
 
 namespace LibraryCommands {
-int run(const QStringList& args); // args after "library"
-}
+// sub: scan, list, find or best; args after it.
+int run(const QString& sub, const QStringList& args);
+} // namespace LibraryCommands

@@ -2,7 +2,6 @@
 #include "cli/CliOutput.h"
 #include "cli/CommandArgs.h"
 #include "cli/MathCommands.h"
-#include "cli/ReportCommand.h"
 #include "core/base/TextFormat.h"
 #include "core/chart/ChartData.h"
 #include "core/chart/LogComparison.h"
@@ -24,19 +23,6 @@
 #include <optional>
 
 namespace LogCommands {
-
-namespace {
-
-const char* const kUsage = "usage: dashctl log info FILE.KXL\n"
-                           "       dashctl log csv FILE.KXL [-o OUT.csv] [--raw] [--from SECONDS] [--to SECONDS]\n"
-                           "                           [--channel NAME=FORMULA]... [--math]\n"
-                           "       dashctl log bands FILE.KXL CHANNEL [--edges 0,2000,4000] [--json]\n"
-                           "       dashctl log stats FILE.KXL\n"
-                           "       dashctl log laps FILE.KXL [--json]\n"
-                           "       dashctl log compare RUN.KXL REF.KXL [--lap N --ref-lap M] -o OUT.csv\n"
-                           "       dashctl log report FILE.KXL -o FILE.pdf\n";
-
-} // namespace
 
 bool load(const QString& path, DecodedLog::Values values, DecodedLog& log)
 {
@@ -259,17 +245,8 @@ int statsCommand(const QString& path);
 
 } // namespace
 
-int run(const QStringList& args)
+int run(const QString& sub, const QStringList& args)
 {
-    const QString sub = args.value(0);
-    if (sub.isEmpty() || sub == QLatin1String("--help") || sub == QLatin1String("-h")) {
-        CliOutput::out(kUsage);
-        return sub.isEmpty() ? Exit::Usage : Exit::Ok;
-    }
-    if (sub == QLatin1String("report"))
-        return ReportCommand::run(args.mid(1));
-    if (sub == QLatin1String("bands"))
-        return MathCommands::bands(args.mid(1));
     QCommandLineParser p;
     QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")},
                               QStringLiteral("Write the CSV to <file> instead of standard output."),
@@ -326,7 +303,7 @@ int run(const QStringList& args)
         p.addPositionalArgument(QStringLiteral("FILE.KXL"), QStringLiteral("The log file."));
     }
     int status = Exit::Ok;
-    if (!CommandArgs::parse(p, QStringLiteral("log ") + sub, args.mid(1), &status) ||
+    if (!CommandArgs::parse(p, QStringLiteral("log ") + sub, args, &status) ||
         !CommandArgs::positionals(p, compare ? 2 : 1, compare ? 2 : 1,
                                   compare ? QStringLiteral("log compare takes a run, a reference and -o OUT.csv")
                                           : QStringLiteral("log %1 takes one log file").arg(sub),

@@ -5,7 +5,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libqcustomplot-dev libqt6sql6-sqlite
   libbenchmark-dev
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format clang-tidy
   xvfb xauth imagemagick xdotool
   dpkg-dev file desktop-file-utils libxml2-utils shared-mime-info
   openbox x11-utils

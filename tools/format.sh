@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Formats the tree with .clang-format (or only the files given), and checks names with .clang-tidy:
+# Formats the tree with .clang-format (or only the files given); names are checked by
+# tools/tidy.sh (.clang-tidy), which tools/test.sh runs:
 #   tools/format.sh [FILE...]        rewrite in place
 #   tools/format.sh --check          list the files that are not formatted; exit 1 if any
 set -euo pipefail

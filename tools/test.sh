@@ -1,22 +1,26 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything with the address and undefined-behaviour
-# sanitizers, runs every test suite, then gives each fuzz target a short run.
+# Installs what is needed, checks layers, format and clang-tidy, builds everything with the address
+# and undefined-behaviour sanitizers, runs every test suite, gives each fuzz target a short run,
+# then builds and checks the Debian package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh
 jobs=$(nproc)
 
-# Dependencies run one way (app -> ui -> core): a wrong-way include fails before anything builds.
+# Dependencies run one way (app -> ui -> core, and between the folders inside core): a wrong-way
+# include fails before anything builds.
 tools/check-layers.sh
 # Every link byte is named once (core/link/LinkBytes.h): a bare protocol number fails here.
 tools/check-link-bytes.sh
 # One style (.clang-format): a file that drifted fails here; tools/format.sh FILE mends it.
 tools/format.sh --check
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDASH_SANITIZE=ON -DDASH_BENCH=ON
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDASH_SANITIZE=ON -DDASH_BENCH=ON \
+  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+# Naming and a few bug-prone patterns (.clang-tidy) on the compile database: needs no build.
+tools/tidy.sh build-asan
 cmake --build build-asan -j "$jobs"
-# A suite that fails is run once more and named in the output (a flaky suite is reported, not hidden).
-(cd build-asan && ctest --output-on-failure -j "$jobs" --repeat until-pass:2)
+(cd build-asan && ctest --output-on-failure -j "$jobs")
 
 if [ -f fuzz/CMakeLists.txt ]; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -2,6 +2,7 @@
 
 #include "core/library/SidecarTags.h"
 #include <QAtomicInt>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,11 +10,14 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QThread>
 #include <QVariant>
 
 namespace {
 
 QAtomicInt g_connections;
+// How long the index waits for another program's lock.
+constexpr int kBusyTimeoutMs = 15000;
 
 // Each step takes the schema from its version to the next; a new version adds a step, so an
 // index of any older version is brought forward without a rebuild.
@@ -221,7 +225,7 @@ bool LibraryIndex::openConnection()
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     db.setDatabaseName(m_path);
     // Another program scanning holds the write lock for one short transaction: wait for it.
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
     if (!db.open()) {
         m_error = db.lastError().text();
         return false;
@@ -266,12 +270,33 @@ bool LibraryIndex::open()
         if (!openConnection())
             return false;
     }
-    if (!exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !exec(QStringLiteral("PRAGMA synchronous=NORMAL")) ||
+    if (!switchToWal() || !exec(QStringLiteral("PRAGMA synchronous=NORMAL")) ||
         !exec(QStringLiteral("PRAGMA foreign_keys=ON")) || !migrate()) {
         closeConnection();
         return false;
     }
     return true;
+}
+
+bool LibraryIndex::switchToWal()
+{
+    // On a new index the switch reads the header, then writes it. When another program holds the
+    // write lock by then (a second scan opening the same new index), SQLite answers busy at once
+    // instead of calling the busy handler, since waiting while reading could deadlock. The switch
+    // is tried again, the read let go between tries, for as long as any other lock is waited for.
+    QDeadlineTimer deadline(kBusyTimeoutMs);
+    for (;;) {
+        QSqlQuery q(QSqlDatabase::database(m_connection, false));
+        if (q.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
+            return true;
+        const bool busy = (q.lastError().nativeErrorCode().toInt() & 0xff) == 5; // SQLITE_BUSY and its kinds
+        if (!busy || deadline.hasExpired()) {
+            m_error = q.lastError().text();
+            return false;
+        }
+        q.finish();
+        QThread::msleep(20);
+    }
 }
 
 bool LibraryIndex::migrate()

@@ -66,6 +66,7 @@ public:
 
 private:
     bool openConnection();
+    bool switchToWal();
     bool migrate();
     bool exec(const QString& sql);
     void closeConnection();

@@ -45,6 +45,19 @@ DashSession::ConnectResult DashSession::connectDash()
     return result;
 }
 
+PortResult DashSession::openLent(BorrowingWindow who)
+{
+    m_port.setByteInput();
+    const PortResult opened = m_port.setPortOpen(true);
+    if (!opened) {
+        enterNotConnected();
+        return opened;
+    }
+    m_state.Connected = true;
+    lend(who, true);
+    return opened;
+}
+
 bool DashSession::disconnectDash()
 {
     m_port.setByteInput();

@@ -35,6 +35,10 @@ public:
     // Opens the port (an open one is closed and opened again), greets the dash on a first open,
     // takes the live link and starts the poll. A failure leaves the session not connected.
     ConnectResult connectDash();
+    // A program that drives the dash by itself (dashctl): the port opened in byte input with no
+    // greeting and no poll, and lent at once to `who` (the updater's moves to the engine-control
+    // side). A failure leaves the session not connected.
+    PortResult openLent(BorrowingWindow who);
     // Says goodbye and closes the port when it is open (then true). Not connected afterwards.
     bool disconnectDash();
     // The not-connected state: Connected, PollPaused, the pending command and the busy flag

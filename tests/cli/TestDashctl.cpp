@@ -692,6 +692,44 @@ private slots:
         QVERIFY(!burned.out.contains("X\r\nY"));
     }
 
+    // map restore starts as map burn does (on the engine-control side, back and the goodbye at the
+    // end) and burns the unit's backup back.
+    void mapRestoreBurnsTheBackupBack()
+    {
+        DashSimulator sim;
+        QVERIFY(sim.start());
+        const QString port = sim.devicePath(), backups = tmp("map-restore-backups");
+        auto unitMap = [&] {
+            QByteArray all;
+            sim.withDash([&](SimDash& d) {
+                for (int b = 1; b <= 8; ++b)
+                    all += d.handler<EcuMemory>()->mapBlock(b);
+            });
+            return all;
+        };
+        QVERIFY(dashctl({"map", "read", "--port", port, "-o", tmp("unit.KXM")}).status == 0);
+        const QByteArray before = unitMap();
+        QFile read(tmp("unit.KXM"));
+        QVERIFY(read.open(QIODevice::ReadOnly));
+        QFile fives(tmp("fives.KXM"));
+        QVERIFY(fives.open(QIODevice::WriteOnly));
+        fives.write(QByteArray(2048, '\x05') + read.readAll().mid(2048));
+        fives.close();
+        const Run burn = dashctl({"map", "burn", tmp("fives.KXM"), "--port", port, "--backups", backups});
+        QVERIFY2(burn.status == 0, burn.err.constData());
+        QCOMPARE(unitMap(), QByteArray(2048, '\x05'));
+
+        const qsizetype sent = wire(sim).size();
+        const Run restore = dashctl({"map", "restore", "--port", port, "--backups", backups});
+        QVERIFY2(restore.status == 0, restore.err.constData());
+        QVERIFY2(restore.err.contains("restoring " + backups.toLatin1()), restore.err.constData());
+        QCOMPARE(unitMap(), before);
+        const QByteArray bytes = wire(sim).mid(sent);
+        QVERIFY(bytes.startsWith('\xFD')); // the engine-control side first
+        QVERIFY(bytes.endsWith("\xFC"
+                               "dq")); // the live link, back from the engine side, goodbye
+    }
+
     void aSilentDashFailsCleanly()
     {
         DashSimulator sim;

@@ -17,7 +17,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -412,6 +414,38 @@ private slots:
         LibraryIndex index(m_db);
         QVERIFY2(index.open(), qPrintable(index.error()));
         QVERIFY(index.rebuilt());
+        QVERIFY(LibraryScanner::scan(index, {m_logs}).ok());
+        QCOMPARE(index.count(), 2);
+    }
+
+    // Another program in a write on a new index, as a second scan is while it switches the index
+    // to WAL: SQLite answers that switch busy at once (it read first) instead of waiting, and the
+    // open must wait it out as it waits for any other lock.
+    void openWaitsForAWriterOnANewIndex()
+    {
+        QVERIFY(QDir().mkpath(QFileInfo(m_db).absolutePath()));
+        std::atomic_bool holding{false};
+        std::thread writer([&] {
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("writer"));
+                db.setDatabaseName(m_db);
+                db.open();
+                QSqlQuery q(db);
+                q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+                q.exec(QStringLiteral("CREATE TABLE other (x)"));
+                holding = true;
+                QThread::msleep(400);
+                q.exec(QStringLiteral("COMMIT"));
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("writer"));
+        });
+        while (!holding)
+            QThread::msleep(1);
+        LibraryIndex index(m_db);
+        const bool opened = index.open();
+        writer.join();
+        QVERIFY2(opened, qPrintable(index.error()));
+        season::writeSeason(m_logs, 2);
         QVERIFY(LibraryScanner::scan(index, {m_logs}).ok());
         QCOMPARE(index.count(), 2);
     }

@@ -74,6 +74,39 @@ private slots:
         QVERIFY(f.state.Connected);
     }
 
+    // A program that drives the dash itself opens without the greeting or a poll, as a window
+    // that borrowed the port; the updater's side first, and the goodbye when it closes.
+    void openLentSendsNoGreeting_data()
+    {
+        QTest::addColumn<BorrowingWindow>("who");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("programmer") << BorrowingWindow::Programmer << QByteArray();
+        QTest::newRow("updater") << BorrowingWindow::Updater << kEngineSide;
+    }
+    void openLentSendsNoGreeting()
+    {
+        QFETCH(BorrowingWindow, who);
+        QFETCH(QByteArray, sent);
+        Fixture f;
+        f.port.setInputMode(SerialPort::InputMode::Text);
+        QVERIFY(f.session.openLent(who));
+        QCOMPARE(f.port.written(), sent);
+        QVERIFY(f.state.Connected);
+        QVERIFY(f.state.PollPaused);
+        QVERIFY(!f.session.pollTimer().isActive());
+        QCOMPARE(f.port.inputMode(), SerialPort::InputMode::Binary);
+        f.session.closeLink();
+        QVERIFY(f.port.written().endsWith('q'));
+        QVERIFY(!f.port.portOpen());
+
+        f.port.clearWritten();
+        f.port.failNextOpen(QStringLiteral("Com1 is not available"));
+        QVERIFY(!f.session.openLent(who));
+        QVERIFY(f.port.written().isEmpty());
+        QVERIFY(!f.state.Connected);
+        QVERIFY(!f.state.PollPaused);
+    }
+
     void aRefusedPortLeavesTheSessionNotConnected_data()
     {
         QTest::addColumn<bool>("connectedBefore");
