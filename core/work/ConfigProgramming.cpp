@@ -29,29 +29,10 @@ ConfigProgramming::ConfigProgramming(AppState& app, ProgPanes& panes, UserPrompt
 
 bool ConfigProgramming::read()
 {
-    if (refuseWhileBusy())
-        return false;
-    if (!requirePort(m_app.MSComm1, m_panes))
-        return true;
-    if (!dashRestarted())
-        return true;
-    BusyScope busy(m_panes);
-    m_app.prog.LinkFail = false;
-    m_panes.setEnabled(Button::READecu_EEPROM, false);
-    clear();
-    m_panes.LogText.set(ConfigImage::header(now()));
-    m_source = QStringLiteral("the image read from the dash");
-    m_panes.Text1.clear();
-    m_panes.LogText_Verify.clear();
-    m_link.READ_DashID();
-    m_panes.LogText.append(ConfigImage::identityLines(m_app.prog));
-
-    readEightBlocks(m_panes, "Config", [this](int n) {
-        return m_link.READeeprom_ECU_msComm(LinkBytes::readBlock(n), startMarker(n), endMarker(n));
-    });
-    m_edits.startFromRead();
-    m_panes.setEnabled(Button::READecu_EEPROM, true);
-    return true;
+    return readImage(
+        "Config",
+        [this](int n) { return m_link.READeeprom_ECU_msComm(LinkBytes::readBlock(n), startMarker(n), endMarker(n)); },
+        [this] { m_source = QStringLiteral("the image read from the dash"); }, [this] { m_edits.startFromRead(); });
 }
 
 bool ConfigProgramming::TextBlock_to_IOmemBuf(int n)

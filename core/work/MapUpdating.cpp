@@ -73,35 +73,21 @@ bool MapUpdating::readFlash()
 
 bool MapUpdating::readMap()
 {
-    if (refuseWhileBusy())
-        return false;
-    if (!requirePort(m_app.MSComm1, m_panes))
-        return true;
-    if (!dashRestarted())
-        return true;
-    BusyScope busy(m_panes);
-    m_app.prog.LinkFail = false;
-    m_app.updater.byteNo = 0;
-    m_upanes.setEnabled(Button::READecu_EEPROM, false);
-    clear();
-    m_upanes.LogText.set(textHeader());
-    m_upanes.Text1.clear();
-    m_upanes.LogText_Verify.clear();
-    m_link.READ_DashID();
-    m_upanes.LogText.append(ConfigImage::identityLines(m_app.prog));
-
-    readEightBlocks(m_panes, "MAP", [this](int n) {
-        const BlockResult r = m_link.readMapBlock(LinkBytes::readBlock(n), startMarker(n), endMarker(n));
-        // Captured whatever the checksum says: a bad block is kept too.
-        for (int i = 0; i < r.reply.size() && i < 256; ++i)
-            m_app.updater.storeAtByteNo(std::uint8_t(r.reply[i]));
-        return r;
-    });
-    m_upanes.setEnabled(Button::READecu_EEPROM, true);
-    // Blocks captured into IO_Buf are a map that Save would write.
-    if (m_app.updater.byteNo > 0)
-        m_mapRead = m_mapUnsaved = true;
-    return true;
+    return readImage(
+        "MAP",
+        [this](int n) {
+            const BlockResult r = m_link.readMapBlock(LinkBytes::readBlock(n), startMarker(n), endMarker(n));
+            // Captured whatever the checksum says: a bad block is kept too.
+            for (int i = 0; i < r.reply.size() && i < 256; ++i)
+                m_app.updater.storeAtByteNo(std::uint8_t(r.reply[i]));
+            return r;
+        },
+        [this] { m_app.updater.byteNo = 0; },
+        [this] {
+            // Blocks captured into IO_Buf are a map that Save would write.
+            if (m_app.updater.byteNo > 0)
+                m_mapRead = m_mapUnsaved = true;
+        });
 }
 
 bool MapUpdating::burnMapFile(const QString& path)

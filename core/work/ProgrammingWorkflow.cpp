@@ -1,7 +1,9 @@
 #include "core/work/ProgrammingWorkflow.h"
 
 #include "core/base/UnsavedWork.h"
+#include "core/config/ConfigImage.h"
 #include "core/work/BackupRestore.h"
+#include "core/work/BlockRead.h"
 #include "core/work/PortGuard.h"
 
 using Button = ProgPanes::Button;
@@ -177,4 +179,29 @@ bool ProgrammingWorkflow::settleUnsaved()
         saveWork();
         return !hasUnsavedWork();
     });
+}
+
+bool ProgrammingWorkflow::readImage(const char* what, const std::function<BlockResult(int n)>& readBlock,
+                                    const std::function<void()>& started, const std::function<void()>& finished)
+{
+    if (refuseWhileBusy())
+        return false;
+    if (!requirePort(m_app.MSComm1, m_panes))
+        return true;
+    if (!dashRestarted())
+        return true;
+    BusyScope busy(m_panes);
+    m_app.prog.LinkFail = false;
+    started();
+    m_panes.setEnabled(ProgPanes::Button::READecu_EEPROM, false);
+    clear();
+    m_panes.LogText.set(textHeader());
+    m_panes.Text1.clear();
+    m_panes.LogText_Verify.clear();
+    m_link.READ_DashID();
+    m_panes.LogText.append(ConfigImage::identityLines(m_app.prog));
+    readEightBlocks(m_panes, what, readBlock);
+    finished();
+    m_panes.setEnabled(ProgPanes::Button::READecu_EEPROM, true);
+    return true;
 }

@@ -82,6 +82,12 @@ protected:
     virtual void burned() { }
     virtual void noted() { }
 
+    // The read both windows start with, guarded as every command: the text emptied under its
+    // header, the identity, then the eight blocks (readBlock(n) reads block n; what names the read
+    // on the status line). started runs once the guards have passed, before anything is sent;
+    // finished after the blocks, before Read is offered again.
+    bool readImage(const char* what, const std::function<BlockResult(int n)>& readBlock,
+                   const std::function<void()>& started, const std::function<void()>& finished);
     // The frame every burn shares: refused while busy, the clear, the port, the restart question,
     // the busy mark and the burn button off while body runs; body says whether Burn is offered
     // afterwards. A burn of the text shown (textBurn) needs a text, and offers Burn again when
