@@ -65,7 +65,7 @@ LiveReply decodeReply(const ByteText& frame, qint64 polls, const ByteText& comma
 PollResult LivePoll::SendCommand(const ByteText& command)
 {
     SerialPort* port = m_state.MSComm1;
-    if (!port || !port->portOpen() || inTransaction() || m_state.UploadActive)
+    if (!portOpen(port) || inTransaction() || m_state.UploadActive)
         return {};
     m_state.PendingCommand = command;
     return PollTransaction();
@@ -85,7 +85,7 @@ PollResult LivePoll::PollTransaction()
     result.command = m_state.PendingCommand;
 
     SerialPort* port = m_state.MSComm1;
-    if (!port || !port->portOpen()) {
+    if (!portOpen(port)) {
         result.end = PollResult::End::NotOpen;
         m_state.TransactionBusy = false;
         --m_depth;

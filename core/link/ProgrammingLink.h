@@ -91,7 +91,7 @@ protected:
     // reply of dataBytes, checksum and command byte judged by its sum; told to the listeners.
     BlockResult exchangeBlock(const BlockReadReport& what, int dataBytes);
     SerialPort* port() const { return m_app.MSComm1; }
-    bool portOpen() const { return port() && port()->portOpen(); }
+    bool portOpen() const { return ::portOpen(port()); }
 
 private:
     AppState& m_app;

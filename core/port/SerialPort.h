@@ -97,3 +97,6 @@ private:
     bool m_notifying = false;
     quint64 m_reads = 0;
 };
+
+// Whether the dash's port is there and open: the check every exchange and workflow makes first.
+inline bool portOpen(const SerialPort* port) { return port && port->portOpen(); }

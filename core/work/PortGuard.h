@@ -5,8 +5,6 @@
 #include "core/work/ProgPanes.h"
 #include <functional>
 
-inline bool portOpen(const SerialPort* port) { return port && port->portOpen(); }
-
 // True when the port is open; else sayClosed tells the user and the caller sends nothing.
 inline bool requirePort(const SerialPort* port, const std::function<void()>& sayClosed)
 {
