@@ -79,6 +79,21 @@ struct Lines {
 
 bool isGap(char c) { return c == ' ' || c == TAB || c == '\r' || c == '\n'; }
 
+// The next value of a line from i on, values standing between gaps: where it starts and how long
+// it is (0 when the line holds no more). i moves past it.
+struct Field {
+    qsizetype at = 0, size = 0;
+};
+Field nextField(QByteArrayView s, qsizetype& i)
+{
+    while (i < s.size() && isGap(s[i]))
+        ++i;
+    const qsizetype at = i;
+    while (i < s.size() && !isGap(s[i]))
+        ++i;
+    return {at, i - at};
+}
+
 // Shown as the offending text: at most 20 characters of it.
 ByteText quoted(QByteArrayView text)
 {
@@ -115,17 +130,11 @@ SectionParse parseSection(const Lines& lines, const ByteText& start, const ByteT
 
     for (int l = a + 1; l < b; ++l) {
         const QByteArrayView s = lines.line(l);
-        qsizetype i = 0;
-        while (i < s.size()) {
-            if (isGap(s[i])) {
-                ++i;
-                continue;
-            }
-            qsizetype j = i;
-            while (j < s.size() && !isGap(s[j]))
-                ++j;
-            const QByteArrayView field = s.sliced(i, j - i);
-            i = j;
+        for (qsizetype i = 0;;) {
+            const Field f = nextField(s, i);
+            if (f.size == 0)
+                break;
+            const QByteArrayView field = s.sliced(f.at, f.size);
             bool digits = field.size() <= 3;
             int value = 0;
             for (char c : field)
@@ -189,20 +198,14 @@ ValueEdit setValue(const ByteText& text, int section, int offset, int value)
     for (int l = a + 1; l < b && begin < 0; ++l) {
         const QByteArrayView s = lines.line(l);
         const qsizetype base = lines.spans[l].begin;
-        for (qsizetype i = 0; i < s.size();) {
-            if (isGap(s[i])) {
-                ++i;
-                continue;
-            }
-            qsizetype j = i;
-            while (j < s.size() && !isGap(s[j]))
-                ++j;
-            if (count++ == offset) {
-                begin = base + i;
-                end = base + j;
+        for (qsizetype i = 0; begin < 0;) {
+            const Field f = nextField(s, i);
+            if (f.size == 0)
                 break;
+            if (count++ == offset) {
+                begin = base + f.at;
+                end = begin + f.size;
             }
-            i = j;
         }
     }
     Block bytes = p.bytes;
