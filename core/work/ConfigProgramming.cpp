@@ -1,6 +1,5 @@
 #include "core/work/ConfigProgramming.h"
 #include "core/link/LinkBytes.h"
-#include "core/logs/DialogFolder.h"
 #include "core/work/BlockRead.h"
 #include "core/work/PortGuard.h"
 
@@ -59,13 +58,8 @@ void ConfigProgramming::setImage(const ByteText& text, const QString& source)
 void ConfigProgramming::readFile(const QString& name)
 {
     const ConfigImage::FileResult f = ConfigImage::readFile(name);
-    if (!f.ok) {
-        m_prompts.beep();
-        m_prompts.message(BoxIcon::Question, QStringLiteral(" CANCEL opening file. "), BoxButtons::Ok, {}, f.error);
+    if (!fileDone(name, f.ok, f.error, QStringLiteral(" CANCEL opening file. ")))
         return;
-    }
-    m_folder = QFileInfo(name).absolutePath();
-    rememberDialogFolder(DialogKind::Configs, name);
     setImage(f.text, name);
     m_panes.setEnabled(Button::save, true);
     m_panes.setEnabled(Button::SENDecu_FILE, true);
@@ -103,13 +97,8 @@ bool ConfigProgramming::saveFile()
     if (name.isEmpty())
         return true;
     const ConfigImage::FileResult f = ConfigImage::writeFile(name, m_panes.LogText.text());
-    if (!f.ok) {
-        m_prompts.beep();
-        m_prompts.message(BoxIcon::Question, QStringLiteral(" CANCEL Saving file. "), BoxButtons::Ok, {}, f.error);
+    if (!fileDone(name, f.ok, f.error, QStringLiteral(" CANCEL Saving file. ")))
         return true;
-    }
-    m_folder = QFileInfo(name).absolutePath();
-    rememberDialogFolder(DialogKind::Configs, name);
     m_savedText = m_panes.LogText.text();
     m_panes.setCaption(QStringLiteral("Quarvelin Config  - ") + name);
     return true;

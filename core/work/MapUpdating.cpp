@@ -1,5 +1,4 @@
 #include "core/work/MapUpdating.h"
-#include "core/logs/DialogFolder.h"
 #include "core/work/BlockRead.h"
 #include "core/work/PortGuard.h"
 
@@ -121,13 +120,8 @@ bool MapUpdating::saveMap()
     if (name.isEmpty())
         return true;
     const MapFile::Result r = MapFile::write(name, m_app.updater.IO_Buf);
-    if (!r.ok) {
-        m_prompts.beep();
-        m_prompts.message(BoxIcon::Question, QStringLiteral(" CANCEL Saving file. "), BoxButtons::Ok, {}, r.error);
+    if (!fileDone(name, r.ok, r.error, QStringLiteral(" CANCEL Saving file. ")))
         return true;
-    }
-    m_folder = QFileInfo(name).absolutePath();
-    rememberDialogFolder(DialogKind::Configs, name);
     m_upanes.setCaption(QStringLiteral("Quarvelin Flash  - ") + QFileInfo(name).absoluteFilePath());
     m_mapUnsaved = false;
     // The notes of the map text go beside the map file, which has no room for them.
@@ -148,13 +142,8 @@ bool MapUpdating::saveMap()
 void MapUpdating::readFile(const QString& name)
 {
     const MapFile::Result r = MapFile::read(name);
-    if (!r.ok) {
-        m_prompts.beep();
-        m_prompts.message(BoxIcon::Question, QStringLiteral(" CANCEL opening file. "), BoxButtons::Ok, {}, r.error);
+    if (!fileDone(name, r.ok, r.error, QStringLiteral(" CANCEL opening file. ")))
         return;
-    }
-    m_folder = QFileInfo(name).absolutePath();
-    rememberDialogFolder(DialogKind::Configs, name);
     m_upanes.Text1.set("Finshed = " + number(MapFile::Size));
     m_upanes.LogText.set(FlashText::listing(r.bytes));
     m_upanes.Text1.append(" end = " + FlashText::hex(std::uint8_t(r.bytes[4])) + number(MapFile::Size));

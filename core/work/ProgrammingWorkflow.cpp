@@ -2,9 +2,11 @@
 
 #include "core/base/UnsavedWork.h"
 #include "core/config/ConfigImage.h"
+#include "core/logs/DialogFolder.h"
 #include "core/work/BackupRestore.h"
 #include "core/work/BlockRead.h"
 #include "core/work/PortGuard.h"
+#include <QFileInfo>
 
 using Button = ProgPanes::Button;
 using Colour = ProgPanes::Colour;
@@ -203,5 +205,17 @@ bool ProgrammingWorkflow::readImage(const char* what, const std::function<BlockR
     readEightBlocks(m_panes, what, readBlock);
     finished();
     m_panes.setEnabled(ProgPanes::Button::READecu_EEPROM, true);
+    return true;
+}
+
+bool ProgrammingWorkflow::fileDone(const QString& name, bool ok, const QString& error, const QString& caption)
+{
+    if (!ok) {
+        m_prompts.beep();
+        m_prompts.message(BoxIcon::Question, caption, BoxButtons::Ok, {}, error);
+        return false;
+    }
+    m_folder = QFileInfo(name).absolutePath();
+    rememberDialogFolder(DialogKind::Configs, name);
     return true;
 }

@@ -94,6 +94,9 @@ protected:
     // it sends nothing.
     bool burnFrame(const std::function<bool()>& body, bool textBurn = false);
     void runBurn(const BurnJob::Input& input);
+    // After a file the user named was read or written: when it went well (ok) its folder is where
+    // the dialogs open next; else a beep and the error under caption. Returns ok.
+    bool fileDone(const QString& name, bool ok, const QString& error, const QString& caption);
     // False (nothing to send) while the dash may still be filling a block and the user has not
     // said it was switched off and on.
     bool dashRestarted();
